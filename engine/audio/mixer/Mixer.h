@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine::audio {
+
+// The software mixer of the windowed back end: a fixed set of voices, each
+// playing one clip's mono samples at its own volume and pitch, optionally
+// looping, summed under a master volume. It is pulled from the main thread
+// (the back end asks for as many samples as the device queue is short of, or
+// as the frame lasted when there is no device), so voices are changed and
+// mixed on one thread with no locks, and a capture of the output is exactly
+// what was heard. The voice array is fixed so steady play allocates nothing.
+class Mixer {
+   public:
+    using Samples = std::shared_ptr<const std::vector<float>>;
+    using VoiceId = uint32_t;  // 0 names no voice
+
+    explicit Mixer(int sampleRate = 44100, int voiceCount = 32);
+
+    // Starts a clip and returns its voice. With every voice busy the oldest
+    // one-shot voice is cut (a loop is cut only when nothing else is playing).
+    VoiceId Play(Samples samples, float volume, float pitch, bool loop);
+    void Stop(VoiceId id);
+    void StopAll();
+    bool IsPlaying(VoiceId id) const;
+    void SetVolume(VoiceId id, float volume);
+    void SetPitch(VoiceId id, float pitch);
+    void SetLoop(VoiceId id, bool loop);
+    // Playback position in seconds of clip time, 0 for a voice that is gone.
+    float Time(VoiceId id) const;
+
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return _master; }
+    int SampleRate() const { return _sampleRate; }
+    int PlayingCount() const;
+
+    // Adds the next `frames` samples of every playing voice into `out`
+    // (overwritten), then advances the voices.
+    void Mix(float* out, int frames);
+    void Mix(int16_t* out, int frames);
+
+   private:
+    struct Voice {
+        Samples samples;
+        VoiceId id = 0;
+        uint64_t started = 0;
+        double position = 0.0;
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        bool loop = false;
+    };
+
+    Voice* Find(VoiceId id);
+    const Voice* Find(VoiceId id) const;
+    Voice& FreeVoice();
+
+    int _sampleRate;
+    float _master = 1.0f;
+    uint32_t _nextId = 1;
+    uint64_t _plays = 0;
+    std::vector<Voice> _voices;
+    std::vector<float> _scratch;
+};
+
+}

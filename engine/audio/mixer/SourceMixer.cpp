@@ -1,0 +1,85 @@
+#include "engine/audio/mixer/SourceMixer.h"
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+
+namespace engine::audio {
+
+namespace {
+Mixer::Samples SamplesOf(const std::shared_ptr<const AudioClip>& clip) {
+    // Share the clip's ownership while pointing at its samples.
+    return clip ? Mixer::Samples(clip, &clip->samples) : nullptr;
+}
+}
+
+SourceMixer::~SourceMixer() {
+    for (const Link& l : _links) _mixer.Stop(l.voice);
+}
+
+bool SourceMixer::Listed(const AudioSystem& audio, const AudioSource* source) {
+    const auto& all = audio.sources();
+    return std::find(all.begin(), all.end(), source) != all.end();
+}
+
+SourceMixer::Link* SourceMixer::Find(AudioSource* source) {
+    for (Link& l : _links) {
+        if (l.source == source) return &l;
+    }
+    return nullptr;
+}
+
+void SourceMixer::Start(Link& link, AudioSource& source) {
+    _mixer.Stop(link.voice);
+    link.clip = source.clip.get();
+    link.voice = _mixer.Play(SamplesOf(source.clip), source.volume, source.pitch, source.loop);
+    link.time = 0;
+    source.time = 0;
+}
+
+void SourceMixer::Sync(AudioSystem& audio) {
+    _mixer.SetMasterVolume(audio.muted ? 0.f : audio.masterVolume);
+    // Voices of sources that are gone (destroyed) or stopped.
+    std::erase_if(_links, [&](const Link& l) {
+        const bool keep = Listed(audio, l.source) && l.source->isPlaying() && l.source->clip;
+        if (!keep) _mixer.Stop(l.voice);
+        return !keep;
+    });
+    for (AudioSource* s : audio.sources()) {
+        s->mixerOwned = true;
+        for (const AudioSource::OneShot& shot : s->oneShots()) {
+            _mixer.Play(SamplesOf(shot.clip), shot.volume, shot.pitch, false);
+        }
+        s->oneShots().clear();
+        if (!s->isPlaying() || !s->clip) continue;
+        Link* link = Find(s);
+        if (!link) {
+            _links.push_back({s, nullptr, 0, 0});
+            Start(_links.back(), *s);
+            continue;
+        }
+        const bool restarted = s->time + 1e-4f < link->time;
+        if (restarted || link->clip != s->clip.get()) {
+            Start(*link, *s);
+            continue;
+        }
+        if (!_mixer.IsPlaying(link->voice)) {
+            // The clip ran out (a one-shot source, or its voice was cut for a newer sound).
+            s->Stop();
+            continue;
+        }
+        _mixer.SetVolume(link->voice, s->volume);
+        _mixer.SetPitch(link->voice, s->pitch);
+        _mixer.SetLoop(link->voice, s->loop);
+        link->time = _mixer.Time(link->voice);
+        s->time = link->time;
+    }
+}
+
+void SourceMixer::Release(AudioSystem& audio) {
+    for (const Link& l : _links) _mixer.Stop(l.voice);
+    _links.clear();
+    for (AudioSource* s : audio.sources()) s->mixerOwned = false;
+}
+
+}

@@ -1,0 +1,88 @@
+#include "engine/core/SequenceRunner.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SequenceHandle SequenceRunner::Start(Component& owner, Sequence sequence) {
+    if (!sequence.valid()) return 0;
+    if (!owner.gameObject().activeInHierarchy()) {
+        Log::Warning(std::string("A sequence cannot start on the inactive object \"") + owner.gameObject().name + "\"");
+        return 0;
+    }
+    const SequenceHandle id = ++_next;
+    Entry e{id, &owner, Ref<Component>(&owner), std::make_unique<Sequence>(std::move(sequence))};
+    Sequence* seq = e.sequence.get();
+    // Join the list first so the sequence can stop itself (or be waited for) within its first step.
+    if (_depth > 0)
+        _starting.push_back(std::move(e));
+    else
+        _entries.push_back(std::move(e));
+    ++_depth;
+    seq->Step();
+    --_depth;
+    if (_depth == 0) Compact();
+    return id;
+}
+
+void SequenceRunner::Stop(SequenceHandle handle) {
+    for (auto* list : {&_entries, &_starting})
+        for (auto& e : *list)
+            if (e.id == handle) e.stopped = true;
+    if (_depth == 0) Compact();
+}
+
+void SequenceRunner::StopAll(const Component& owner) {
+    for (auto* list : {&_entries, &_starting})
+        for (auto& e : *list)
+            if (e.owner == &owner) e.stopped = true;
+    if (_depth == 0) Compact();
+}
+
+bool SequenceRunner::IsRunning(SequenceHandle handle) const {
+    for (auto* list : {&_entries, &_starting})
+        for (auto& e : *list)
+            if (e.id == handle) return !e.stopped && !e.sequence->Done();
+    return false;
+}
+
+void SequenceRunner::StepAll() {
+    ++_depth;
+    for (std::size_t i = 0, n = _entries.size(); i < n; ++i) {
+        Entry& e = _entries[i];
+        if (e.stopped) continue;
+        if (!e.ownerRef || e.sequence->Done()) {
+            e.stopped = true;
+            continue;
+        }
+        if (!e.sequence->Ready()) continue;
+        Sequence* seq = e.sequence.get();
+        seq->Step();
+        if (i < _entries.size() && _entries[i].sequence.get() == seq && seq->Done()) _entries[i].stopped = true;
+    }
+    --_depth;
+    Compact();
+}
+
+void SequenceRunner::Compact() {
+    if (_depth > 0) return;
+    for (auto& e : _starting) _entries.push_back(std::move(e));
+    _starting.clear();
+    std::erase_if(_entries, [](const Entry& e) { return e.stopped || !e.sequence || e.sequence->Done(); });
+}
+
+void SequenceRunner::Clear() {
+    _entries.clear();
+    _starting.clear();
+}
+
+std::size_t SequenceRunner::runningCount() const {
+    std::size_t n = 0;
+    for (auto* list : {&_entries, &_starting})
+        for (auto& e : *list) n += !e.stopped && !e.sequence->Done();
+    return n;
+}
+
+}  // namespace engine

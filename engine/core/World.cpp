@@ -1,0 +1,310 @@
+#include "engine/core/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Json.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+World* World::_current = nullptr;
+
+World::World(WorldOptions opts) : options(std::move(opts)) {
+    _previous = _current;
+    _current = this;
+    log.echo = options.echoLog;
+    random.Seed(options.seed);
+    resources.SetRoot(options.assetsDir.empty() ? Resources::DefaultRoot() : options.assetsDir);
+    data.SetRoot(options.dataDir.empty() ? DataFolder::DefaultRoot() : options.dataDir);
+}
+
+World::~World() {
+    _current = this;
+    sequences.Clear();
+    // Destroy every object, children before their roots' bookkeeping goes.
+    std::vector<GameObject*> roots = _roots;
+    for (GameObject* r : roots) DestroyNow(*r);
+    FlushDestroyed();
+    _services.clear();
+    while (!_serviceOrder.empty()) _serviceOrder.pop_back();
+    _current = (_previous && _previous != this) ? _previous : nullptr;
+}
+
+World& World::Current() {
+    if (!_current) {
+        static World fallback(WorldOptions{});  // only for code run outside any world
+        return fallback;
+    }
+    return *_current;
+}
+
+World* World::CurrentOrNull() { return _current; }
+
+GameObject& World::CreateObject(const std::string& name, Transform* parent) {
+    _objects.push_back(std::make_unique<GameObject>(*this, name));
+    GameObject& g = *_objects.back();
+    if (parent) {
+        ++_building;
+        g.transform().SetParent(parent, false);
+        --_building;
+    } else {
+        _roots.push_back(&g);
+    }
+    return g;
+}
+
+void World::NoteRoot(GameObject* object, bool isRoot) {
+    std::erase(_roots, object);
+    if (isRoot) _roots.push_back(object);
+}
+
+void World::RegisterComponent(Component* c) { _components.push_back(c); }
+
+void World::UnregisterComponent(Component* c) { c->_dead = true; }
+
+GameObject* World::Instantiate(const std::string& resourcePath, Transform* parent) {
+    const nlohmann::json* j = resources.LoadJson(resourcePath);
+    if (!j) {
+        Log::Error("Template not found: \"" + resourcePath + "\"");
+        return nullptr;
+    }
+    return InstantiateJson(*j, parent, resourcePath);
+}
+
+GameObject* World::InstantiateJson(const nlohmann::json& d, Transform* parent, const std::string& origin) {
+    if (!d.is_object()) {
+        Log::Error("Template \"" + origin + "\" is not a JSON object");
+        return nullptr;
+    }
+    GameObject& g = CreateObject(d.value("name", std::string("GameObject")), parent);
+    ++_building;
+    BuildFromJson(g, d, origin, 0);
+    --_building;
+    if (!building()) AwakeTree(g);
+    return &g;
+}
+
+void World::BuildFromJson(GameObject& g, const nlohmann::json& d, const std::string& origin, int depth) {
+    if (depth > 16) {
+        Log::Error("Template nesting too deep in \"" + origin + "\"");
+        return;
+    }
+    try {
+        if (d.contains("template")) {
+            const std::string base = d["template"].get<std::string>();
+            if (const nlohmann::json* bj = resources.LoadJson(base)) {
+                BuildFromJson(g, *bj, base, depth + 1);
+            } else {
+                Log::Error("Template not found: \"" + base + "\" (used in \"" + origin + "\")");
+            }
+        }
+        if (d.contains("name")) g.name = d["name"].get<std::string>();
+        if (d.contains("tag")) g.tag = d["tag"].get<std::string>();
+        if (d.contains("layer")) {
+            const auto& l = d["layer"];
+            if (l.is_number_integer()) {
+                g.layer = l.get<int>();
+            } else {
+                const int n = physics.NameToLayer(l.get<std::string>());
+                if (n < 0)
+                    Log::Warning("Unknown layer \"" + l.get<std::string>() + "\" in \"" + origin + "\"");
+                else
+                    g.layer = n;
+            }
+        }
+        Transform& t = g.transform();
+        if (d.contains("position")) t.SetLocalPosition(d["position"].get<Vector3>());
+        if (d.contains("rotation")) t.SetLocalEulerAngles(d["rotation"].get<Vector3>());
+        if (d.contains("scale")) {
+            const auto& s = d["scale"];
+            t.SetLocalScale(s.is_number() ? Vector3(s.get<float>()) : s.get<Vector3>());
+        }
+        if (d.contains("active")) g._activeSelf = d["active"].get<bool>();
+        if (d.contains("components")) {
+            for (const auto& cd : d["components"]) {
+                const std::string type = cd.value("type", std::string());
+                auto c = ComponentRegistry::Create(type);
+                if (!c) {
+                    Log::Warning("Unknown component type \"" + type + "\" in \"" + origin + "\"");
+                    continue;
+                }
+                try {
+                    c->Load(cd);
+                } catch (const nlohmann::json::exception& e) {
+                    Log::Warning("Bad fields for " + type + " in \"" + origin + "\": " + e.what());
+                }
+                if (cd.contains("enabled")) c->_enabled = cd["enabled"].get<bool>();
+                g.Attach(std::move(c));
+            }
+        }
+        if (d.contains("children")) {
+            for (const auto& cd : d["children"]) {
+                GameObject& child = CreateObject(cd.value("name", std::string("GameObject")), &g.transform());
+                BuildFromJson(child, cd, origin, depth + 1);
+            }
+        }
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error("Malformed template \"" + origin + "\": " + e.what());
+    }
+}
+
+void World::AwakeTree(GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    g.VisitSubtree(false, [](GameObject& o) {
+        o.ActivateComponents();
+        return true;
+    });
+}
+
+void World::Destroy(GameObject& object) {
+    if (object._pendingDestroy) return;
+    object.VisitSubtree(true, [](GameObject& o) {
+        o._pendingDestroy = true;
+        return true;
+    });
+    _toDestroy.push_back(&object);
+}
+
+void World::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+    FlushDestroyed();
+}
+
+void World::DestroyNow(GameObject& object) {
+    // Children first, so a parent's OnDestroy sees its children already gone.
+    while (object.transform().childCount() > 0)
+        DestroyNow(object.transform().GetChild(object.transform().childCount() - 1)->gameObject());
+    object._pendingDestroy = true;
+    if (object.activeInHierarchy()) object.DeactivateComponents();
+    for (auto& c : object._components) {
+        sequences.StopAll(*c);
+        c->OnDestroy();
+        UnregisterComponent(c.get());
+    }
+    object.transform().DetachFromParent();
+    std::erase(_roots, &object);
+    for (auto& c : object._components) {
+        c->MarkDead();
+        _graveyard.push_back(std::move(c));
+    }
+    object._components.clear();
+    object.MarkDead();
+}
+
+void World::FlushDestroyed() {
+    while (!_toDestroy.empty()) {
+        auto batch = std::move(_toDestroy);
+        _toDestroy.clear();
+        for (GameObject* g : batch)
+            if (!g->IsDestroyed()) DestroyNow(*g);
+    }
+    if (_iterating) return;  // compaction waits until no loop walks the lists
+    std::erase_if(_components, [](Component* c) { return c->_dead; });
+    std::erase_if(_toStart, [](Component* c) { return c->_dead; });
+    _graveyard.clear();
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
+}
+
+void World::RunStarts() {
+    if (_toStart.empty()) return;
+    auto batch = std::move(_toStart);
+    _toStart.clear();
+    for (Component* c : batch) {
+        if (c->_dead || c->_started || !c->_enabledCalled) continue;
+        c->_started = true;
+        c->Start();
+    }
+}
+
+void World::Frame(float realDelta) {
+    MakeCurrent();
+    _inFrame = true;
+    clock.Advance(realDelta);
+    RunStarts();
+    _iterating = true;
+    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
+        Component* c = _components[i];
+        if (c->_dead || !c->_enabledCalled || !c->_started || c->gameObject()._pendingDestroy) continue;
+        c->Update();
+    }
+    _iterating = false;
+    sequences.StepAll();
+    physics.Step();
+    _iterating = true;
+    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
+        Component* c = _components[i];
+        if (c->_dead || !c->_enabledCalled || !c->_started || c->gameObject()._pendingDestroy) continue;
+        c->LateUpdate();
+    }
+    _iterating = false;
+    FlushDestroyed();
+    if (!_pendingScene.empty()) {
+        std::string name = std::move(_pendingScene);
+        _pendingScene.clear();
+        LoadSceneNow(name);
+    }
+    input.EndFrame();
+    _inFrame = false;
+}
+
+void World::LoadScene(const std::string& name) { _pendingScene = name; }
+
+bool World::LoadSceneNow(const std::string& name) {
+    const nlohmann::json* scene = resources.LoadJson("Scenes/" + name);
+    if (!scene || !scene->contains("objects")) {
+        Log::Error("Scene not found or has no objects: \"" + name + "\"");
+        return false;
+    }
+    std::vector<GameObject*> old;
+    for (GameObject* r : _roots)
+        if (!r->dontDestroyOnLoad) old.push_back(r);
+    for (GameObject* r : old) DestroyNow(*r);
+    FlushDestroyed();
+    _sceneName = name;
+    std::vector<GameObject*> built;
+    ++_building;
+    for (const auto& od : (*scene)["objects"]) {
+        GameObject& g = CreateObject(od.value("name", std::string("GameObject")));
+        BuildFromJson(g, od, "Scenes/" + name, 0);
+        built.push_back(&g);
+    }
+    --_building;
+    for (GameObject* g : built)
+        if (!g->IsDestroyed()) AwakeTree(*g);
+    OnSceneLoaded.Invoke(name);
+    return true;
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (GameObject* r : _roots) {
+        GameObject* found = nullptr;
+        r->VisitSubtree(false, [&](GameObject& g) {
+            if (g.name == name) found = &g;
+            return found == nullptr;
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+void World::SendApplicationPause(bool paused) {
+    MakeCurrent();
+    for (std::size_t i = 0; i < _components.size(); ++i)
+        if (!_components[i]->_dead) _components[i]->OnApplicationPause(paused);
+}
+
+void World::SendApplicationFocus(bool focused) {
+    MakeCurrent();
+    for (std::size_t i = 0; i < _components.size(); ++i)
+        if (!_components[i]->_dead) _components[i]->OnApplicationFocus(focused);
+}
+
+void World::SendApplicationQuit() {
+    MakeCurrent();
+    for (std::size_t i = 0; i < _components.size(); ++i)
+        if (!_components[i]->_dead) _components[i]->OnApplicationQuit();
+    quitRequested = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+#pragma once
+// The running world: the scene's objects and everything a frame needs — clock, input, physics,
+// random numbers, storage, resources, log, render settings, audio — plus the plain services the game
+// creates on first use. A test builds a fresh World and gets fresh everything: there is no other
+// process-wide state. The world being stepped is "current", so the design's static accessors
+// (Time::time(), Game::Instance()) find it.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Event.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SequenceRunner.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Resources.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+struct WorldOptions {
+    std::string assetsDir;      // empty: the build's assets folder (or $LANEWAY_ASSETS)
+    std::string dataDir;        // empty: XDG data home + "/laneway"; tests pass a temp folder
+    std::uint64_t seed = 1;
+    bool echoLog = true;        // warnings and errors also to stderr
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();           // the world being stepped (or last created)
+    static World* CurrentOrNull();
+    void MakeCurrent() { _current = this; }
+
+    // ---- objects
+    GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Builds an object tree from a template resource ("Prefabs/Coin" -> assets/Prefabs/Coin.json).
+    // Returns nullptr (and logs) when the template is missing or malformed.
+    GameObject* Instantiate(const std::string& resourcePath, Transform* parent = nullptr);
+    GameObject* InstantiateJson(const nlohmann::json& description, Transform* parent = nullptr,
+                                const std::string& origin = "");
+    // Deferred: the object and its subtree go away at the end of the frame.
+    void Destroy(GameObject& object);
+    void DestroyImmediate(GameObject& object);
+
+    // Replaces the scene with "Scenes/<name>" at the end of the frame (objects marked
+    // dontDestroyOnLoad stay). LoadSceneNow does it at once (start-up and tests).
+    void LoadScene(const std::string& name);
+    bool LoadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return _sceneName; }
+    Event<const std::string&> OnSceneLoaded;
+
+    const std::vector<GameObject*>& roots() const { return _roots; }
+    std::size_t objectCount() const { return _objects.size(); }
+    // Finds the one component of a type in the scene (active only unless asked).
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    GameObject* Find(const std::string& name) const;  // active root-first search by name
+
+    // ---- services: plain objects created on first use, owned by the world
+    template <typename T>
+    T& Service() {
+        auto& slot = _services[std::type_index(typeid(T))];
+        if (!slot) {
+            auto p = std::make_shared<T>();
+            slot = p;
+            _serviceOrder.push_back(p);
+            return *p;
+        }
+        return *static_cast<T*>(slot.get());
+    }
+    template <typename T>
+    T* ServiceIfExists() const {
+        auto it = _services.find(std::type_index(typeid(T)));
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <typename T>
+    void ResetService() {
+        _services.erase(std::type_index(typeid(T)));
+    }
+
+    // ---- the frame
+    // Runs one frame of `realDelta` seconds. The order, written down once:
+    //   1. clock: advance real time, then game time by the time scale (frame time clamped)
+    //   2. input: already filled by the back end for this frame
+    //   3. Start for components that have not started, then Update on every enabled component
+    //   4. background sequences whose waits are over, one step each
+    //   5. physics: trigger contacts -> OnTriggerEnter / OnTriggerExit
+    //   6. LateUpdate on every enabled component (cameras follow here)
+    //   7. deferred destruction, then a pending scene load
+    //   8. input edges cleared (render happens after Frame, in the back end)
+    void Frame(float realDelta);
+    // Delivers application events to every component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+    bool quitRequested = false;  // set by the game's quit; back ends end their loop
+
+    Clock clock;
+    Input input;
+    Log log;
+    Random random;
+    Physics physics;
+    SequenceRunner sequences;
+    RenderSettings render;
+    AudioSystem audio;
+    Resources resources;
+    DataFolder data;
+    KeyValueStore prefs;
+    WorldOptions options;
+
+    // Internal, used by GameObject/Component.
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    void NoteRoot(GameObject* object, bool isRoot);
+    void QueueStart(Component* c) { _toStart.push_back(c); }
+    bool building() const { return _building > 0; }
+
+private:
+    void DestroyNow(GameObject& object);
+    void FlushDestroyed();
+    void RunStarts();
+    void BuildFromJson(GameObject& object, const nlohmann::json& d, const std::string& origin, int depth);
+    void AwakeTree(GameObject& object);
+
+    static World* _current;
+    World* _previous = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<GameObject*> _roots;
+    std::vector<Component*> _components;  // every live component, in creation order
+    std::vector<Component*> _toStart;
+    std::vector<GameObject*> _toDestroy;
+    std::string _pendingScene;
+    std::string _sceneName;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
+    std::vector<std::shared_ptr<void>> _serviceOrder;
+    bool _inFrame = false;
+    int _building = 0;
+    bool _iterating = false;
+    std::vector<std::unique_ptr<Component>> _graveyard;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+template <typename T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : _components) {
+        if (!c->IsTypeOf(T::StaticType())) continue;
+        if (c->gameObject().pendingDestroy()) continue;
+        if (includeInactive || c->gameObject().activeInHierarchy()) return static_cast<T*>(c);
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : _components) {
+        if (!c->IsTypeOf(T::StaticType())) continue;
+        if (c->gameObject().pendingDestroy()) continue;
+        if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(static_cast<T*>(c));
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/headless/Headless.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+void Headless::Step() {
+    _world.MakeCurrent();
+    if (beforeFrame) beforeFrame();
+    if (!_script.empty()) {
+        Entry e = std::move(_script.front());
+        _script.erase(_script.begin());
+        for (Key k : e.press) _world.input.PressKey(k);
+        for (Key k : e.release) _world.input.ReleaseKey(k);
+        if (!e.touches.empty()) _world.input.SetTouches(e.touches);
+    }
+    _world.Frame(frameTime);
+}
+
+void Headless::Run(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+bool Headless::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Step();
+        if (condition()) return true;
+    }
+    return false;
+}
+
+void Headless::RunSeconds(float seconds) { Run(int(seconds / frameTime + 0.5f)); }
+
+void Headless::Swipe(Vector2 from, Vector2 to, int frames) {
+    frames = std::max(frames, 2);
+    Vector2 last = from;
+    for (int i = 0; i < frames; ++i) {
+        Touch t;
+        const float u = float(i) / float(frames - 1);
+        t.position = from + (to - from) * u;
+        t.deltaPosition = t.position - last;
+        last = t.position;
+        t.phase = i == 0 ? Touch::Phase::Began : (i == frames - 1 ? Touch::Phase::Ended : Touch::Phase::Moved);
+        _script.push_back({{t}, {}, {}});
+    }
+}
+
+void Headless::Tap(Vector2 at) {
+    Touch t;
+    t.position = at;
+    t.phase = Touch::Phase::Began;
+    _script.push_back({{t}, {}, {}});
+    t.phase = Touch::Phase::Ended;
+    _script.push_back({{t}, {}, {}});
+}
+
+void Headless::TapKey(Key key) {
+    _script.push_back({{}, {key}, {}});
+    _script.push_back({{}, {}, {key}});
+}
+
+void Headless::HoldTouch(Vector2 at, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Touch t;
+        t.position = at;
+        t.phase = i == 0 ? Touch::Phase::Began : (i == frames - 1 ? Touch::Phase::Ended : Touch::Phase::Stationary);
+        _script.push_back({{t}, {}, {}});
+    }
+}
+
+}  // namespace engine

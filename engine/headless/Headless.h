@@ -1,0 +1,44 @@
+#pragma once
+// The headless back end: fixed frame steps and scripted input. Every test and the autoplay mode use
+// it; nothing here touches a display or a sound card.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class World;
+
+class Headless {
+public:
+    explicit Headless(World& world, float frameTime = 1.f / 60.f) : _world(world), frameTime(frameTime) {}
+
+    // Runs one frame: the script's input for this frame, then World::Frame.
+    void Step();
+    void Run(int frames);
+    // Runs until the condition holds (checked after each frame) or maxFrames pass; true if it held.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames);
+    void RunSeconds(float seconds);
+
+    // Scripted gestures, played over the next frames (one script entry per frame).
+    void Swipe(Vector2 from, Vector2 to, int frames = 3);
+    void Tap(Vector2 at = {640, 360});
+    void TapKey(Key key);
+    void HoldTouch(Vector2 at, int frames);
+    bool scriptIdle() const { return _script.empty(); }
+
+    float frameTime;
+    std::function<void()> beforeFrame;  // called before each frame's input is applied (bots)
+
+private:
+    struct Entry {
+        std::vector<Touch> touches;
+        std::vector<Key> press, release;
+    };
+    World& _world;
+    std::vector<Entry> _script;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Colliders: box, sphere and capsule, trigger or solid, with an enable flag. Tag and layer are the
+// GameObject's. The physics reasons on world-space axis-aligned bounds, which is all this game needs.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Collider : public Component {
+    ENGINE_COMPONENT(Collider, Component)
+public:
+    bool isTrigger = false;
+    Vector3 center{0};
+
+    // World-space bounds (scale and position applied; rotation by 90-degree steps is respected
+    // through the bounds of the rotated box).
+    virtual Bounds bounds() const = 0;
+    // A collider that the physics considers: enabled, on an active object.
+    bool IsLive() const;
+    const std::string& tag() const;
+    int layer() const;
+
+    void Load(const nlohmann::json& data) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    Bounds BoxBounds(const Vector3& localCenter, const Vector3& localSize) const;
+};
+
+class BoxCollider : public Collider {
+    ENGINE_COMPONENT(BoxCollider, Collider)
+public:
+    Vector3 size{1};
+    Bounds bounds() const override { return BoxBounds(center, size); }
+    void Load(const nlohmann::json& data) override;
+};
+
+class SphereCollider : public Collider {
+    ENGINE_COMPONENT(SphereCollider, Collider)
+public:
+    float radius = 0.5f;
+    Bounds bounds() const override { return BoxBounds(center, Vector3(radius * 2)); }
+    void Load(const nlohmann::json& data) override;
+};
+
+// Capsule along an axis (0 = x, 1 = y, 2 = z); height includes the two caps.
+class CapsuleCollider : public Collider {
+    ENGINE_COMPONENT(CapsuleCollider, Collider)
+public:
+    float radius = 0.5f;
+    float height = 2.f;
+    int direction = 1;
+    Bounds bounds() const override;
+    void Load(const nlohmann::json& data) override;
+};
+
+// Marks an object whose colliders move by themselves (the character, the guard, a magnet volume):
+// contacts are sought between moving colliders and everything else.
+class Rigidbody : public Component {
+    ENGINE_COMPONENT(Rigidbody, Component)
+public:
+    bool isKinematic = true;
+    void Load(const nlohmann::json& data) override;
+};
+
+}  // namespace engine

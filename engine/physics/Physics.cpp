@@ -1,0 +1,206 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+namespace {
+bool IsMover(Collider* c) {
+    return c->IsTypeOf(CharacterController::StaticType()) || c->gameObject().GetComponentInParent<Rigidbody>();
+}
+bool SameBody(const Collider* a, const Collider* b) {
+    // Two colliders of one moving body (the character and its own trigger) never touch.
+    const Transform* ra = &a->transform();
+    while (ra->parent() && !ra->gameObject().GetComponent<Rigidbody>()) ra = ra->parent();
+    const Transform* rb = &b->transform();
+    while (rb->parent() && !rb->gameObject().GetComponent<Rigidbody>()) rb = rb->parent();
+    return ra == rb;
+}
+}  // namespace
+
+Physics::Physics() {
+    _layerNames[0] = "Default";
+    _layerNames[1] = "TransparentFX";
+    _layerNames[2] = "Ignore Raycast";
+    _layerNames[4] = "Water";
+    _layerNames[5] = "UI";
+}
+
+void Physics::Register(Collider* c) {
+    if (std::find(_colliders.begin(), _colliders.end(), c) != _colliders.end()) return;
+    _colliders.push_back(c);
+    if (IsMover(c)) _movers.push_back(c);
+}
+
+void Physics::Unregister(Collider* c) {
+    std::erase(_colliders, c);
+    std::erase(_movers, c);
+    ReleaseContacts(c);
+}
+
+void Physics::ReleaseContacts(Collider* c) {
+    // Exit now for contacts of a collider that stops being live; the other side is told too.
+    for (std::size_t i = 0; i < _contacts.size(); ++i) {
+        Contact k = _contacts[i];
+        if (k.a != c && k.b != c) continue;
+        _contacts.erase(_contacts.begin() + i);
+        --i;
+        DeliverExit(k.aRef.get(), k.bRef.get());
+    }
+}
+
+void Physics::DeliverEnter(Collider& a, Collider& b) {
+    // Index loops: a handler may add components; both objects hear of the contact.
+    GameObject& ga = a.gameObject();
+    for (std::size_t i = 0; i < ga.components().size(); ++i) {
+        Component* comp = ga.components()[i].get();
+        comp->OnTriggerEnter(b);
+        if (a.IsDestroyed() || b.IsDestroyed()) return;
+    }
+    GameObject& gb = b.gameObject();
+    for (std::size_t i = 0; i < gb.components().size(); ++i) {
+        Component* comp = gb.components()[i].get();
+        comp->OnTriggerEnter(a);
+        if (a.IsDestroyed() || b.IsDestroyed()) return;
+    }
+}
+
+void Physics::DeliverExit(Collider* a, Collider* b) {
+    if (!a || !b) return;
+    Ref<Collider> ra(a), rb(b);
+    GameObject& ga = a->gameObject();
+    for (std::size_t i = 0; i < ga.components().size() && ra && rb; ++i) ga.components()[i]->OnTriggerExit(*b);
+    if (!ra || !rb) return;
+    GameObject& gb = b->gameObject();
+    for (std::size_t i = 0; i < gb.components().size() && ra && rb; ++i) gb.components()[i]->OnTriggerExit(*a);
+}
+
+void Physics::Step() {
+    if (_stepping) return;
+    _stepping = true;
+    for (auto& k : _contacts) k.seen = false;
+    // Snapshot: handlers may register colliders (a laid piece) or move things.
+    std::vector<Collider*> movers = _movers;
+    std::vector<Ref<Collider>> moverRefs(movers.begin(), movers.end());
+    for (std::size_t mi = 0; mi < movers.size(); ++mi) {
+        Collider* m = moverRefs[mi].get();
+        if (!m || !m->IsLive()) continue;
+        if (m->IsTypeOf(CharacterController::StaticType()) &&
+            !static_cast<CharacterController*>(m)->detectCollisions)
+            continue;
+        const Bounds mb = m->bounds();
+        _scratch.clear();
+        for (Collider* c : _colliders) {
+            if (c == m || !c->IsLive()) continue;
+            if (!m->isTrigger && !c->isTrigger) continue;
+            if (!mb.Intersects(c->bounds())) continue;
+            _scratch.push_back(c);
+        }
+        std::vector<Ref<Collider>> found(_scratch.begin(), _scratch.end());
+        for (auto& fr : found) {
+            Collider* c = fr.get();
+            m = moverRefs[mi].get();
+            if (!c || !m) continue;
+            if (SameBody(m, c)) continue;
+            const bool cMover = std::find(_movers.begin(), _movers.end(), c) != _movers.end();
+            Collider* a = m;
+            Collider* b = c;
+            if (cMover && b < a) std::swap(a, b);  // one contact per pair of movers
+            bool known = false;
+            for (auto& k : _contacts)
+                if (k.a == a && k.b == b) {
+                    k.seen = true;
+                    known = true;
+                    break;
+                }
+            if (known) continue;
+            _contacts.push_back({a, b, Ref<Collider>(a), Ref<Collider>(b), true});
+            DeliverEnter(*a, *b);
+        }
+    }
+    // Contacts not seen this step have ended (moved apart, disabled, parked or destroyed).
+    for (std::size_t i = 0; i < _contacts.size(); ++i) {
+        if (_contacts[i].seen && _contacts[i].aRef && _contacts[i].bRef) continue;
+        Contact k = _contacts[i];
+        _contacts.erase(_contacts.begin() + i);
+        --i;
+        DeliverExit(k.aRef.get(), k.bRef.get());
+    }
+    _stepping = false;
+}
+
+bool Physics::RaycastDown(const Vector3& origin, float maxDistance, RaycastHit& hit, unsigned layerMask,
+                          bool hitTriggers) const {
+    bool any = false;
+    for (Collider* c : _colliders) {
+        if (!c->IsLive() || (c->isTrigger && !hitTriggers)) continue;
+        if (!((layerMask >> (c->layer() & 31)) & 1u)) continue;
+        if (c->IsTypeOf(CharacterController::StaticType())) continue;
+        const Bounds b = c->bounds();
+        if (origin.x < b.min.x || origin.x > b.max.x || origin.z < b.min.z || origin.z > b.max.z) continue;
+        if (b.min.y > origin.y) continue;
+        const float dist = std::max(0.f, origin.y - b.max.y);
+        if (dist > maxDistance) continue;
+        if (!any || dist < hit.distance) {
+            hit.collider = c;
+            hit.distance = dist;
+            hit.point = Vector3(origin.x, origin.y - dist, origin.z);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void Physics::OverlapSolids(const Bounds& box, const Collider* ignore, std::vector<Collider*>& out) const {
+    for (Collider* c : _colliders) {
+        if (c == ignore || c->isTrigger || !c->IsLive()) continue;
+        if (std::find(_movers.begin(), _movers.end(), c) != _movers.end()) continue;
+        if (box.Intersects(c->bounds())) out.push_back(c);
+    }
+}
+
+void Physics::OverlapAll(const Bounds& box, std::vector<Collider*>& out, bool includeTriggers) const {
+    for (Collider* c : _colliders) {
+        if (!c->IsLive() || (c->isTrigger && !includeTriggers)) continue;
+        if (box.Intersects(c->bounds())) out.push_back(c);
+    }
+}
+
+void Physics::SetLayerName(int layer, const std::string& name) {
+    if (layer >= 0 && layer < 32) _layerNames[layer] = name;
+}
+
+int Physics::NameToLayer(const std::string& name) const {
+    for (int i = 0; i < 32; ++i)
+        if (!name.empty() && _layerNames[i] == name) return i;
+    return -1;
+}
+
+const std::string& Physics::LayerToName(int layer) const {
+    static const std::string empty;
+    return (layer >= 0 && layer < 32) ? _layerNames[layer] : empty;
+}
+
+unsigned Physics::LayerMask(std::initializer_list<const char*> names) const {
+    unsigned mask = 0;
+    for (const char* n : names) {
+        const int l = NameToLayer(n);
+        if (l >= 0) mask |= 1u << l;
+    }
+    return mask;
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (ignore) {
+        _ignore[a] |= 1u << b;
+        _ignore[b] |= 1u << a;
+    } else {
+        _ignore[a] &= ~(1u << b);
+        _ignore[b] &= ~(1u << a);
+    }
+}
+
+}  // namespace engine

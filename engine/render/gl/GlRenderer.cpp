@@ -1,0 +1,500 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gl/Primitives.h"
+
+namespace engine::gl {
+
+namespace {
+
+#ifdef LANEWAY_GLES
+constexpr const char* kVersion = "#version 300 es\n";
+#else
+constexpr const char* kVersion = "#version 330 core\n";
+#endif
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec2 uTextureOffset;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uUnlit;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uEye - vWorld;
+    if (dot(n, toEye) < 0.0) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    // Faint bands along the texture's v axis: the main-texture offset scrolls them.
+    float band = 1.0 - 0.07 * step(0.5, fract((vUv.y + uTextureOffset.y) * 2.0 + (vUv.x + uTextureOffset.x) * 0.0));
+    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse) * band;
+    vec3 rgb = mix(lit, uColor.rgb, uUnlit) + uEmission;
+    float d = length(toEye);
+    float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(rgb, uFogColor, fog), uColor.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+uniform float uHasCamera;
+out vec4 fragColor;
+void main() {
+    float t;
+    if (uHasCamera > 0.5) {
+        vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+        vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+        vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+        t = clamp(dir.y * 2.0 + 0.15, 0.0, 1.0);
+    } else {
+        t = clamp(vNdc.y * 0.5 + 0.5, 0.0, 1.0);
+    }
+    fragColor = vec4(mix(uSkyBottom, uSkyTop, sqrt(t)), 1.0);
+}
+)";
+
+const char* const kColorVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kColorFragment = R"(
+precision highp float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aFill;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vFill;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vFill = aFill;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in float vFill;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float a = vFill > 0.5 ? texture(uAtlas, vUv).r : 1.0;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+GLuint Compile(GLenum type, const char* body, std::string* error) {
+    const GLuint s = glCreateShader(type);
+    const char* parts[2] = {kVersion, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 2048> log{};
+        glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        if (error) *error = std::string("shader does not compile: ") + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string* error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 2048> log{};
+        glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        if (error) *error = std::string("shader program does not link: ") + log.data();
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+PrimitiveShape ShapeOf(MeshRenderer::Mesh m) {
+    switch (m) {
+        case MeshRenderer::Mesh::Box:
+            return PrimitiveShape::Box;
+        case MeshRenderer::Mesh::Cylinder:
+            return PrimitiveShape::Cylinder;
+        case MeshRenderer::Mesh::Capsule:
+            return PrimitiveShape::Capsule;
+        case MeshRenderer::Mesh::Sphere:
+            return PrimitiveShape::Sphere;
+        case MeshRenderer::Mesh::Quad:
+            return PrimitiveShape::Quad;
+        case MeshRenderer::Mesh::Cone:
+            return PrimitiveShape::Cone;
+        case MeshRenderer::Mesh::Wedge:
+            return PrimitiveShape::Wedge;
+    }
+    return PrimitiveShape::Box;
+}
+
+constexpr int kShapeCount = 7;
+
+struct ColorVertex {
+    float x, y, z;
+    float r, g, b, a;
+};
+
+struct UiVertex {
+    float x, y, u, v;
+    float r, g, b, a;
+    float fill;
+};
+
+}
+
+struct GlRenderer::State {
+    GLuint mesh = 0, sky = 0, color = 0, ui = 0;
+    std::array<GLuint, kShapeCount> meshVao{}, meshVbo{};
+    std::array<GLsizei, kShapeCount> meshCount{};
+    GLuint emptyVao = 0;
+    GLuint colorVao = 0, colorVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    GLuint atlas = 0;
+    // mesh uniforms
+    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uEmission = -1, uTextureOffset = -1,
+          uLightDirection = -1, uLightColor = -1, uAmbient = -1, uEye = -1, uFogColor = -1, uFogRange = -1,
+          uUnlit = -1;
+    GLint uSkyInverse = -1, uSkyTop = -1, uSkyBottom = -1, uSkyHasCamera = -1;
+    GLint uColorViewProjection = -1;
+    GLint uUiScreen = -1, uUiAtlas = -1;
+    std::vector<ColorVertex> colorVertices;
+    std::vector<UiVertex> uiVertices;
+    std::vector<const UiDraw*> uiOrder;
+
+    ~State() {
+        glDeleteProgram(mesh);
+        glDeleteProgram(sky);
+        glDeleteProgram(color);
+        glDeleteProgram(ui);
+        glDeleteVertexArrays(kShapeCount, meshVao.data());
+        glDeleteBuffers(kShapeCount, meshVbo.data());
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteVertexArrays(1, &colorVao);
+        glDeleteBuffers(1, &colorVbo);
+        glDeleteVertexArrays(1, &uiVao);
+        glDeleteBuffers(1, &uiVbo);
+        glDeleteTextures(1, &atlas);
+    }
+};
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() = default;
+
+const char* GlRenderer::MeshVertexSource() { return kMeshVertex; }
+const char* GlRenderer::MeshFragmentSource() { return kMeshFragment; }
+
+bool GlRenderer::Init(std::string* error) {
+    auto s = std::make_unique<State>();
+    s->mesh = Link(kMeshVertex, kMeshFragment, error);
+    s->sky = Link(kSkyVertex, kSkyFragment, error);
+    s->color = Link(kColorVertex, kColorFragment, error);
+    s->ui = Link(kUiVertex, kUiFragment, error);
+    if (!s->mesh || !s->sky || !s->color || !s->ui) return false;
+
+    const auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+    s->uModel = u(s->mesh, "uModel");
+    s->uViewProjection = u(s->mesh, "uViewProjection");
+    s->uNormalMatrix = u(s->mesh, "uNormalMatrix");
+    s->uColor = u(s->mesh, "uColor");
+    s->uEmission = u(s->mesh, "uEmission");
+    s->uTextureOffset = u(s->mesh, "uTextureOffset");
+    s->uLightDirection = u(s->mesh, "uLightDirection");
+    s->uLightColor = u(s->mesh, "uLightColor");
+    s->uAmbient = u(s->mesh, "uAmbient");
+    s->uEye = u(s->mesh, "uEye");
+    s->uFogColor = u(s->mesh, "uFogColor");
+    s->uFogRange = u(s->mesh, "uFogRange");
+    s->uUnlit = u(s->mesh, "uUnlit");
+    s->uSkyInverse = u(s->sky, "uInverseViewProjection");
+    s->uSkyTop = u(s->sky, "uSkyTop");
+    s->uSkyBottom = u(s->sky, "uSkyBottom");
+    s->uSkyHasCamera = u(s->sky, "uHasCamera");
+    s->uColorViewProjection = u(s->color, "uViewProjection");
+    s->uUiScreen = u(s->ui, "uScreen");
+    s->uUiAtlas = u(s->ui, "uAtlas");
+
+    glGenVertexArrays(kShapeCount, s->meshVao.data());
+    glGenBuffers(kShapeCount, s->meshVbo.data());
+    for (int i = 0; i < kShapeCount; ++i) {
+        const std::vector<Vertex> v = MakePrimitive(static_cast<PrimitiveShape>(i), 16);
+        s->meshCount[static_cast<size_t>(i)] = static_cast<GLsizei>(v.size());
+        glBindVertexArray(s->meshVao[static_cast<size_t>(i)]);
+        glBindBuffer(GL_ARRAY_BUFFER, s->meshVbo[static_cast<size_t>(i)]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(6 * sizeof(float)));
+    }
+    glGenVertexArrays(1, &s->emptyVao);
+
+    glGenVertexArrays(1, &s->colorVao);
+    glGenBuffers(1, &s->colorVbo);
+    glBindVertexArray(s->colorVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->colorVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+
+    glGenVertexArrays(1, &s->uiVao);
+    glGenBuffers(1, &s->uiVbo);
+    glBindVertexArray(s->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &s->atlas);
+    glBindTexture(GL_TEXTURE_2D, s->atlas);
+    const unsigned char white = 255;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _s = std::move(s);
+    return true;
+}
+
+void GlRenderer::SetFontAtlas(const std::vector<unsigned char>& pixels, int size) {
+    if (!_s || size <= 0 || pixels.size() < static_cast<size_t>(size) * static_cast<size_t>(size)) return;
+    glBindTexture(GL_TEXTURE_2D, _s->atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+}
+
+void GlRenderer::Render(const RenderList& list, int width, int height) {
+    if (!_s || width <= 0 || height <= 0) return;
+    State& s = *_s;
+    glViewport(0, 0, width, height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(list.skyBottom.r, list.skyBottom.g, list.skyBottom.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Matrix4 viewProjection = list.projection * list.view;
+    glUseProgram(s.sky);
+    const Matrix4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(s.uSkyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(s.uSkyTop, list.skyTop.r, list.skyTop.g, list.skyTop.b);
+    glUniform3f(s.uSkyBottom, list.skyBottom.r, list.skyBottom.g, list.skyBottom.b);
+    glUniform1f(s.uSkyHasCamera, list.hasCamera ? 1.0f : 0.0f);
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    if (list.hasCamera) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glUseProgram(s.mesh);
+        glUniformMatrix4fv(s.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        Vector3 light = list.lightDirection;
+        light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vector3(0, -1, 0);
+        glUniform3f(s.uLightDirection, light.x, light.y, light.z);
+        const float k = list.lightIntensity;
+        glUniform3f(s.uLightColor, list.lightColor.r * k, list.lightColor.g * k, list.lightColor.b * k);
+        glUniform3f(s.uAmbient, list.ambient.r, list.ambient.g, list.ambient.b);
+        glUniform3f(s.uEye, list.eye.x, list.eye.y, list.eye.z);
+        glUniform3f(s.uFogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
+        glUniform2f(s.uFogRange, list.fogStart, list.fogEnd);
+        // Opaque first, then see-through meshes over them without writing depth.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            int bound = -1;
+            for (const MeshDraw& m : list.meshes) {
+                if ((m.color.a < 0.999f) != (pass == 1) || m.color.a <= 0.0f) continue;
+                const glm::mat3 upper(m.model);
+                const float det = glm::determinant(upper);
+                if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;
+                const int shape = static_cast<int>(ShapeOf(m.mesh));
+                if (shape != bound) {
+                    glBindVertexArray(s.meshVao[static_cast<size_t>(shape)]);
+                    bound = shape;
+                }
+                const glm::mat3 normal = glm::inverseTranspose(upper);
+                glUniformMatrix4fv(s.uModel, 1, GL_FALSE, glm::value_ptr(m.model));
+                glUniformMatrix3fv(s.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+                glUniform4f(s.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
+                glUniform3f(s.uEmission, m.emission.r, m.emission.g, m.emission.b);
+                glUniform2f(s.uTextureOffset, m.textureOffset.x, m.textureOffset.y);
+                glUniform1f(s.uUnlit, m.unlit ? 1.0f : 0.0f);
+                glDrawArrays(GL_TRIANGLES, 0, s.meshCount[static_cast<size_t>(shape)]);
+            }
+        }
+
+        if (!list.particles.empty()) {
+            s.colorVertices.clear();
+            const Vector3 right(list.view[0][0], list.view[1][0], list.view[2][0]);
+            const Vector3 up(list.view[0][1], list.view[1][1], list.view[2][1]);
+            for (const ParticleDraw& p : list.particles) {
+                const Vector3 r = right * (p.size * 0.5f);
+                const Vector3 u = up * (p.size * 0.5f);
+                const Vector3 c[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+                for (int i : {0, 1, 2, 0, 2, 3}) {
+                    s.colorVertices.push_back({c[i].x, c[i].y, c[i].z, p.color.r, p.color.g, p.color.b, p.color.a});
+                }
+            }
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glUseProgram(s.color);
+            glUniformMatrix4fv(s.uColorViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glBindVertexArray(s.colorVao);
+            glBindBuffer(GL_ARRAY_BUFFER, s.colorVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.colorVertices.size() * sizeof(ColorVertex)),
+                         s.colorVertices.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.colorVertices.size()));
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    if (!list.ui.empty()) {
+        s.uiOrder.clear();
+        for (const UiDraw& d : list.ui) s.uiOrder.push_back(&d);
+        std::stable_sort(s.uiOrder.begin(), s.uiOrder.end(), [](const UiDraw* a, const UiDraw* b) {
+            return a->depth != b->depth ? a->depth < b->depth : a->order < b->order;
+        });
+        s.uiVertices.clear();
+        for (const UiDraw* d : s.uiOrder) {
+            const float fill = d->fill == UiDraw::Fill::Text ? 1.0f : 0.0f;
+            const Color& c = d->color;
+            const UiVertex bl{d->x0, d->y0, d->u0, d->v1, c.r, c.g, c.b, c.a, fill};
+            const UiVertex br{d->x1, d->y0, d->u1, d->v1, c.r, c.g, c.b, c.a, fill};
+            const UiVertex tr{d->x1, d->y1, d->u1, d->v0, c.r, c.g, c.b, c.a, fill};
+            const UiVertex tl{d->x0, d->y1, d->u0, d->v0, c.r, c.g, c.b, c.a, fill};
+            s.uiVertices.insert(s.uiVertices.end(), {bl, br, tr, bl, tr, tl});
+        }
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(s.ui);
+        glUniform2f(s.uUiScreen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(s.uUiAtlas, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.atlas);
+        glBindVertexArray(s.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.uiVertices.size() * sizeof(UiVertex)),
+                     s.uiVertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.uiVertices.size()));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+bool GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& rgba) const {
+    if (!_s || width <= 0 || height <= 0) return false;
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> raw(row * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    rgba.resize(raw.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - y)), row,
+                    rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+    }
+    return true;
+}
+
+}

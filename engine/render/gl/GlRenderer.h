@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/RenderList.h"
+
+namespace engine::gl {
+
+// Draws a RenderList with OpenGL 3.3 core: a sky gradient behind everything,
+// the primitive meshes lit by one directional light plus ambient and fogged
+// towards the fog colour, camera-facing particle quads, then the 2D layer
+// (coloured quads and text from the font atlas) sorted by draw depth in one
+// batch. Shader bodies avoid anything outside GLSL ES 3.00 so the phone
+// build only swaps the version line. GL types stay out of this header.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current GL context; false with a reason when shaders do not build.
+    bool Init(std::string* error);
+    // Uploads (or replaces) the single-channel text atlas.
+    void SetFontAtlas(const std::vector<unsigned char>& pixels, int size);
+    void Render(const RenderList& list, int width, int height);
+    // The framebuffer as RGBA rows, top row first.
+    bool ReadPixels(int width, int height, std::vector<unsigned char>& rgba) const;
+
+    // Shader sources without their version line (for the phone build and tests).
+    static const char* MeshVertexSource();
+    static const char* MeshFragmentSource();
+
+private:
+    struct State;
+    std::unique_ptr<State> _s;
+};
+
+}

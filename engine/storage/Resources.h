@@ -1,0 +1,34 @@
+#pragma once
+// Read-only resources rooted at assets/: the text resource "Text/Upgrades" is assets/Text/Upgrades.txt,
+// a template "Prefabs/Coin" is assets/Prefabs/Coin.json. Parsed templates are cached.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Resources {
+public:
+    Resources();
+    ~Resources();
+    void SetRoot(const std::string& root);
+    const std::string& root() const { return _root; }
+    // The build's assets folder, or $LANEWAY_ASSETS when set.
+    static std::string DefaultRoot();
+
+    std::optional<std::string> LoadText(const std::string& path) const;  // path + ".txt"
+    bool TextExists(const std::string& path) const;
+    // Template or scene JSON (path + ".json"); nullptr when missing or malformed (logged with the file).
+    const nlohmann::json* LoadJson(const std::string& path) const;
+    std::optional<std::string> ReadFile(const std::string& relativePath) const;  // any file, as is
+    std::string FullPath(const std::string& relativePath) const;
+
+private:
+    std::string _root;
+    mutable std::map<std::string, std::unique_ptr<nlohmann::json>> _jsonCache;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/ui/UIPanel.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Json.h"
+
+namespace engine::ui {
+
+void UIPanel::Load(const nlohmann::json& data) {
+    JsonRead(data, "depth", depth);
+    JsonRead(data, "alpha", alpha);
+}
+
+ENGINE_REGISTER_COMPONENT(UIPanel);
+
+}

@@ -1,0 +1,112 @@
+#include "engine/ui/UIWidget.h"
+
+#include <map>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/text/Font.h"
+#include "engine/ui/UIPanel.h"
+
+namespace engine::ui {
+
+bool ReadAnchor(const nlohmann::json& data, const char* key, Vector2& out) {
+    if (!data.is_object()) return false;
+    auto it = data.find(key);
+    if (it == data.end()) return false;
+    if (it->is_string()) {
+        static const std::map<std::string, Vector2> kNames = {
+            {"TopLeft", {0, 1}},    {"Top", {0.5f, 1}},    {"TopRight", {1, 1}},
+            {"Left", {0, 0.5f}},    {"Center", {0.5f, 0.5f}}, {"Right", {1, 0.5f}},
+            {"BottomLeft", {0, 0}}, {"Bottom", {0.5f, 0}}, {"BottomRight", {1, 0}},
+        };
+        auto found = kNames.find(it->get<std::string>());
+        if (found == kNames.end()) {
+            Log::Warning(std::string("Unknown anchor name in field \"") + key + "\"");
+            return false;
+        }
+        out = found->second;
+        return true;
+    }
+    return JsonRead(data, key, out);
+}
+
+UIWidget::Rect UIWidget::ScreenRect(const Context& context) const {
+    const float k = context.Scale();
+    const Vector2 at = anchor * Vector2(float(context.screenWidth), float(context.screenHeight)) + position * k;
+    const Vector2 extent = size * k;
+    const Vector2 min = at - pivot * extent;
+    return {min.x, min.y, min.x + extent.x, min.y + extent.y};
+}
+
+float UIWidget::PanelAlpha() const {
+    float a = 1.f;
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject().components()) {
+            if (c->IsTypeOf(UIPanel::StaticType())) a *= static_cast<const UIPanel&>(*c).alpha;
+        }
+    }
+    return Clamp01(a);
+}
+
+int UIWidget::EffectiveDepth() const {
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        if (const UIPanel* panel = t->gameObject().GetComponent<UIPanel>()) return panel->depth * 1000 + depth;
+    }
+    return depth;
+}
+
+UiQuad UIWidget::SolidQuad(const Rect& r, const Color& c) const {
+    UiQuad q;
+    q.x0 = r.x0;
+    q.y0 = r.y0;
+    q.x1 = r.x1;
+    q.y1 = r.y1;
+    q.color = c;
+    q.color.a = Clamp01(c.a * PanelAlpha());
+    q.depth = EffectiveDepth();
+    return q;
+}
+
+void UIWidget::AppendText(const Context& context, const Rect& box, const std::string& text, float fontSize,
+                          const Color& c, int alignment, std::vector<UiQuad>& out) const {
+    if (!context.font || text.empty() || fontSize <= 0.f) return;
+    const float px = fontSize * context.Scale();
+    const text::Font::Size measured = context.font->Measure(text, px);
+    float left = box.x0;
+    if (alignment == 0) left = (box.x0 + box.x1 - measured.width) * 0.5f;
+    if (alignment > 0) left = box.x1 - measured.width;
+    const float top = (box.y0 + box.y1 + measured.height) * 0.5f;
+    static thread_local std::vector<text::Font::Quad> glyphs;
+    context.font->Layout(text, px, glyphs);
+    const float alpha = Clamp01(c.a * PanelAlpha());
+    const int d = EffectiveDepth();
+    for (const text::Font::Quad& g : glyphs) {
+        UiQuad q;
+        q.x0 = left + g.x0;
+        q.x1 = left + g.x1;
+        q.y1 = top - g.y0;
+        q.y0 = top - g.y1;
+        q.u0 = g.u0;
+        q.v0 = g.v0;
+        q.u1 = g.u1;
+        q.v1 = g.v1;
+        q.color = {c.r, c.g, c.b, alpha};
+        q.fill = UiQuad::Fill::Text;
+        q.depth = d;
+        out.push_back(q);
+    }
+}
+
+void UIWidget::AppendQuads(const Context& context, std::vector<UiQuad>& out) const {}
+
+void UIWidget::Load(const nlohmann::json& data) {
+    ReadAnchor(data, "anchor", anchor);
+    ReadAnchor(data, "pivot", pivot);
+    JsonRead(data, "position", position);
+    JsonRead(data, "size", size);
+    JsonRead(data, "color", color);
+    JsonRead(data, "depth", depth);
+}
+
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiQuad.h"
+
+namespace engine::text {
+class Font;
+}
+
+namespace engine::ui {
+
+// Base of the 2D widgets: a rectangle placed relative to a screen anchor, in
+// pixels of a 720-pixel-high reference screen (scaled to the real height), with
+// a colour and a draw depth inside its panel. The widget keeps its state the
+// same headless and windowed; only the window back end asks it for quads.
+class UIWidget : public Component {
+    ENGINE_COMPONENT(UIWidget, Component)
+public:
+    static constexpr float kReferenceHeight = 720.f;
+
+    struct Rect {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Contains(Vector2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+        float width() const { return x1 - x0; }
+        float height() const { return y1 - y0; }
+    };
+    // What a widget needs to lay itself out on a screen.
+    struct Context {
+        int screenWidth = 1280;
+        int screenHeight = 720;
+        const text::Font* font = nullptr;
+        float Scale() const { return screenHeight > 0 ? float(screenHeight) / kReferenceHeight : 1.f; }
+    };
+
+    Vector2 anchor{0.5f, 0.5f};  // fraction of the screen, (0, 0) bottom-left
+    Vector2 pivot{0.5f, 0.5f};   // fraction of the widget that sits on the anchored point
+    Vector2 position{0};         // offset from the anchor, reference pixels, y up
+    Vector2 size{100, 40};       // reference pixels
+    Color color{1, 1, 1, 1};
+    int depth = 0;
+
+    Rect ScreenRect(const Context& context) const;
+    // Product of the alphas of every panel on this object and above.
+    float PanelAlpha() const;
+    // Colour alpha times the panel alpha.
+    float EffectiveAlpha() const { return Clamp01(color.a * PanelAlpha()); }
+    // Sorting key: the nearest panel's depth, then the widget's own.
+    int EffectiveDepth() const;
+    bool IsShown() const { return isActiveAndEnabled() && EffectiveAlpha() > 0.f; }
+
+    // Appends the widget's quads (nothing when hidden).
+    virtual void AppendQuads(const Context& context, std::vector<UiQuad>& out) const;
+
+    void Load(const nlohmann::json& data) override;
+
+protected:
+    UiQuad SolidQuad(const Rect& r, const Color& c) const;
+    // Appends text laid out inside `box`; alignment -1 left, 0 centre, 1 right.
+    void AppendText(const Context& context, const Rect& box, const std::string& text, float fontSize,
+                    const Color& c, int alignment, std::vector<UiQuad>& out) const;
+};
+
+// Reads an anchor written as [x, y] or by name ("TopLeft", "Center", "Bottom", ...).
+bool ReadAnchor(const nlohmann::json& data, const char* key, Vector2& out);
+
+}

@@ -1,0 +1,78 @@
+#include "game/app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: laneway [--headless] [--data-dir DIR] [--seed S] [--clock ISO8601] [--trace FILE]\n"
+           "               [--max-frames N] [--autoplay N] [--grant KIND] [--debug-coins-key] [--help]\n";
+}
+
+CommandLine CommandLine::Parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Parse(args);
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                c.errors.push_back(a + " needs a value");
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](std::uint64_t& out) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ParseUnsigned(text, out)) {
+                c.errors.push_back(a + " needs a whole number, not '" + text + "'");
+                return false;
+            }
+            return true;
+        };
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--data-dir") {
+            value(c.dataDir);
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (number(s)) c.seed = s;
+        } else if (a == "--clock") {
+            value(c.clock);
+        } else if (a == "--trace") {
+            value(c.trace);
+        } else if (a == "--max-frames") {
+            std::uint64_t n = 0;
+            if (number(n)) c.maxFrames = n;
+        } else if (a == "--autoplay") {
+            std::uint64_t n = 0;
+            if (number(n)) c.autoplay = int(n);
+        } else if (a == "--grant") {
+            std::string kind;
+            if (value(kind)) c.grants.push_back(kind);
+        } else if (a == "--debug-coins-key") {
+            c.debugCoinsKey = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else {
+            c.errors.push_back("unknown option '" + a + "'");
+        }
+    }
+    return c;
+}
+

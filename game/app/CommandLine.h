@@ -1,0 +1,27 @@
+#pragma once
+// The options of the `laneway` program. Parsing is kept apart from main so it can be tested, and so a
+// later option (a bot playing N runs, a power-up granted at the next run) is one more field here.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    std::string dataDir;              // empty: the per-user data folder
+    std::optional<std::uint64_t> seed;
+    std::string clock;                // ISO 8601 text of a fixed wall clock, empty: the system clock
+    std::string trace;                // JSON-lines trace file, empty: no trace
+    std::optional<std::uint64_t> maxFrames;
+    std::vector<std::string> grants;  // debug: power-ups started at the next run (--grant KIND)
+    int autoplay = 0;                 // runs a bot plays (0: a person plays)
+    bool debugCoinsKey = false;       // debug: the coin-reward key is live
+    bool help = false;
+
+    std::vector<std::string> errors;  // one line per bad argument; the program stops when not empty
+
+    static CommandLine Parse(int argc, const char* const* argv);
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
