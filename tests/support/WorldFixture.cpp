@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
+#include "game/app/Layers.h"
+
 void WorldFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     _dataDir = (std::filesystem::temp_directory_path() /
                 ("laneway-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name()))
                    .string();
-    for (char& c : _dataDir)
-        if (c == '/' && false) c = '_';
     std::filesystem::remove_all(_dataDir);
     RestartWorld();
 }
@@ -23,6 +23,7 @@ void WorldFixture::RestartWorld() {
     _world = std::make_unique<engine::World>(o);
     _world->clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000));  // a fixed December day
     _world->prefs.Open(_dataDir + "/options.json");
+    Layers::RegisterProjectLayers(_world->physics);
     _headless = std::make_unique<engine::Headless>(*_world);
 }
 
