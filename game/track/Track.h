@@ -1,0 +1,84 @@
+#pragma once
+// The endless track, one per scene. It lays pieces end to end along z, a fixed distance ahead of the
+// runner, and takes back the ones far enough behind; which piece comes next is its controller's call.
+// Laying a piece is a short sequence over frames: the piece is placed at once, then its selectors pick
+// the variants, then its objects come to life a few per frame in z order, so a frame never pays for a
+// whole piece. Jetpack, headstart and tutorial stretches ask for special pieces instead of drawn ones.
+//
+// Pieces are found by name under the track's object (the track template nests them all), so authored
+// references are plain names: "trackLeft": "TrackLeft", "jetpackLandingPiece": "JetpackLanding".
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Sequence.h"
+
+class TrackPiece;
+class TrackPieceController;
+
+class Track : public engine::Component {
+    ENGINE_COMPONENT(Track, engine::Component)
+public:
+    Track();
+    ~Track() override;
+
+    static Track* Instance();
+
+    engine::Ref<engine::GameObject> trackLeft;
+    engine::Ref<engine::GameObject> trackRight;
+    int numberOfTracks = 3;
+    float cleanUpDistance = 2000;
+    float aheadDistance = 700;
+    engine::Ref<TrackPiece> jetpackLandingPiece;
+    std::vector<engine::Ref<TrackPiece>> TurboHeadstartLandingPiece;
+    bool tutorial = false;
+    engine::Ref<TrackPiece> tutorialTrackPiece;
+    bool IsRunningOnTutorialTrack = false;
+    std::vector<engine::Ref<TrackPiece>> activeTrackPieces;
+    bool firstTrackPiece = true;
+    std::vector<engine::Ref<TrackPiece>> trackPiecesForDeactivation;
+    float trackPieceZ = 0;
+    float trackSpacing = 20;
+    engine::Ref<engine::GameObject> forestTrans;
+
+    // Raised when a piece is laid, with its z (the trace lists every piece).
+    engine::Event<TrackPiece&, float> OnPieceLaid;
+
+    float GetTrackX(int trackIndex) const;
+    engine::Vector3 GetPosition(float x, float z) const;
+    void LayTrackPieces(float characterZ);
+    void LayTracksUpTo(float characterZ, float trackAheadDistance, bool isJetpack, int turboHeadstart);
+    // Lays jetpack pieces up to characterZ + flyLength, then the landing piece; returns the distance
+    // from characterZ to the start of the landing piece.
+    float LayJetpackPieces(float characterZ, float flyLength);
+    float LayTurboHeadstartPieces(float characterZ, float flyLength, int version);
+    void CleanupTrackPieces(float characterZ);
+    // Stops every laying sequence and deactivates every laid piece (the list itself stays).
+    void DeactivateTrackPieces();
+    void Restart();
+    float GetLastCheckPoint(float characterZ);
+    // Hides every obstacle on the laid pieces whose near edge lies before characterZ + removeDistance.
+    void LayEmptyPieces(float characterZ, float removeDistance);
+    void RemovePieceObstacles(float maxZ);
+
+    TrackPieceController& controller() { return *_controller; }
+    bool IsLaid(const TrackPiece& piece) const;
+
+    void Load(const nlohmann::json& data) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void LayPiece(TrackPiece& piece);
+    engine::Sequence LayingSequence(engine::Ref<TrackPiece> piece);
+    engine::Sequence PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades);
+    void Unlist(const TrackPiece& piece);
+    void ResolveReferences();
+
+    std::unique_ptr<TrackPieceController> _controller;
+    std::string _trackLeftName, _trackRightName, _jetpackLandingName, _tutorialName, _forestName;
+    std::vector<std::string> _turboLandingNames;
+};
