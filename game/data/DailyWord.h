@@ -1,0 +1,31 @@
+#pragma once
+// Stand-in for the daily word: the word of the day and which of its letters the player has
+// collected. The profile will own this state once it is saved; until then it is a service of the
+// running world. The word is drawn from a short list by the UTC day, so every run of a day agrees.
+#include <cstdint>
+#include <string>
+
+
+class DailyWord {
+public:
+    static DailyWord& Instance();
+
+    // Sets today's word; a different word clears the collected letters.
+    void InitDailyWord(const std::string& word);
+    // The first letter not yet collected, or 0 when the word is complete (or there is none).
+    char16_t GetNewDailyLetter();
+    // Marks the first open position holding the letter; a letter that fits no open position changes
+    // nothing. Returns true when a position was marked.
+    bool PickedupLetter(char16_t letter);
+    bool isDailyWordComplete() const;
+
+    const std::string& dailyWord() const { return _word; }
+    std::uint32_t dailyWordUnlockedMask() const { return _mask; }
+
+private:
+    void EnsureWord();
+    std::string _word;
+    std::uint32_t _mask = 0;
+    bool _initialised = false;
+};
+

@@ -1,0 +1,41 @@
+#pragma once
+// Stand-in for the mission manager: it records every report the run makes (target, magnitude,
+// slot to ignore) and every progress reset, and answers IsTaskTargetActive from a set of targets a
+// test or a later mission system fills in. A service of the running world.
+#include <map>
+#include <set>
+#include <vector>
+
+#include "game/common/TaskTarget.h"
+
+
+class TasksManager {
+public:
+    static TasksManager& Instance();
+
+    struct Report {
+        TaskTarget target;
+        int magnitude;
+        int taskToIgnore;
+        bool operator==(const Report&) const = default;
+    };
+
+    void PlayerDidThis(TaskTarget myTask, int magnitude = 1, int taskToIgnore = -1);
+    void RemoveProgressForThis(TaskTarget myTask);
+    void ResetProgressForTaskIndex(int index);
+    bool IsTaskTargetActive(TaskTarget target) const { return activeTargets.count(target) > 0; }
+
+    // What was reported, in order (the latest `keep` reports); removals of progress, in order.
+    std::vector<Report> reports;
+    std::size_t keep = 4096;
+    std::vector<TaskTarget> removals;
+    std::set<TaskTarget> activeTargets;
+
+    // Sum of the magnitudes reported under one target since the record was last cleared.
+    long long Total(TaskTarget target) const;
+    void ClearRecord();
+
+private:
+    std::map<TaskTarget, long long> _totals;
+};
+
