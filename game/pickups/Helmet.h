@@ -1,0 +1,144 @@
+#pragma once
+// The board-like helmet: the attachment with the longest life. Started by a double tap or the in-run
+// button when the profile holds one, it consumes one helmet, shows the equipped helmet model, switches
+// on the abilities of the helmet type and its equipped themes, and survives one crash. After a crash
+// it runs a short recovery (obstacles ahead cleared, a small jump) and then cools down; no new helmet
+// starts until the cooldown ends.
+//
+// States: Ready (allowed, not cooling down, not active) -> Active -> Ready again when it runs out or is
+// halted quietly, or -> Recovering -> Cooling down after a crash, until EndCooldown(). Whatever way it
+// ends, its abilities are undone (ResetAbilitys), so a speed ramp, a squeezed collider, a held long
+// magnet or paused super shoes never outlive the helmet.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/pickups/CharacterAttachment.h"
+#include "game/pickups/Helmets.h"
+
+namespace engine {
+class GameObject;
+}
+class LongMagnet;
+
+class Helmet : public CharacterAttachment {
+    ENGINE_COMPONENT(Helmet, CharacterAttachment)
+public:
+    enum class HelmAbility : std::int32_t {
+        None = 0,
+        Jumper = 1,
+        Lowrider = 2,
+        HighSpeed = 3,
+        Speed = 4,
+        DoubleJump = 5,
+        Glider = 6,
+        Teleport = 7,
+        Vanity = 8,
+    };
+    static std::string_view ToString(HelmAbility ability);
+
+    struct HelmetSelection {
+        struct CustomSet {
+            HelmAbility ability = HelmAbility::None;
+            std::string modelTemplate;         // extra model under the helmet model, or empty
+            std::string VanityFxTemplate;      // extra effect model, or empty
+            std::string VanityMenuFxTemplate;  // the effect shown in the menus
+            bool useDefaultmodel = true;       // with this theme equipped the base set still applies
+            bool useSuperShoes = false;        // a jumper set also shows the super-shoes model
+        };
+        Helmets::HelmType helmType = Helmets::HelmType::normal;
+        std::string helmetTemplate;
+        // Entry 0 is the base set, 1 and 2 belong to the first and second theme.
+        std::vector<CustomSet> customSets;
+    };
+
+    static Helmet* Instance();
+
+    // --- authored
+    std::vector<HelmetSelection> HelmetSelector;
+    float slowMotionDistance = 90;
+    float WaitForParticlesDelay = 1;
+    float RemoveObstaclesDistance = 250;
+    std::string CrashSound = "crash";
+    std::string StartSound = "powerup";
+
+    // --- state
+    bool isActive = false;
+    bool isInCooldown = false;
+    bool isAllowed = true;
+
+    // --- attachment hooks
+    engine::Sequence Sequence() override;
+    void Pause() override;
+    void Resume() override;
+    void Refresh() override;
+    bool ShouldPauseInFlypack() const override { return true; }
+
+    // Inactive, not cooling down, allowed: a new helmet may start.
+    void EndCooldown();
+    // The helmet template of the equipped type ("" when none is assigned).
+    std::string GetHelmet() const;
+    const std::vector<HelmetSelection::CustomSet>* GetCustomSets(Helmets::HelmType type) const;
+    Helmets::HelmType GetCurrentEquippedHelmet() const;
+    std::vector<HelmAbility> SetupAbilitys(engine::GameObject* helm);
+    void ResetAbilitys();
+    void PlayCrashSound();
+
+    bool IsDoubleJump() const { return isDoubleJump; }
+    bool IsGlider() const { return isGlider; }
+    bool IsHighSpeedHelm() const { return isHighSpeedHelm; }
+    bool IsJumper() const { return isJumper; }
+    bool IsLowrider() const { return isLowrider; }
+    bool IsSpeedHelm() const { return isSpeedHelm; }
+    bool IsTeleporter() const { return isTeleporter; }
+    bool IsVanity() const { return isVanity; }
+    bool IsVTol() const { return isVTol; }
+    // The recovery after a crash is running (the helmet is gone, the cooldown has begun).
+    bool IsRecovering() const { return recovering; }
+    engine::GameObject* CurrentModel() const;
+
+    engine::Event<> OnEndHelmet;
+    engine::Event<> OnJump;
+    engine::Event<> OnJumpFromWater;
+    engine::Event<> OnRun;
+    engine::Event<> OnSpeedEnd;
+    engine::Event<> OnSpeedStart;
+    engine::Event<engine::GameObject*, const std::vector<HelmAbility>&> OnSwitchToHelmet;
+
+    void Load(const nlohmann::json& data) override;
+    void Awake() override;
+
+private:
+    void StartHelmet();
+    void EndHelmet();
+    void ExpiryEffects();
+    void CrashEffects();
+    void RecoveryJump();
+    void DestroyHelm();
+    void ApplySet(const HelmetSelection::CustomSet& set, engine::GameObject* helm);
+    void InitializeThruster(engine::GameObject* helm, int jumpStyle);
+    void SetHelmetRootActive(bool active);
+    void EnsureFound();
+
+    std::map<Helmets::HelmType, std::vector<HelmetSelection::CustomSet>> HelmtypeCustomSets;
+    std::map<Helmets::HelmType, std::string> helmetThatMatchHelmType;
+    engine::Ref<engine::GameObject> helmetRoot;
+    engine::Ref<LongMagnet> longMagnet;
+    engine::Ref<engine::GameObject> helm;
+    std::vector<engine::Ref<engine::GameObject>> moduleModels;
+
+    bool isDoubleJump = false;
+    bool isGlider = false;
+    bool isHighSpeedHelm = false;
+    bool isJumper = false;
+    bool isLowrider = false;
+    bool isSpeedHelm = false;
+    bool isTeleporter = false;
+    bool isVanity = false;
+    bool isVTol = false;
+    bool recovering = false;
+    bool found = false;
+};
