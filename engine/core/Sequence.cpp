@@ -75,6 +75,7 @@ bool Sequence::Ready() const {
     if (Done()) return false;
     const SequenceWait& w = CurrentWait();
     const World& world = World::Current();
+    if (w.kind != SequenceWait::Kind::None && world.clock.frameCount <= w.frame) return false;
     switch (w.kind) {
         case SequenceWait::Kind::None:
         case SequenceWait::Kind::Frame: return true;
@@ -98,31 +99,36 @@ bool Sequence::await_suspend(Handle parent) {
     return true;
 }
 
-void NextFrame::await_suspend(Sequence::Handle h) const { h.promise().wait.kind = SequenceWait::Kind::Frame; }
+namespace {
+SequenceWait& NewWait(Sequence::Handle h, SequenceWait::Kind kind) {
+    auto& w = h.promise().wait;
+    w.kind = kind;
+    w.frame = World::Current().clock.frameCount;
+    return w;
+}
+}  // namespace
+
+void NextFrame::await_suspend(Sequence::Handle h) const { NewWait(h, SequenceWait::Kind::Frame); }
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
-    auto& w = h.promise().wait;
-    w.kind = SequenceWait::Kind::GameSeconds;
+    auto& w = NewWait(h, SequenceWait::Kind::GameSeconds);
     w.until = double(World::Current().clock.time) + seconds;
 }
 
 void WaitRealSeconds::await_suspend(Sequence::Handle h) const {
-    auto& w = h.promise().wait;
-    w.kind = SequenceWait::Kind::RealSeconds;
+    auto& w = NewWait(h, SequenceWait::Kind::RealSeconds);
     w.until = double(World::Current().clock.unscaledTime) + seconds;
 }
 
 void WaitUntil::await_suspend(Sequence::Handle h) const {
-    auto& w = h.promise().wait;
-    w.kind = SequenceWait::Kind::Until;
+    auto& w = NewWait(h, SequenceWait::Kind::Until);
     w.condition = condition;
 }
 
 bool WaitForSequence::await_ready() const { return !World::Current().sequences.IsRunning(handle); }
 
 void WaitForSequence::await_suspend(Sequence::Handle h) const {
-    auto& w = h.promise().wait;
-    w.kind = SequenceWait::Kind::Sequence;
+    auto& w = NewWait(h, SequenceWait::Kind::Sequence);
     w.other = handle;
 }
 

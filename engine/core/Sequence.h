@@ -42,6 +42,7 @@ struct SequenceWait {
     double until = 0;                   // deadline for the two timed kinds
     std::function<bool()> condition;    // Until
     SequenceHandle other = 0;           // Sequence: the handle to wait for
+    std::uint64_t frame = 0;            // the frame it was set in: no wait ends within that frame
 };
 
 class Sequence {
