@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/backend/sdl/WindowOptions.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::sdl {
+
+// Runs the world in a real window until it quits (the game's quit, the
+// window's close button, or --frames): each frame reads the window's events
+// into the world's input (keys, mouse as the first touch, fingers, key swipes),
+// calls `beforeFrame` (bots, tools), runs World::Frame with the real frame
+// time (clamped; fixed with --frames), mixes the audio, and draws. Leaving
+// pauses the application and then quits it, whichever way the quit came, so
+// the game's pause-time saving happens on a desktop too. Returns 0, or 1 when
+// no window could be opened or an output file could not be written.
+int RunWindowed(World& world, const WindowOptions& options, std::function<void(World&)> beforeFrame = {});
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/CharacterPose.h"
+#include "engine/render/gl/ParticleField.h"
+#include "engine/render/gl/RenderList.h"
+
+namespace engine {
+class GameObject;
+class World;
+namespace text {
+class Font;
+}
+}
+
+namespace engine::gl {
+
+// Walks the scene once a frame and writes what is to be drawn into a
+// RenderList: the main camera, the light and the scene's sky and fog, every
+// enabled MeshRenderer of an active object (not parked below y = -500, not
+// outside the view), the particles effects have emitted, and the quads of
+// every shown UI widget. Articulated figures (an Animation with named body
+// parts) are drawn in the pose of their playing clips; the pose bends only the
+// drawn matrices, never the objects' transforms, so the game's state is the
+// same with or without a window.
+class SceneCollector {
+public:
+    // `dt` advances the particles (real seconds).
+    void Collect(World& world, int width, int height, float dt, RenderList& out);
+    const text::Font* font() const { return _font; }
+    const ParticleField& particles() const { return _particles; }
+
+private:
+    void Visit(GameObject& object, const Matrix4* parentPosed, RenderList& out);
+    void PoseFigure(GameObject& root);
+    bool Visible(const Matrix4& model) const;
+
+    ParticleField _particles;
+    const text::Font* _font = nullptr;
+    std::unordered_map<const GameObject*, Matrix4> _posed;  // extra local matrix, between rotation and scale
+    std::array<Vector4, 6> _frustum{};
+    bool _cull = false;
+    std::uint32_t _uiOrder = 0;
+    int _width = 0, _height = 0;
+};
+
+}
