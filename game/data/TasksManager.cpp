@@ -1,5 +1,6 @@
 #include "game/data/TasksManager.h"
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 
@@ -14,6 +15,10 @@ void TasksManager::PlayerDidThis(TaskTarget myTask, int magnitude, int taskToIgn
 void TasksManager::RemoveProgressForThis(TaskTarget myTask) { removals.push_back(myTask); }
 
 void TasksManager::ResetProgressForTaskIndex(int index) {}
+
+void TasksManager::OnChangeIsCharacterOnGround(engine::Transform& characterTransform) {
+    if (characterTransform.localPosition().y < 1.0f) RemoveProgressForThis(TaskTarget::EarnCoinWithoutTouchingGround);
+}
 
 long long TasksManager::Total(TaskTarget target) const {
     auto it = _totals.find(target);

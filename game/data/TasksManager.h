@@ -8,6 +8,10 @@
 
 #include "game/common/TaskTarget.h"
 
+namespace engine {
+class Transform;
+}
+
 
 class TasksManager {
 public:
@@ -24,6 +28,9 @@ public:
     void RemoveProgressForThis(TaskTarget myTask);
     void ResetProgressForTaskIndex(int index);
     bool IsTaskTargetActive(TaskTarget target) const { return activeTargets.count(target) > 0; }
+    // The character's grounded state changed: touching the ground (local height below 1) breaks the
+    // coins-without-touching-the-ground streak.
+    void OnChangeIsCharacterOnGround(engine::Transform& characterTransform);
 
     // What was reported, in order (the latest `keep` reports); removals of progress, in order.
     std::vector<Report> reports;
