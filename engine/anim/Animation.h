@@ -13,6 +13,10 @@ namespace engine {
 class Animation : public Component {
     ENGINE_COMPONENT(Animation, Component)
 public:
+    Animation() {
+        _wantsUpdate = true;
+        _wantsLateUpdate = false;
+    }
     enum class Wrap { Once, Loop, ClampForever, PingPong };
 
     struct ClipEvent {

@@ -56,6 +56,10 @@ private:
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource, Component)
 public:
+    AudioSource() {
+        _wantsUpdate = true;
+        _wantsLateUpdate = false;
+    }
     std::string clipName;
     std::shared_ptr<const AudioClip> clip;
     float volume = 1.f;

@@ -62,6 +62,12 @@ public:
     template <typename T>
     T* GetComponent() const;
 
+protected:
+    // Components that never use Update / LateUpdate say so (engine data components do), so the
+    // frame loop does not visit them.
+    bool _wantsUpdate = true;
+    bool _wantsLateUpdate = true;
+
 private:
     friend class GameObject;
     friend class World;

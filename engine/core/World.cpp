@@ -59,9 +59,16 @@ void World::NoteRoot(GameObject* object, bool isRoot) {
     if (isRoot) _roots.push_back(object);
 }
 
-void World::RegisterComponent(Component* c) { _components.push_back(c); }
+void World::RegisterComponent(Component* c) {
+    _components.push_back(c);
+    if (c->_wantsUpdate) _updaters.push_back(c);
+    if (c->_wantsLateUpdate) _lateUpdaters.push_back(c);
+}
 
-void World::UnregisterComponent(Component* c) { c->_dead = true; }
+void World::UnregisterComponent(Component* c) {
+    c->_dead = true;
+    _anyDead = true;
+}
 
 GameObject* World::Instantiate(const std::string& resourcePath, Transform* parent) {
     const nlohmann::json* j = resources.LoadJson(resourcePath);
@@ -199,10 +206,14 @@ void World::FlushDestroyed() {
         for (GameObject* g : batch)
             if (!g->IsDestroyed()) DestroyNow(*g);
     }
-    if (_iterating) return;  // compaction waits until no loop walks the lists
-    std::erase_if(_components, [](Component* c) { return c->_dead; });
-    std::erase_if(_toStart, [](Component* c) { return c->_dead; });
+    if (_iterating || !_anyDead) return;  // compaction waits until no loop walks the lists
+    auto dead = [](Component* c) { return c->_dead; };
+    std::erase_if(_components, dead);
+    std::erase_if(_updaters, dead);
+    std::erase_if(_lateUpdaters, dead);
+    std::erase_if(_toStart, dead);
     _graveyard.clear();
+    _anyDead = false;
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& g) { return g->IsDestroyed(); });
 }
 
@@ -223,8 +234,8 @@ void World::Frame(float realDelta) {
     clock.Advance(realDelta);
     RunStarts();
     _iterating = true;
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
-        Component* c = _components[i];
+    for (std::size_t i = 0, n = _updaters.size(); i < n; ++i) {
+        Component* c = _updaters[i];
         if (c->_dead || !c->_enabledCalled || !c->_started || c->gameObject()._pendingDestroy) continue;
         c->Update();
     }
@@ -232,8 +243,8 @@ void World::Frame(float realDelta) {
     sequences.StepAll();
     physics.Step();
     _iterating = true;
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
-        Component* c = _components[i];
+    for (std::size_t i = 0, n = _lateUpdaters.size(); i < n; ++i) {
+        Component* c = _lateUpdaters[i];
         if (c->_dead || !c->_enabledCalled || !c->_started || c->gameObject()._pendingDestroy) continue;
         c->LateUpdate();
     }

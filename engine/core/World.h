@@ -146,6 +146,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;  // every live component, in creation order
+    std::vector<Component*> _updaters;    // those that want Update
+    std::vector<Component*> _lateUpdaters;
+    bool _anyDead = false;
     std::vector<Component*> _toStart;
     std::vector<GameObject*> _toDestroy;
     std::string _pendingScene;

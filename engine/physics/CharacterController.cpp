@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Bounds CharacterController::bounds() const {
+Bounds CharacterController::ComputeBounds() const {
     const Vector3 s = transform().lossyScale();
     const Vector3 c = transform().position() + center * s;
     const float r = radius * std::max(s.x, s.z);

@@ -22,7 +22,8 @@ public:
     bool isGrounded() const { return _grounded; }
     int collisionFlags() const { return _flags; }
     Vector3 velocity() const { return _velocity; }
-    Bounds bounds() const override;
+    Bounds ComputeBounds() const override;
+    Vector4 ShapeKey() const override { return Vector4(radius, height, 0, 0); }
     void Load(const nlohmann::json& data) override;
 
 private:

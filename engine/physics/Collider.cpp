@@ -6,6 +6,18 @@
 
 namespace engine {
 
+const Bounds& Collider::bounds() const {
+    const unsigned v = transform().version();
+    const Vector4 key = ShapeKey();
+    if (v != _boundsVersion || center != _boundsCenter || key != _boundsShape) {
+        _bounds = ComputeBounds();
+        _boundsVersion = v;
+        _boundsCenter = center;
+        _boundsShape = key;
+    }
+    return _bounds;
+}
+
 bool Collider::IsLive() const { return enabled() && gameObject().activeInHierarchy() && !gameObject().pendingDestroy(); }
 
 const std::string& Collider::tag() const { return gameObject().tag; }
@@ -46,7 +58,7 @@ void SphereCollider::Load(const nlohmann::json& d) {
     JsonRead(d, "radius", radius);
 }
 
-Bounds CapsuleCollider::bounds() const {
+Bounds CapsuleCollider::ComputeBounds() const {
     Vector3 s(radius * 2);
     s[std::clamp(direction, 0, 2)] = std::max(height, radius * 2);
     return BoxBounds(center, s);

@@ -9,12 +9,16 @@ namespace engine {
 class Collider : public Component {
     ENGINE_COMPONENT(Collider, Component)
 public:
+    Collider() {
+        _wantsUpdate = false;
+        _wantsLateUpdate = false;
+    }
     bool isTrigger = false;
     Vector3 center{0};
 
-    // World-space bounds (scale and position applied; rotation by 90-degree steps is respected
-    // through the bounds of the rotated box).
-    virtual Bounds bounds() const = 0;
+    // World-space bounds (scale, rotation and position applied), cached until the transform or the
+    // shape changes.
+    const Bounds& bounds() const;
     // A collider that the physics considers: enabled, on an active object.
     bool IsLive() const;
     const std::string& tag() const;
@@ -26,14 +30,26 @@ public:
     void OnDestroy() override;
 
 protected:
+    virtual Bounds ComputeBounds() const = 0;
+    // The shape's own numbers (beyond center), to notice authored changes.
+    virtual Vector4 ShapeKey() const = 0;
     Bounds BoxBounds(const Vector3& localCenter, const Vector3& localSize) const;
+
+private:
+    friend class Physics;
+    mutable unsigned _queryStamp = 0;
+    mutable Bounds _bounds;
+    mutable unsigned _boundsVersion = 0;
+    mutable Vector3 _boundsCenter{0};
+    mutable Vector4 _boundsShape{0};
 };
 
 class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider, Collider)
 public:
     Vector3 size{1};
-    Bounds bounds() const override { return BoxBounds(center, size); }
+    Bounds ComputeBounds() const override { return BoxBounds(center, size); }
+    Vector4 ShapeKey() const override { return Vector4(size, 0); }
     void Load(const nlohmann::json& data) override;
 };
 
@@ -41,7 +57,8 @@ class SphereCollider : public Collider {
     ENGINE_COMPONENT(SphereCollider, Collider)
 public:
     float radius = 0.5f;
-    Bounds bounds() const override { return BoxBounds(center, Vector3(radius * 2)); }
+    Bounds ComputeBounds() const override { return BoxBounds(center, Vector3(radius * 2)); }
+    Vector4 ShapeKey() const override { return Vector4(radius, 0, 0, 0); }
     void Load(const nlohmann::json& data) override;
 };
 
@@ -52,7 +69,8 @@ public:
     float radius = 0.5f;
     float height = 2.f;
     int direction = 1;
-    Bounds bounds() const override;
+    Bounds ComputeBounds() const override;
+    Vector4 ShapeKey() const override { return Vector4(radius, height, float(direction), 0); }
     void Load(const nlohmann::json& data) override;
 };
 
@@ -61,6 +79,10 @@ public:
 class Rigidbody : public Component {
     ENGINE_COMPONENT(Rigidbody, Component)
 public:
+    Rigidbody() {
+        _wantsUpdate = false;
+        _wantsLateUpdate = false;
+    }
     bool isKinematic = true;
     void Load(const nlohmann::json& data) override;
 };

@@ -29,15 +29,102 @@ Physics::Physics() {
 }
 
 void Physics::Register(Collider* c) {
-    if (std::find(_colliders.begin(), _colliders.end(), c) != _colliders.end()) return;
-    _colliders.push_back(c);
-    if (IsMover(c)) _movers.push_back(c);
+    for (const Entry& e : _entries)
+        if (e.c == c) return;
+    _entries.push_back({c});
+    Entry& e = _entries.back();
+    e.mover = IsMover(c);
+    e.version = c->transform().version();
+    Bucket(e);
+    if (e.mover) _movers.push_back(c);
 }
 
 void Physics::Unregister(Collider* c) {
-    std::erase(_colliders, c);
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        if (_entries[i].c == c) {
+            Unbucket(_entries[i]);
+            _entries[i] = _entries.back();
+            _entries.pop_back();
+            break;
+        }
     std::erase(_movers, c);
     ReleaseContacts(c);
+}
+
+void Physics::Unbucket(Entry& e) const {
+    if (e.wide) {
+        std::erase(_wide, e.c);
+    } else {
+        for (int k = e.c0; k <= e.c1; ++k) {
+            auto& cell = _cells[std::size_t(((k % kCellCount) + kCellCount) % kCellCount)];
+            for (std::size_t i = 0; i < cell.size(); ++i)
+                if (cell[i] == e.c) {
+                    cell[i] = cell.back();
+                    cell.pop_back();
+                    break;
+                }
+        }
+    }
+    e.c0 = 0;
+    e.c1 = -1;
+    e.wide = false;
+}
+
+void Physics::Bucket(Entry& e) const {
+    if (_cells.empty()) _cells.resize(kCellCount);
+    const Bounds& b = e.c->bounds();
+    if (b.max.y < -500.f) return;  // parked: in no bucket
+    const int c0 = int(std::floor(b.min.z / kCellSize)), c1 = int(std::floor(b.max.z / kCellSize));
+    if (c1 - c0 >= kWideCells) {
+        e.wide = true;
+        _wide.push_back(e.c);
+        return;
+    }
+    e.c0 = c0;
+    e.c1 = c1;
+    for (int k = c0; k <= c1; ++k) _cells[std::size_t(((k % kCellCount) + kCellCount) % kCellCount)].push_back(e.c);
+}
+
+void Physics::RefreshGrid() const {
+    if (_gridValid) return;
+    for (Entry& e : _entries) {
+        const unsigned v = e.c->transform().version();
+        if (v == e.version && !e.mover) continue;
+        e.version = v;
+        const Bounds& b = e.c->bounds();
+        const bool parked = b.max.y < -500.f;
+        int c0 = 0, c1 = -1;
+        bool wide = false;
+        if (!parked) {
+            c0 = int(std::floor(b.min.z / kCellSize));
+            c1 = int(std::floor(b.max.z / kCellSize));
+            wide = c1 - c0 >= kWideCells;
+            if (wide) c0 = 0, c1 = -1;
+        }
+        if (wide == e.wide && c0 == e.c0 && c1 == e.c1) continue;
+        Unbucket(e);
+        Bucket(e);
+    }
+    _gridValid = true;
+}
+
+template <typename F>
+void Physics::Query(const Bounds& box, F&& visit) const {
+    RefreshGrid();
+    ++_stamp;
+    auto test = [&](Collider* c) {
+        if (c->_queryStamp == _stamp) return;
+        c->_queryStamp = _stamp;
+        if (box.Intersects(c->bounds())) visit(c);
+    };
+    for (std::size_t i = 0; i < _wide.size(); ++i) test(_wide[i]);
+    if (_cells.empty()) return;
+    const int c0 = int(std::floor(box.min.z / kCellSize));
+    const int c1 = std::min(int(std::floor(box.max.z / kCellSize)), c0 + kCellCount - 1);
+    for (int k = c0; k <= c1; ++k) {
+        const auto& cell = _cells[std::size_t(((k % kCellCount) + kCellCount) % kCellCount)];
+        for (std::size_t i = 0; i < cell.size(); ++i) test(cell[i]);
+    }
 }
 
 void Physics::ReleaseContacts(Collider* c) {
@@ -92,12 +179,11 @@ void Physics::Step() {
             continue;
         const Bounds mb = m->bounds();
         _scratch.clear();
-        for (Collider* c : _colliders) {
-            if (c == m || !c->IsLive()) continue;
-            if (!m->isTrigger && !c->isTrigger) continue;
-            if (!mb.Intersects(c->bounds())) continue;
+        Query(mb, [&](Collider* c) {
+            if (c == m || !c->IsLive()) return;
+            if (!m->isTrigger && !c->isTrigger) return;
             _scratch.push_back(c);
-        }
+        });
         std::vector<Ref<Collider>> found(_scratch.begin(), _scratch.end());
         for (auto& fr : found) {
             Collider* c = fr.get();
@@ -129,43 +215,45 @@ void Physics::Step() {
         DeliverExit(k.aRef.get(), k.bRef.get());
     }
     _stepping = false;
+    _gridValid = false;  // things move between steps: rebucket at the next query
 }
 
 bool Physics::RaycastDown(const Vector3& origin, float maxDistance, RaycastHit& hit, unsigned layerMask,
                           bool hitTriggers) const {
     bool any = false;
-    for (Collider* c : _colliders) {
-        if (!c->IsLive() || (c->isTrigger && !hitTriggers)) continue;
-        if (!((layerMask >> (c->layer() & 31)) & 1u)) continue;
-        if (c->IsTypeOf(CharacterController::StaticType())) continue;
+    const Bounds ray{Vector3(origin.x, origin.y - maxDistance, origin.z), origin};
+    Query(Bounds{ray.min - Vector3(1e-4f), ray.max + Vector3(1e-4f)}, [&](Collider* c) {
+        if (!c->IsLive() || (c->isTrigger && !hitTriggers)) return;
+        if (!((layerMask >> (c->layer() & 31)) & 1u)) return;
+        if (c->IsTypeOf(CharacterController::StaticType())) return;
         const Bounds b = c->bounds();
-        if (origin.x < b.min.x || origin.x > b.max.x || origin.z < b.min.z || origin.z > b.max.z) continue;
-        if (b.min.y > origin.y) continue;
+        if (origin.x < b.min.x || origin.x > b.max.x || origin.z < b.min.z || origin.z > b.max.z) return;
+        if (b.min.y > origin.y) return;
         const float dist = std::max(0.f, origin.y - b.max.y);
-        if (dist > maxDistance) continue;
+        if (dist > maxDistance) return;
         if (!any || dist < hit.distance) {
             hit.collider = c;
             hit.distance = dist;
             hit.point = Vector3(origin.x, origin.y - dist, origin.z);
             any = true;
         }
-    }
+    });
     return any;
 }
 
 void Physics::OverlapSolids(const Bounds& box, const Collider* ignore, std::vector<Collider*>& out) const {
-    for (Collider* c : _colliders) {
-        if (c == ignore || c->isTrigger || !c->IsLive()) continue;
-        if (std::find(_movers.begin(), _movers.end(), c) != _movers.end()) continue;
-        if (box.Intersects(c->bounds())) out.push_back(c);
-    }
+    Query(box, [&](Collider* c) {
+        if (c == ignore || c->isTrigger || !c->IsLive()) return;
+        if (std::find(_movers.begin(), _movers.end(), c) != _movers.end()) return;
+        out.push_back(c);
+    });
 }
 
 void Physics::OverlapAll(const Bounds& box, std::vector<Collider*>& out, bool includeTriggers) const {
-    for (Collider* c : _colliders) {
-        if (!c->IsLive() || (c->isTrigger && !includeTriggers)) continue;
-        if (box.Intersects(c->bounds())) out.push_back(c);
-    }
+    Query(box, [&](Collider* c) {
+        if (!c->IsLive() || (c->isTrigger && !includeTriggers)) return;
+        out.push_back(c);
+    });
 }
 
 void Physics::SetLayerName(int layer, const std::string& name) {

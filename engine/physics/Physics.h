@@ -49,10 +49,36 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     bool LayersCollide(int a, int b) const { return !((_ignore[a] >> b) & 1u); }
 
-    std::size_t colliderCount() const { return _colliders.size(); }
+    std::size_t colliderCount() const { return _entries.size(); }
     std::size_t contactCount() const { return _contacts.size(); }
 
 private:
+    // Broad phase: colliders in a ring of buckets along z (64 units each), kept up to date lazily:
+    // before a query each registered collider whose bounds changed since the last look moves to its
+    // new buckets. Parked colliders (far below the track) sit in no bucket; very long ones are always
+    // tested. Nothing is allocated once the buckets have grown to their working size.
+    struct Entry {
+        Collider* c;
+        int c0 = 0, c1 = -1;  // bucket range (unwrapped), empty when parked
+        bool wide = false;
+        bool mover = false;       // looked at every time (its shape changes: the roll squeeze)
+        unsigned version = 0;     // transform version when last bucketed
+    };
+    void RefreshGrid() const;
+    void Unbucket(Entry& e) const;
+    void Bucket(Entry& e) const;
+    template <typename F>
+    void Query(const Bounds& box, F&& visit) const;
+
+    mutable std::vector<Entry> _entries;
+    mutable std::vector<std::vector<Collider*>> _cells;
+    mutable std::vector<Collider*> _wide;
+    mutable unsigned _stamp = 0;
+    mutable bool _gridValid = false;
+    static constexpr float kCellSize = 64.f;
+    static constexpr int kCellCount = 1024;
+    static constexpr int kWideCells = 24;
+
     struct Contact {
         Collider* a;  // moving one
         Collider* b;
@@ -61,7 +87,6 @@ private:
     };
     void DeliverEnter(Collider& a, Collider& b);
     void DeliverExit(Collider* a, Collider* b);
-    std::vector<Collider*> _colliders;
     std::vector<Collider*> _movers;
     std::vector<Contact> _contacts;
     std::vector<Collider*> _scratch;

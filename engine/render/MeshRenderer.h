@@ -9,6 +9,10 @@ namespace engine {
 class MeshRenderer : public Component {
     ENGINE_COMPONENT(MeshRenderer, Component)
 public:
+    MeshRenderer() {
+        _wantsUpdate = false;
+        _wantsLateUpdate = false;
+    }
     enum class Mesh { Box, Cylinder, Capsule, Sphere, Quad, Cone, Wedge };
     Mesh mesh = Mesh::Box;
     Color color{1, 1, 1, 1};
@@ -27,6 +31,10 @@ public:
 class Camera : public Component {
     ENGINE_COMPONENT(Camera, Component)
 public:
+    Camera() {
+        _wantsUpdate = false;
+        _wantsLateUpdate = false;
+    }
     float fieldOfView = 60.f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
@@ -44,6 +52,10 @@ public:
 class Light : public Component {
     ENGINE_COMPONENT(Light, Component)
 public:
+    Light() {
+        _wantsUpdate = false;
+        _wantsLateUpdate = false;
+    }
     Color color{1, 0.97f, 0.9f};
     float intensity = 1.f;
     Vector3 direction{-0.4f, -1.f, 0.5f};  // world direction the light travels
@@ -55,6 +67,10 @@ public:
 class ParticleSystem : public Component {
     ENGINE_COMPONENT(ParticleSystem, Component)
 public:
+    ParticleSystem() {
+        _wantsUpdate = true;
+        _wantsLateUpdate = false;
+    }
     enum class Shape { Burst, Trail };
     Shape shape = Shape::Burst;
     Color color{1, 0.9f, 0.3f, 1};

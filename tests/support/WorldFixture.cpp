@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#ifndef LANEWAY_ENGINE_ONLY
 #include "game/app/Layers.h"
+#endif
 
 void WorldFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -23,7 +25,9 @@ void WorldFixture::RestartWorld() {
     _world = std::make_unique<engine::World>(o);
     _world->clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000));  // a fixed December day
     _world->prefs.Open(_dataDir + "/options.json");
+#ifndef LANEWAY_ENGINE_ONLY
     Layers::RegisterProjectLayers(_world->physics);
+#endif
     _headless = std::make_unique<engine::Headless>(*_world);
 }
 
