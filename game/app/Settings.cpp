@@ -72,3 +72,5 @@ bool Settings::optionMessageDirty() { return S().optionMessageDirty; }
 
 engine::Event<bool>& Settings::OnTopRunChallengerSettingChanged() { return S().OnTopRunChallengerSettingChanged; }
 
+
+bool& Settings::debugRewardKeys() { return S().debugRewardKeys; }

@@ -23,6 +23,10 @@ public:
 
     static engine::Event<bool>& OnTopRunChallengerSettingChanged();
 
+    // Debug only (off unless the program is started with --debug-coins-key): releasing the key
+    // `kDebugRewardKey` grants the free-coins video reward, as a finished video would.
+    static bool& debugRewardKeys();
+
     // Per-world state (created on first use).
     struct State {
         bool _optionSound = true;
@@ -30,6 +34,7 @@ public:
         bool _optionMessages = true;
         bool _optionsLoaded = false;
         bool optionMessageDirty = false;
+        bool debugRewardKeys = false;
         engine::Event<bool> OnTopRunChallengerSettingChanged;
     };
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -78,6 +79,11 @@ public:
     static int& preCharacterSkin();
     static bool& coinandkey();
 
+    // Debug only (see Settings::debugRewardKeys): not a movement key.
+    static constexpr engine::Key kDebugRewardKey = engine::Key::F2;
+    // A dead character with nothing below it stops falling after this long (seconds).
+    static constexpr float kMaxFallBeforeDeath = 5.f;
+
     Game();
     ~Game() override;
 
@@ -137,6 +143,8 @@ public:
     engine::Ref<TopMenuAnimations> topMenu;
     engine::Event<float> OnSpeedChanged;
     engine::Event<int> OnTurboHeadstartInput;
+    // A finished rewarded video's reward after its delay: "revive", "viewcoins" or "viewkeys".
+    engine::Event<const std::string&> OnRewardGranted;
     int touchCount = 0;
     float doubleTapDelay = 0.5f;
     engine::Vector2 delta{0};
@@ -193,6 +201,8 @@ public:
     bool IsInSpringJumpMode() const;
     // Camera of the follow rig (null when the scene has none).
     engine::Camera* MainCamera() const;
+    // "menu", "intro", "playing", "jetpack", "pogo", "dying", "checkpoint", "gameover" or "paused".
+    const char* PlayStateName() const;
 
     void Load(const nlohmann::json& data) override;
     void Awake() override;
@@ -220,6 +230,12 @@ private:
     engine::Sequence HighSpeedBlend(SpeedInfo selected, float fovTarget);
     engine::Sequence HighSpeedRevert(SpeedInfo from, float fovTarget);
     void PlayStartClip();
+    void PlayLoop(bool ingame, bool stop);
+    void PlayDieSound();
+    void StopSuperShoesForMenu();
+    void StepThread();
+    void SetThread(engine::Sequence thread);
+    void TraceFrame();
     void HandleAdEvent(AdEventType type, int rewardId);
     bool IsStateActive(const ::CharacterState* state) const;
     float Aspect() const;
@@ -227,6 +243,11 @@ private:
 
     float elapsedGameTime = 0;
     bool _paused = false;
+    bool _steppingThread = false;
+    std::optional<engine::Sequence> _pendingThread;  // set while currentThread runs, swapped in after
+    engine::SequenceHandle _stumbleDeath = 0;
+    const char* _tracedState = nullptr;
+    int _tracedSecond = -1;
     engine::EventHandle _adHandle = 0;
     engine::EventHandle _stumbleHandle = 0;
     engine::EventHandle _criticalHandle = 0;
