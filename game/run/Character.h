@@ -291,6 +291,11 @@ private:
     void ApplyLean(float degrees);
     static void RecomputeInside(std::vector<engine::Ref<engine::Collider>>& set, bool& inside);
 
+    // Authored names of the parts found under the character object.
+    std::string _colliderName = "characterCollider";
+    std::string _modelName = "model";
+    std::string _helmetCrashName, _mysteryPowerupName, _turboHeadstartName;
+
     bool _initialized = false;
     engine::EventHandle _isInGameHandle = 0;
     engine::EventHandle _squeezeHandle = 0;

@@ -6,6 +6,7 @@
 // `rollFallbackLength` so the collider never stays squeezed.
 //
 // Clip names are authored lists; one clip is drawn at random from a list each time it is used.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,11 +87,11 @@ private:
     void Subscribe();
     void Unsubscribe();
 
+    std::string _animationName;
+    std::string _teleportFXName;
     bool _initialized = false;
     std::string _rollClip;
     engine::SequenceHandle _rollSequence = 0;
-    engine::Ref<Character> _subscribed;
-    engine::Ref<FollowingGuard> _subscribedGuard;
-    std::vector<engine::EventHandle> _handles;
-    engine::EventHandle _catchHandle = 0;
+    // One entry per subscription: removes the handler if its source still exists.
+    std::vector<std::function<void()>> _unsubscribe;
 };

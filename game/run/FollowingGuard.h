@@ -141,6 +141,12 @@ private:
     void Unsubscribe();
     bool Ready();
 
+    // Authored names of the parts under the guard object.
+    std::vector<std::string> _enemyNames;
+    std::string _animationName;
+    std::string _loopName;
+    float _pausedLoopTime = 0;
+
     bool _initialized = false;
     engine::Ref<Character> _subscribed;
     engine::Ref<Game> _pauseSource;
