@@ -46,6 +46,9 @@ public:
     bool AnnouncesLanding() const { return zMaximum == -1.f; }
     // Adds an activation hook created after the piece (one added on first activation).
     void RegisterObject(TrackObject& object);
+    // Authored references inside a piece are object names: looked up below `from`, then in the whole
+    // piece `from` belongs to, then in the scene. Null when nothing has that name.
+    static engine::GameObject* FindByName(const engine::Component& from, const std::string& name);
 
     // Background laying sequence of the track, while it runs.
     engine::SequenceHandle layingSequence = 0;

@@ -13,6 +13,10 @@
 #include "engine/core/Ref.h"
 #include "game/common/TrackType.h"
 
+namespace engine {
+class GameObject;
+}
+
 class TrackPiece;
 
 class TrackPieceController {

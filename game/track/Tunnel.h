@@ -3,6 +3,8 @@
 // and leaves (the camera dips in tunnels and follows the slope on stairs), answers the stair height
 // along its length, and on stairs fades the sky between its normal and its darkened look.
 #include "engine/core/Component.h"
+#include <string>
+
 #include "engine/core/Sequence.h"
 
 namespace engine {
@@ -39,4 +41,5 @@ private:
     float CharacterZ() const;
     std::string _startName = "start", _endName = "end", _fadeName = "fadeInOut";
     engine::SequenceHandle _fade = 0;
+    mutable bool _warnedFlat = false;
 };

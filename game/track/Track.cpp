@@ -1,0 +1,351 @@
+#include "game/track/Track.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Json.h"
+#include "engine/core/World.h"
+#include "game/app/Trace.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/run/Flypack.h"
+#include "game/track/Randomizer.h"
+#include "game/track/RandomizerHold.h"
+#include "game/track/SelectorOffset.h"
+#include "game/track/TrackObject.h"
+#include "game/track/TrackPiece.h"
+#include "game/track/TrackPieceController.h"
+
+ENGINE_REGISTER_COMPONENT(Track);
+
+namespace {
+constexpr int kKeepOnHelmetLayer = 16;
+constexpr int kMaxRedraws = 500;
+constexpr int kActivationsPerFrame = 4;
+engine::Ref<Track> s_instance;
+
+engine::Ref<TrackPiece> PieceNamed(const Track& track, const std::string& name) {
+    if (name.empty()) return {};
+    engine::GameObject* object = TrackPiece::FindByName(track, name);
+    TrackPiece* piece = object ? object->GetComponent<TrackPiece>() : nullptr;
+    if (!piece) engine::Log::Warning("Track piece not found: " + name);
+    return piece;
+}
+}  // namespace
+
+Track::Track() : _controller(std::make_unique<TrackPieceController>()) {}
+Track::~Track() = default;
+
+Track* Track::Instance() {
+    Track* cached = s_instance.get();
+    engine::World* current = engine::World::CurrentOrNull();
+    if (cached && current && &cached->world() == current) return cached;
+    if (!current) return nullptr;
+    cached = current->FindObjectOfType<Track>(true);
+    s_instance = cached;
+    return cached;
+}
+
+void Track::Load(const nlohmann::json& data) {
+    engine::JsonRead(data, "trackLeft", _trackLeftName);
+    engine::JsonRead(data, "trackRight", _trackRightName);
+    engine::JsonRead(data, "numberOfTracks", numberOfTracks);
+    engine::JsonRead(data, "cleanUpDistance", cleanUpDistance);
+    engine::JsonRead(data, "aheadDistance", aheadDistance);
+    engine::JsonRead(data, "jetpackLandingPiece", _jetpackLandingName);
+    engine::JsonRead(data, "TurboHeadstartLandingPiece", _turboLandingNames);
+    engine::JsonRead(data, "tutorialTrackPiece", _tutorialName);
+    engine::JsonRead(data, "forestTrans", _forestName);
+}
+
+void Track::ResolveReferences() {
+    auto object = [this](const std::string& name) -> engine::GameObject* {
+        if (name.empty()) return nullptr;
+        engine::GameObject* found = TrackPiece::FindByName(*this, name);
+        if (!found) engine::Log::Warning("Track object not found: " + name);
+        return found;
+    };
+    trackLeft = object(_trackLeftName);
+    trackRight = object(_trackRightName);
+    forestTrans = object(_forestName);
+    jetpackLandingPiece = PieceNamed(*this, _jetpackLandingName);
+    tutorialTrackPiece = PieceNamed(*this, _tutorialName);
+    TurboHeadstartLandingPiece.clear();
+    for (const std::string& name : _turboLandingNames) TurboHeadstartLandingPiece.push_back(PieceNamed(*this, name));
+}
+
+void Track::Awake() {
+    s_instance = this;
+    ResolveReferences();
+    if (trackLeft && trackRight && numberOfTracks > 1) {
+        const float width = glm::length(trackRight->transform().position() - trackLeft->transform().position());
+        trackSpacing = width / float(numberOfTracks - 1);
+    } else {
+        engine::Log::Warning("Track needs trackLeft, trackRight and at least two lanes; lanes stay 20 apart");
+    }
+    tutorial = !PlayerInfo::Instance().tutorialCompleted;
+    _controller->forestTrans = forestTrans;
+}
+
+void Track::OnDestroy() {
+    // The pools and the section state are shared; they go with the scene that filled them.
+    TrackPieceController::ClearPools();
+    RandomizerHold::startIndex = 0;
+    if (s_instance.get() == this) s_instance.Reset();
+}
+
+float Track::GetTrackX(int trackIndex) const { return float(trackIndex) * trackSpacing; }
+
+engine::Vector3 Track::GetPosition(float x, float z) const {
+    const engine::Vector3 left = trackLeft ? trackLeft->transform().position() : transform().position();
+    return left + engine::Vector3(x, 0, z);
+}
+
+void Track::LayTrackPieces(float characterZ) { LayTracksUpTo(characterZ, aheadDistance, false, 0); }
+
+bool Track::IsLaid(const TrackPiece& piece) const {
+    return std::any_of(activeTrackPieces.begin(), activeTrackPieces.end(),
+                       [&](const engine::Ref<TrackPiece>& p) { return p.get() == &piece; });
+}
+
+void Track::LayTracksUpTo(float characterZ, float trackAheadDistance, bool isJetpack, int turboHeadstart) {
+    if (!_controller->CanDeliver()) return;
+    const float target = characterZ + trackAheadDistance;
+    if (turboHeadstart == 0 && trackPieceZ < target) CleanupTrackPieces(characterZ);
+    int jetpackCount = 0, headstart1Count = 0, headstart2Count = 0;
+    while (trackPieceZ < target) {
+        _controller->MoveForward(trackPieceZ);
+        TrackPiece* piece = nullptr;
+        bool special = true;
+        if (firstTrackPiece && tutorial && tutorialTrackPiece) {
+            piece = tutorialTrackPiece.get();
+            firstTrackPiece = false;
+            if (!piece->CheckPoints.empty()) IsRunningOnTutorialTrack = true;
+        } else if (isJetpack) {
+            piece = _controller->GetJetPakPiece(jetpackCount++);
+        } else if (turboHeadstart == 1) {
+            piece = _controller->GetTurboHeadstart1Piece(headstart1Count++);
+        } else if (turboHeadstart == 2) {
+            piece = _controller->GetTurboHeadstart2Piece(headstart2Count++);
+        } else {
+            special = false;
+            piece = _controller->GetRandomActive();
+            for (int redraw = 0; piece && IsLaid(*piece) && redraw < kMaxRedraws; ++redraw)
+                piece = _controller->GetRandomActive();
+            if (piece && IsLaid(*piece))
+                engine::Log::Warning("No free track piece after 500 draws; " + piece->gameObject().name +
+                                     " is taken back and laid again");
+        }
+        if (!piece) {
+            // A special stretch that ran out of pieces ends here (its caller lays the landing piece);
+            // an empty lottery lays nothing more.
+            if (!special) engine::Log::Error("No track piece can be drawn at z " + std::to_string(trackPieceZ));
+            break;
+        }
+        LayPiece(*piece);
+    }
+}
+
+float Track::LayJetpackPieces(float characterZ, float flyLength) {
+    LayTracksUpTo(characterZ, flyLength, true, 0);
+    const float landingStart = trackPieceZ;
+    if (TrackPiece* landing = jetpackLandingPiece.get())
+        LayPiece(*landing);
+    else
+        engine::Log::Error("Track has no jetpack landing piece");
+    return landingStart - characterZ;
+}
+
+float Track::LayTurboHeadstartPieces(float characterZ, float flyLength, int version) {
+    if (version < 0 || version > 1) {
+        engine::Log::Error("missing TrackChunks used in headstart mode");
+        return trackPieceZ - characterZ;
+    }
+    LayTracksUpTo(characterZ, flyLength, false, version + 1);
+    const float landingStart = trackPieceZ;
+    TrackPiece* landing =
+        version < int(TurboHeadstartLandingPiece.size()) ? TurboHeadstartLandingPiece[version].get() : nullptr;
+    if (landing)
+        LayPiece(*landing);
+    else
+        engine::Log::Error("Track has no headstart landing piece for version " + std::to_string(version));
+    return landingStart - characterZ;
+}
+
+void Track::CleanupTrackPieces(float characterZ) {
+    trackPiecesForDeactivation.clear();
+    for (const auto& ref : activeTrackPieces) {
+        TrackPiece* p = ref.get();
+        if (p && p->transform().position().z + p->zSize < characterZ - cleanUpDistance)
+            trackPiecesForDeactivation.push_back(ref);
+    }
+    for (const auto& ref : trackPiecesForDeactivation) {
+        TrackPiece* p = ref.get();
+        if (!p) continue;
+        if (p->layingSequence) StopSequence(std::exchange(p->layingSequence, 0));
+        if (!p->isTutorial) p->Deactivate();
+        Unlist(*p);
+    }
+    std::erase_if(activeTrackPieces, [](const engine::Ref<TrackPiece>& p) { return !p; });
+}
+
+void Track::DeactivateTrackPieces() {
+    for (const auto& ref : activeTrackPieces)
+        if (TrackPiece* p = ref.get()) p->layingSequence = 0;
+    StopAllSequences();
+    for (const auto& ref : activeTrackPieces)
+        if (TrackPiece* p = ref.get()) p->Deactivate();
+}
+
+void Track::Restart() {
+    RandomizerHold::Initialize();
+    for (const auto* pool : {&TrackPieceController::trackPieces, &TrackPieceController::turboHeadstart1Pieces,
+                             &TrackPieceController::turboHeadstart2Pieces, &TrackPieceController::trackPieces_forest,
+                             &TrackPieceController::trackPieces_railway}) {
+        for (const auto& ref : *pool) {
+            if (TrackPiece* p = ref.get()) {
+                const engine::Vector3 at = p->transform().position();
+                p->transform().SetPosition({at.x, -1000, at.z});
+            }
+        }
+    }
+    trackPieceZ = 0;
+    _controller->Initialize(0);
+    // A piece still coming to life would go on activating objects where it was parked.
+    StopAllSequences();
+    for (const auto& ref : activeTrackPieces) {
+        if (TrackPiece* p = ref.get()) {
+            p->layingSequence = 0;
+            p->transform().SetPosition({-1000, -1000, 0});
+            p->Deactivate();
+        }
+    }
+    activeTrackPieces.clear();
+    firstTrackPiece = true;
+}
+
+float Track::GetLastCheckPoint(float characterZ) {
+    if (IsRunningOnTutorialTrack && tutorialTrackPiece && IsLaid(*tutorialTrackPiece))
+        return tutorialTrackPiece->GetLastCheckPoint(characterZ);
+    engine::Log::Warning("No checkpoints in track");
+    return 0;
+}
+
+void Track::LayEmptyPieces(float characterZ, float removeDistance) { RemovePieceObstacles(characterZ + removeDistance); }
+
+void Track::RemovePieceObstacles(float maxZ) {
+    for (const auto& ref : activeTrackPieces)
+        if (TrackPiece* p = ref.get()) p->DeactivateObstacles(maxZ);
+}
+
+void Track::Unlist(const TrackPiece& piece) {
+    std::erase_if(activeTrackPieces, [&](const engine::Ref<TrackPiece>& p) { return !p || p.get() == &piece; });
+}
+
+namespace {
+const char* PoolName(const Track& track, const TrackPiece& piece) {
+    if (&piece == track.tutorialTrackPiece.get()) return "tutorial";
+    if (piece.AnnouncesLanding() || &piece == track.jetpackLandingPiece.get()) return "landing";
+    for (const auto& landing : track.TurboHeadstartLandingPiece)
+        if (landing.get() == &piece) return "landing";
+    if (piece.trackpieceType == TrackType::Forest) return "forest";
+    if (piece.trackpieceType == TrackType::RailWay) return "railway";
+    if (piece.TurboHeadstart == 1) return "headstart1";
+    if (piece.TurboHeadstart == 2) return "headstart2";
+    if (piece.IsJetpackPiece()) return "jetpack";
+    return "normal";
+}
+}  // namespace
+
+void Track::LayPiece(TrackPiece& piece) {
+    if (IsLaid(piece)) {
+        // Laid again while still in play: take it back first, so it is never listed or activated twice.
+        if (piece.layingSequence) StopSequence(std::exchange(piece.layingSequence, 0));
+        piece.Deactivate();
+        Unlist(piece);
+    }
+    const float z = trackPieceZ;
+    piece.transform().SetPosition({0, 0, z});
+    trackPieceZ += piece.zSize;
+    activeTrackPieces.emplace_back(piece);
+    if (piece.AnnouncesLanding()) {
+        if (Flypack* flypack = Flypack::Instance()) flypack->PlacePickups(z);
+    }
+    piece.RestoreHiddenObstacles();
+    if (Trace::On())
+        Trace::Write("piece", {{"name", piece.gameObject().name}, {"pool", PoolName(*this, piece)}, {"z", z}});
+    if (!OnPieceLaid.Empty()) OnPieceLaid.Invoke(piece, z);
+    piece.layingSequence = StartSequence(LayingSequence(engine::Ref<TrackPiece>(piece)));
+}
+
+engine::Sequence Track::LayingSequence(engine::Ref<TrackPiece> ref) {
+    if (!ref) co_return;
+    co_await PerformRecursiveRandomizer(ref->gameObject(), true);
+    TrackPiece* piece = ref.get();
+    if (!piece) co_return;
+    std::erase_if(piece->objects, [](const engine::Ref<TrackObject>& o) { return !o; });
+    std::stable_sort(piece->objects.begin(), piece->objects.end(),
+                     [](const engine::Ref<TrackObject>& a, const engine::Ref<TrackObject>& b) {
+                         return a->transform().position().z < b->transform().position().z;
+                     });
+    for (std::size_t i = 0; ref && i < ref->objects.size(); ++i) {
+        engine::Ref<TrackObject> object = ref->objects[i];
+        if (!object || !object->gameObject().activeInHierarchy()) continue;
+        object->Activate();
+        co_await engine::NextFrame();
+    }
+    if (ref) ref->layingSequence = 0;
+}
+
+engine::Sequence Track::PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades) {
+    struct Recorded {
+        engine::Ref<engine::GameObject> object;
+        float z;
+    };
+    struct SpawnPoint {
+        engine::Ref<engine::GameObject> object;
+        float z;
+        engine::Ref<Randomizer> selector;
+    };
+    std::vector<engine::GameObject*> objectsToVisit{&root};
+    std::vector<Recorded> recorded;
+    std::vector<SpawnPoint> spawnPoints;
+    for (std::size_t head = 0; head < objectsToVisit.size(); ++head) {
+        engine::GameObject& object = *objectsToVisit[head];
+        const float z = object.transform().position().z;
+        Randomizer* selector = nullptr;
+        Randomizer* spawn = nullptr;
+        for (Randomizer* r : object.GetComponents<Randomizer>()) {
+            if (r->IsSpawnPoint() && !spawn) spawn = r;
+            if (!selector) selector = r;
+        }
+        if (sortSpawnUpgrades && spawn) {
+            spawnPoints.push_back({&object, z, spawn});
+            continue;
+        }
+        if (auto* offset = object.GetComponent<SelectorOffset>()) offset->ChooseRandomOffset();
+        recorded.push_back({&object, object.transform().position().z});
+        if (selector) {
+            selector->PerformRandomizer(objectsToVisit);
+        } else {
+            for (engine::Transform* child : object.transform().children()) objectsToVisit.push_back(&child->gameObject());
+        }
+    }
+    // Objects that stay on with a helmet first, then the rest; each group nearest first.
+    auto byZ = [](const Recorded& a, const Recorded& b) { return a.z < b.z; };
+    auto split = std::stable_partition(recorded.begin(), recorded.end(), [](const Recorded& r) {
+        return r.object && r.object->layer == kKeepOnHelmetLayer;
+    });
+    std::stable_sort(recorded.begin(), split, byZ);
+    std::stable_sort(split, recorded.end(), byZ);
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        if (engine::GameObject* object = recorded[i].object.get()) object->SetActive(true);
+        if ((i + 1) % kActivationsPerFrame == 0) co_await engine::NextFrame();
+    }
+    if (spawnPoints.empty()) co_return;
+    std::stable_sort(spawnPoints.begin(), spawnPoints.end(),
+                     [](const SpawnPoint& a, const SpawnPoint& b) { return a.z < b.z; });
+    objectsToVisit.clear();
+    for (const SpawnPoint& spawn : spawnPoints)
+        if (Randomizer* selector = spawn.selector.get()) selector->PerformRandomizer(objectsToVisit);
+    for (engine::GameObject* object : objectsToVisit) object->SetActive(true);
+}
