@@ -69,6 +69,10 @@ Key KeyOf(SDL_Scancode s) {
 class Session {
 public:
     Session(World& world, const WindowOptions& options) : _world(world), _options(options) {}
+    ~Session() {
+        _audio.Close(_world.audio);
+        _renderer.Release();
+    }
 
     bool Open(std::string* error) {
         if (!_window.Open(_options.title, _options.width, _options.height, _options.fullscreen, _options.vsync, error))
@@ -78,6 +82,7 @@ public:
         if (!_audio.Open()) Log::Info("No sound device: audio is mixed silently");
         if (!_options.audioOutPath.empty()) _audio.StartCapture();
         UpdateScreenSize();
+        _world.quitRequested = false;  // a quit of an earlier session does not end this one
         return true;
     }
 
@@ -133,6 +138,7 @@ public:
         if (_options.stats) std::printf("%s\n", _stats.Summary().c_str());
         std::fflush(stdout);
         _audio.Close(_world.audio);
+        _renderer.Release();
         _window.Close();
         return result;
     }
@@ -311,6 +317,17 @@ int RunWindowed(World& world, const WindowOptions& options, std::function<void(W
     }
     session.Run(beforeFrame);
     return session.Finish();
+}
+
+}
+
+namespace engine::sdl {
+
+bool CanOpenWindow() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
 }
 
 }

@@ -20,4 +20,7 @@ namespace engine::sdl {
 // no window could be opened or an output file could not be written.
 int RunWindowed(World& world, const WindowOptions& options, std::function<void(World&)> beforeFrame = {});
 
+// Whether this machine has a display a window can open on (tests skip without one).
+bool CanOpenWindow();
+
 }

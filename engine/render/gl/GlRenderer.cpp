@@ -93,11 +93,11 @@ void main() {
         vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
         vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
         vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-        t = clamp(dir.y * 2.0 + 0.15, 0.0, 1.0);
+        t = clamp((dir.y + 0.02) / 0.32, 0.0, 1.0);
     } else {
         t = clamp(vNdc.y * 0.5 + 0.5, 0.0, 1.0);
     }
-    fragColor = vec4(mix(uSkyBottom, uSkyTop, sqrt(t)), 1.0);
+    fragColor = vec4(mix(uSkyBottom, uSkyTop, pow(t, 0.7)), 1.0);
 }
 )";
 
@@ -264,6 +264,8 @@ struct GlRenderer::State {
 
 GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::Release() { _s.reset(); }
 
 const char* GlRenderer::MeshVertexSource() { return kMeshVertex; }
 const char* GlRenderer::MeshFragmentSource() { return kMeshFragment; }

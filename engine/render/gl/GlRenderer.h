@@ -23,6 +23,8 @@ public:
 
     // Needs a current GL context; false with a reason when shaders do not build.
     bool Init(std::string* error);
+    // Frees the GL objects; call while the context is still current (before closing the window).
+    void Release();
     // Uploads (or replaces) the single-channel text atlas.
     void SetFontAtlas(const std::vector<unsigned char>& pixels, int size);
     void Render(const RenderList& list, int width, int height);

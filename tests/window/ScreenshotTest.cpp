@@ -1,0 +1,82 @@
+// What a frame shows: the sky gradient behind everything, a box lit from above (its top brighter
+// than its side), a text label drawn from the shipped font, and parked objects left out.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UILabel.h"
+#include "window/WindowTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+int DarkPixels(const gl::Image& image, int x0, int y0, int x1, int y1) {
+    int dark = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto p = image.At(x, y);
+            if (p.r + p.g + p.b < 120) ++dark;
+        }
+    return dark;
+}
+
+}
+
+TEST_F(WindowTest, FrameShowsSkyGradientLitBoxAndLabel) {
+    world().render.skyTop = Color(0.1f, 0.2f, 0.8f);
+    world().render.skyBottom = Color(0.95f, 0.9f, 0.7f);
+    world().render.ambient = Color(0.25f, 0.25f, 0.25f);
+    AddCamera({0, 2.5f, -7}, {0, 1, 0});
+    AddLight({0.f, -1.f, 0.25f});
+    AddMesh("Box", MeshRenderer::Mesh::Box, {0, 0, 0}, {2, 2, 2}, Color(0.9f, 0.1f, 0.1f));
+    // Parked: would cover the whole view if it were drawn.
+    AddMesh("Parked", MeshRenderer::Mesh::Box, {0, -1000, 0}, {5000, 5000, 5000}, Color(0, 1, 0));
+
+    GameObject& labelObject = world().CreateObject("Label");
+    ui::UILabel& label = labelObject.AddComponent<ui::UILabel>();
+    label.text = "LANEWAY";
+    label.fontSize = 72;
+    label.color = Color(0, 0, 0);
+    label.shadow = false;
+    label.anchor = {0, 1};
+    label.pivot = {0, 1};
+    label.position = {20, -20};
+    label.size = {400, 90};
+    label.alignment = ui::UILabel::Alignment::Left;
+
+    const gl::Image image = Shoot("frame.png", 3);
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+
+    // Sky: blue at the top right corner, warmer towards the bottom, changing smoothly in between.
+    const auto top = image.At(1200, 5), middle = image.At(1200, 200);
+    EXPECT_GT(top.b, top.r + 60) << "top of the sky should be the top colour";
+    EXPECT_GT(middle.r, top.r + 40) << "the sky should grade towards the bottom colour";
+    EXPECT_GT(middle.g, top.g + 20);
+
+    // Box: red, and its top face (towards the light) brighter than its front face.
+    int tx, ty, fx, fy;
+    PixelOf({0, 1, 0}, tx, ty);
+    PixelOf({0, 0, -1}, fx, fy);
+    ty += 6;  // just inside the top face's near edge
+    const auto topFace = image.At(tx, ty), frontFace = image.At(fx, fy);
+    EXPECT_GT(topFace.r, 150);
+    EXPECT_LT(topFace.g, 80);
+    EXPECT_GT(frontFace.r, 40);
+    EXPECT_GT(Brightness(image, tx, ty) , Brightness(image, fx, fy) + 20) << "the lit face should be brighter";
+
+    // Label: dark glyph pixels where the label is, none in the same-sized sky patch beside it.
+    const int inLabel = DarkPixels(image, 20, 20, 420, 110);
+    const int besideLabel = DarkPixels(image, 800, 20, 1200, 110);
+    EXPECT_GT(inLabel, 1500);
+    EXPECT_EQ(besideLabel, 0);
+
+    // Nothing green: the parked box was not drawn.
+    int green = 0;
+    for (int y = 0; y < image.height; y += 8)
+        for (int x = 0; x < image.width; x += 8) {
+            const auto p = image.At(x, y);
+            if (p.g > 200 && p.r < 80 && p.b < 80) ++green;
+        }
+    EXPECT_EQ(green, 0);
+}
