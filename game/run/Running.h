@@ -7,6 +7,7 @@
 // blends the camera down from the height the character came from.
 #include <deque>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
