@@ -12,6 +12,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Sequence.h"
 
+namespace engine {
+class GameObject;
+}
+
 struct ActiveProp;
 
 class CharacterAttachment : public engine::Component {
@@ -26,6 +30,8 @@ public:
     virtual void Refresh() {}
     virtual void Resume() { paused = false; }
     virtual bool ShouldPauseInFlypack() const { return false; }
+    // False while adding the attachment again must not restart it (the collection then ignores it).
+    virtual bool CanRestart() const { return true; }
 
     bool Paused() const { return paused; }
     engine::Sequence& Current() { return current; }
@@ -38,6 +44,11 @@ public:
     std::string powerDownSound = "powerdown";
 
     void Load(const nlohmann::json& data) override;
+
+    // A named part the power-ups show or move (the magnet in the hand, the shoes, the helmet bone):
+    // looked up in the character model first, then anywhere under the character (inactive included).
+    static engine::GameObject* FindCharacterPart(const std::string& name);
+    static void SetPartVisible(engine::GameObject* part, bool visible);
 
 protected:
     // The shape shared by the timed attachments: Before() once, then every step (the first included)

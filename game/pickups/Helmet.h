@@ -76,6 +76,9 @@ public:
     void Resume() override;
     void Refresh() override;
     bool ShouldPauseInFlypack() const override { return true; }
+    // Not while the recovery after a crash runs or the cooldown lasts: a double tap or the helmet
+    // button then starts nothing, consumes nothing and leaves the recovery alone.
+    bool CanRestart() const override;
 
     // Inactive, not cooling down, allowed: a new helmet may start.
     void EndCooldown();
@@ -110,6 +113,7 @@ public:
 
     void Load(const nlohmann::json& data) override;
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void StartHelmet();
@@ -140,5 +144,6 @@ private:
     bool isVanity = false;
     bool isVTol = false;
     bool recovering = false;
-    bool found = false;
+    bool recoveryCutShort = false;
+    engine::EventHandle gameEndedHandle = 0;
 };

@@ -1,0 +1,428 @@
+#include "game/pickups/Helmet.h"
+
+#include <array>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Json.h"
+#include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/data/TasksManager.h"
+#include "game/pickups/CharacterAttachmentAudio.h"
+#include "game/pickups/HelmetGlider.h"
+#include "game/pickups/HelmetManager.h"
+#include "game/pickups/HelmetThruster.h"
+#include "game/pickups/LongMagnet.h"
+#include "game/pickups/SuperShoes.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/run/Character.h"
+#include "game/run/Game.h"
+#include "game/scoring/GameStats.h"
+#include "game/track/PickupParticles.h"
+#include "game/track/Track.h"
+
+ENGINE_REGISTER_COMPONENT(Helmet);
+
+namespace {
+constexpr std::array<std::string_view, 9> kAbilityNames{"None",       "Jumper", "Lowrider", "HighSpeed", "Speed",
+                                                        "DoubleJump", "Glider", "Teleport", "Vanity"};
+
+std::optional<Helmet::HelmAbility> ParseAbility(const std::string& name) {
+    for (std::size_t i = 0; i < kAbilityNames.size(); ++i)
+        if (kAbilityNames[i] == name) return Helmet::HelmAbility(int(i));
+    return std::nullopt;
+}
+
+Helmet::HelmetSelection::CustomSet ReadSet(const nlohmann::json& j) {
+    Helmet::HelmetSelection::CustomSet set;
+    std::string ability;
+    if (engine::JsonRead(j, "ability", ability)) {
+        if (auto parsed = ParseAbility(ability))
+            set.ability = *parsed;
+        else
+            engine::Log::Warning("Unknown helmet ability: " + ability);
+    }
+    engine::JsonRead(j, "modelTemplate", set.modelTemplate);
+    engine::JsonRead(j, "VanityFxTemplate", set.VanityFxTemplate);
+    engine::JsonRead(j, "VanityMenuFxTemplate", set.VanityMenuFxTemplate);
+    engine::JsonRead(j, "useDefaultmodel", set.useDefaultmodel);
+    engine::JsonRead(j, "useSuperShoes", set.useSuperShoes);
+    return set;
+}
+}  // namespace
+
+std::string_view Helmet::ToString(HelmAbility ability) {
+    const int i = int(ability);
+    return i >= 0 && i < int(kAbilityNames.size()) ? kAbilityNames[i] : std::string_view{};
+}
+
+Helmet* Helmet::Instance() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->FindObjectOfType<Helmet>(true) : nullptr;
+}
+
+void Helmet::Load(const nlohmann::json& data) {
+    CharacterAttachment::Load(data);
+    engine::JsonRead(data, "slowMotionDistance", slowMotionDistance);
+    engine::JsonRead(data, "WaitForParticlesDelay", WaitForParticlesDelay);
+    engine::JsonRead(data, "RemoveObstaclesDistance", RemoveObstaclesDistance);
+    engine::JsonRead(data, "CrashSound", CrashSound);
+    engine::JsonRead(data, "StartSound", StartSound);
+    auto it = data.find("HelmetSelector");
+    if (it == data.end() || !it->is_array()) return;
+    HelmetSelector.clear();
+    for (const auto& entry : *it) {
+        HelmetSelection selection;
+        std::string type;
+        if (engine::JsonRead(entry, "helmType", type)) {
+            auto parsed = Helmets::Parse(type);
+            if (!parsed) {
+                engine::Log::Warning("Unknown helmet type in the helmet selection: " + type);
+                continue;
+            }
+            selection.helmType = *parsed;
+        }
+        engine::JsonRead(entry, "helmetTemplate", selection.helmetTemplate);
+        if (auto sets = entry.find("customSets"); sets != entry.end() && sets->is_array())
+            for (const auto& s : *sets) selection.customSets.push_back(ReadSet(s));
+        HelmetSelector.push_back(std::move(selection));
+    }
+}
+
+void Helmet::Awake() {
+    HelmtypeCustomSets.clear();
+    helmetThatMatchHelmType.clear();
+    for (const auto& selection : HelmetSelector) {
+        if (helmetThatMatchHelmType.count(selection.helmType)) {
+            engine::Log::Error("There are more helmets assigned to the helmet selection");
+            return;
+        }
+        helmetThatMatchHelmType[selection.helmType] = selection.helmetTemplate;
+        HelmtypeCustomSets[selection.helmType] = selection.customSets;
+    }
+}
+
+void Helmet::EnsureFound() {
+    if (!helmetRoot) helmetRoot = FindCharacterPart("helmetRoot");
+    if (!longMagnet) longMagnet = GetComponent<LongMagnet>();
+    if (!gameEndedHandle) {
+        gameEndedHandle = Game::OnGameEnded().Add([ref = engine::Ref<Helmet>(this)] {
+            if (Helmet* self = ref.get(); self && self->recovering) self->recoveryCutShort = true;
+        });
+    }
+}
+
+void Helmet::OnDestroy() {
+    if (gameEndedHandle && engine::World::CurrentOrNull()) Game::OnGameEnded().Remove(gameEndedHandle);
+    gameEndedHandle = 0;
+}
+
+bool Helmet::CanRestart() const { return !recovering && !isInCooldown; }
+
+std::string Helmet::GetHelmet() const {
+    auto it = helmetThatMatchHelmType.find(GetCurrentEquippedHelmet());
+    return it == helmetThatMatchHelmType.end() ? std::string() : it->second;
+}
+
+const std::vector<Helmet::HelmetSelection::CustomSet>* Helmet::GetCustomSets(Helmets::HelmType type) const {
+    auto it = HelmtypeCustomSets.find(type);
+    return it == HelmtypeCustomSets.end() ? nullptr : &it->second;
+}
+
+Helmets::HelmType Helmet::GetCurrentEquippedHelmet() const { return HelmetManager::Instance().CurrentlyEquippedHelmet(); }
+
+engine::GameObject* Helmet::CurrentModel() const { return helm.get(); }
+
+void Helmet::EndCooldown() {
+    isActive = false;
+    isInCooldown = false;
+    isAllowed = true;
+}
+
+void Helmet::SetHelmetRootActive(bool active) {
+    if (engine::GameObject* root = helmetRoot.get()) root->SetActive(active);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sequence
+
+engine::Sequence Helmet::Sequence() {
+    EnsureFound();
+    if (!isAllowed || isInCooldown) co_return;
+    StartHelmet();
+    while (Powerup && Powerup->timeLeft > 0 && stop == StopFlag::None) co_await engine::NextFrame();
+
+    const StopFlag how = stop;
+    EndHelmet();
+    if (how == StopFlag::None) ExpiryEffects();
+    if (how != StopFlag::Halt) {
+        isActive = false;
+        isInCooldown = false;
+        isAllowed = true;
+        co_return;
+    }
+
+    // A crash: the helmet is gone; the run goes on through a short recovery, then the cooldown.
+    CrashEffects();
+    stop = StopFlag::None;
+    recovering = true;
+    recoveryCutShort = false;
+    // Death, the menu stage or the next run's start end the recovery where it is.
+    auto cutShort = [this] { return stop != StopFlag::None || recoveryCutShort; };
+    for (float wait = WaitForParticlesDelay; wait > 0; wait -= engine::Time::deltaTime()) {
+        co_await engine::NextFrame();
+        if (cutShort()) break;
+    }
+    if (!cutShort()) {
+        RecoveryJump();
+        Game* game = Game::Instance();
+        float d = slowMotionDistance * (game ? game->NormalizedGameSpeed() : 1.f);
+        while (d > 0 && !cutShort()) {
+            co_await engine::NextFrame();
+            if (cutShort()) break;
+            // A standing run would never cover the distance: the recovery then ends with this frame.
+            const float covered = game ? game->currentLevelSpeed * engine::Time::deltaTime() : d;
+            d -= covered > 0 ? covered : d;
+        }
+    }
+    if (Character* c = Character::Instance())
+        if (engine::ParticleSystem* crash = c->helmetCrashParticleSystem.get()) crash->gameObject().SetActive(false);
+    recovering = false;
+    recoveryCutShort = false;
+}
+
+void Helmet::StartHelmet() {
+    PlayerInfo::Instance().UseUpgrade(PropType::helmet);
+    TasksManager::Instance().PlayerDidThis(TaskTarget::Helmet, 1);
+    Powerup = GameStats::Instance().RegisterPowerup(PropType::helmet);
+    paused = false;
+    Character* c = Character::Instance();
+    if (c && c->IsStumbling()) c->StopStumble();
+    isActive = true;
+    SetHelmetRootActive(true);
+    DestroyHelm();
+    if (engine::GameObject* root = helmetRoot.get()) {
+        const std::string templ = GetHelmet();
+        if (!templ.empty()) {
+            helm = world().Instantiate(templ, &root->transform());
+            if (engine::GameObject* model = helm.get()) {
+                model->transform().SetLocalPosition(engine::Vector3(0));
+                model->transform().SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
+                model->transform().SetLocalScale(engine::Vector3(1));
+            }
+        }
+    }
+    const std::vector<HelmAbility> abilities = SetupAbilitys(helm.get());
+    OnSwitchToHelmet.Invoke(helm.get(), abilities);
+    CharacterAttachmentAudio::Play(StartSound);
+    if (c)
+        if (PickupParticles* particles = c->CharacterPickupParticleSystem.get()) particles->PickedupDefaultPowerUp();
+    if (c) c->immuneToCriticalHit = true;
+    stop = StopFlag::None;
+}
+
+void Helmet::EndHelmet() {
+    isActive = false;
+    if (Character* c = Character::Instance()) c->immuneToCriticalHit = false;
+    isInCooldown = true;
+    OnEndHelmet.Invoke();
+    // Whatever ended the helmet, what its abilities switched on ends with it.
+    ResetAbilitys();
+}
+
+void Helmet::ExpiryEffects() {
+    TasksManager::Instance().PlayerDidThis(TaskTarget::HelmetExpire, 1);
+    PlayPowerDownSound();
+    Character* c = Character::Instance();
+    Game* game = Game::Instance();
+    if (c && !c->IsFalling() && !c->IsJumping())
+        OnRun.Invoke();
+    else if (game && game->HitType() == Character::CriticalHitType::FallIntoWater)
+        OnJumpFromWater.Invoke();
+    else
+        OnJump.Invoke();
+    DestroyHelm();
+    SetHelmetRootActive(false);
+}
+
+void Helmet::CrashEffects() {
+    if (Character* c = Character::Instance())
+        if (engine::ParticleSystem* crash = c->helmetCrashParticleSystem.get()) {
+            crash->gameObject().SetActive(true);
+            crash->Play();
+        }
+    PlayCrashSound();
+    Game* game = Game::Instance();
+    if (game && game->HitType() == Character::CriticalHitType::FallIntoWater)
+        OnJumpFromWater.Invoke();
+    else
+        OnJump.Invoke();
+    DestroyHelm();
+    SetHelmetRootActive(false);
+}
+
+void Helmet::RecoveryJump() {
+    Character* c = Character::Instance();
+    if (!c) return;
+    Game* game = Game::Instance();
+    if (Track* track = Track::Instance())
+        track->LayEmptyPieces(c->z, RemoveObstaclesDistance * (game ? game->NormalizedGameSpeed() : 1.f));
+    c->SetIsJumping(true);
+    c->SetIsFalling(false);
+    c->verticalSpeed = c->CalculateJumpVerticalSpeed(10);
+}
+
+void Helmet::PlayCrashSound() { CharacterAttachmentAudio::Play(CrashSound); }
+
+void Helmet::DestroyHelm() {
+    if (engine::GameObject* model = helm.get()) world().Destroy(*model);
+    helm.Reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Abilities
+
+std::vector<Helmet::HelmAbility> Helmet::SetupAbilitys(engine::GameObject* model) {
+    // The flags of an earlier helmet never carry over into this one.
+    isDoubleJump = isGlider = isHighSpeedHelm = isJumper = isLowrider = isSpeedHelm = isTeleporter = isVanity = false;
+    std::vector<HelmAbility> result;
+    const Helmets::HelmType type = GetCurrentEquippedHelmet();
+    const auto* sets = GetCustomSets(type);
+    if (!sets || sets->empty()) return result;
+
+    HelmetManager& manager = HelmetManager::Instance();
+    const bool firstTheme = sets->size() > 1 && manager.IsCustomSetEquippedForHelm(type, 0);
+    const bool secondTheme = sets->size() > 2 && manager.IsCustomSetEquippedForHelm(type, 1);
+    bool useBase = true;
+    if (firstTheme) useBase = (*sets)[1].useDefaultmodel;
+    if (secondTheme) useBase = useBase && (*sets)[2].useDefaultmodel;
+
+    const bool apply[3] = {useBase, firstTheme, secondTheme};
+    for (std::size_t i = 0; i < sets->size() && i < 3; ++i) {
+        if (!apply[i]) continue;
+        result.push_back((*sets)[i].ability);
+        ApplySet((*sets)[i], model);
+    }
+    return result;
+}
+
+void Helmet::ApplySet(const HelmetSelection::CustomSet& set, engine::GameObject* model) {
+    auto addModule = [&](const std::string& templ) {
+        if (templ.empty() || !model) return;
+        if (engine::GameObject* module = world().Instantiate(templ, &model->transform())) moduleModels.emplace_back(module);
+    };
+    addModule(set.modelTemplate);
+    addModule(set.VanityFxTemplate);
+
+    Game* game = Game::Instance();
+    Character* c = Character::Instance();
+    switch (set.ability) {
+        case HelmAbility::Jumper:
+            isJumper = true;
+            if (SuperShoes* shoes = SuperShoes::Instance()) {
+                shoes->Pause();
+                if (set.useSuperShoes) SetPartVisible(shoes->ShoesModel(), true);
+            }
+            if (LongMagnet* magnet = longMagnet.get()) magnet->Activate(this);
+            InitializeThruster(model, int(helmetThruster::JumpStyle::Super));
+            break;
+        case HelmAbility::Lowrider:
+            isLowrider = true;
+            if (c) c->SqueezeCollider().Add(this);
+            break;
+        case HelmAbility::HighSpeed:
+            OnSpeedStart.Invoke();
+            isHighSpeedHelm = true;
+            if (game) game->ActivateHighSpeed(std::string(ToString(HelmAbility::HighSpeed)));
+            break;
+        case HelmAbility::Speed:
+            OnSpeedStart.Invoke();
+            isSpeedHelm = true;
+            if (game) game->ActivateHighSpeed(std::string(ToString(HelmAbility::Speed)));
+            break;
+        case HelmAbility::DoubleJump:
+            isDoubleJump = true;
+            InitializeThruster(model, int(helmetThruster::JumpStyle::Double));
+            break;
+        case HelmAbility::Glider:
+            isGlider = true;
+            if (LongMagnet* magnet = longMagnet.get()) magnet->Activate(this);
+            if (model)
+                if (HelmetGlider* glider = model->GetComponentInChildren<HelmetGlider>(true)) glider->RegisterEvents();
+            break;
+        case HelmAbility::Teleport: isTeleporter = true; break;
+        case HelmAbility::Vanity: isVanity = true; break;
+        case HelmAbility::None: break;
+    }
+}
+
+void Helmet::InitializeThruster(engine::GameObject* model, int jumpStyle) {
+    if (!model) return;
+    for (helmetThruster* thruster : model->GetComponentsInChildren<helmetThruster>(true))
+        if (int(thruster->_jumpStyle) == jumpStyle) {
+            thruster->Initialize();
+            return;
+        }
+}
+
+void Helmet::ResetAbilitys() {
+    Game* game = Game::Instance();
+    if (isJumper) {
+        if (LongMagnet* magnet = longMagnet.get()) magnet->Deactivate(this);
+        if (SuperShoes* shoes = SuperShoes::Instance()) {
+            if (!shoes->isActive) SetPartVisible(shoes->ShoesModel(), false);
+            shoes->Resume();
+        }
+        isJumper = false;
+    }
+    if (isLowrider) {
+        if (Character* c = Character::Instance()) c->SqueezeCollider().Remove(this);
+        isLowrider = false;
+    }
+    if (isHighSpeedHelm || isSpeedHelm) {
+        OnSpeedEnd.Invoke();
+        if (game) game->DeactivateHighSpeed();
+        isHighSpeedHelm = isSpeedHelm = false;
+    }
+    if (isGlider) {
+        isGlider = false;
+        if (LongMagnet* magnet = longMagnet.get()) magnet->Deactivate(this);
+    }
+    isTeleporter = false;
+    isDoubleJump = false;
+    for (auto& module : moduleModels)
+        if (engine::GameObject* m = module.get()) world().Destroy(*m);
+    moduleModels.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attachment hooks
+
+void Helmet::Pause() {
+    SetHelmetRootActive(false);
+    // The boost stands still in the air; Resume blends it in again for either speed ability.
+    Game* game = Game::Instance();
+    if (game && (GetCurrentEquippedHelmet() == Helmets::HighSpeedType || isHighSpeedHelm || isSpeedHelm))
+        game->DeactivateHighSpeed();
+}
+
+void Helmet::Resume() {
+    if (isActive) SetHelmetRootActive(true);
+    Game* game = Game::Instance();
+    if (!game) return;
+    if (isHighSpeedHelm)
+        game->ActivateHighSpeed(std::string(ToString(HelmAbility::HighSpeed)));
+    else if (isSpeedHelm)
+        game->ActivateHighSpeed(std::string(ToString(HelmAbility::Speed)));
+}
+
+void Helmet::Refresh() {
+    Character* c = Character::Instance();
+    if (c) {
+        c->immuneToCriticalHit = true;
+        if (engine::CharacterController* controller = c->characterController.get()) controller->SetEnabled(true);
+        if (engine::CapsuleCollider* capsule = c->characterCollider.get()) capsule->SetEnabled(true);
+    }
+    SetHelmetRootActive(true);
+}
