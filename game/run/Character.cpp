@@ -13,6 +13,7 @@
 #include "game/common/pMath.h"
 #include "game/data/TasksManager.h"
 #include "game/pickups/Helmet.h"
+#include "game/rewards/Revive.h"
 #include "game/run/CharacterCamera.h"
 #include "game/run/CharacterRendering.h"
 #include "game/run/FollowingGuard.h"
@@ -143,6 +144,11 @@ void Character::Initialize() {
         _jumpFromWaterHandle = h->OnJumpFromWater.Add([this] { JumpFromWater(); });
         _subscribedHelmet = h;
     }
+    revive = Revive::Instance();
+    if (Revive* r = revive.get()) {
+        _reviveHandle = r->OnRevive.Add([this] { HandleRevive(); });
+        _subscribedRevive = r;
+    }
 
     characterRendering = self.GetComponentInChildren<CharacterRendering>(true);
     if (CharacterRendering* r = characterRendering.get()) r->Initialize();
@@ -185,10 +191,14 @@ void Character::Initialize() {
     } else {
         engine::Log::Error("Character has no character controller: it cannot move");
     }
+    // The missions' ground-contact handler: a service of the world, so it outlives the character.
+    _landingMissionHandle =
+        OnLanding.Add([](engine::Transform& t) { TasksManager::Instance().OnChangeIsCharacterOnGround(t); });
     originaljumpHeightSuperSneakers = jumpHeightSuperShoes;
 }
 
 void Character::OnDestroy() {
+    if (Revive* r = _subscribedRevive.get()) r->OnRevive.Remove(_reviveHandle);
     if (Game* g = _subscribedGame.get()) g->IsInGame.OnChange.Remove(_isInGameHandle);
     if (Helmet* h = _subscribedHelmet.get()) h->OnJumpFromWater.Remove(_jumpFromWaterHandle);
     if (OnTriggerObject* t = _subscribedTrigger.get()) {

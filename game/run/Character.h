@@ -40,6 +40,7 @@ class IPickup;
 class Layers;
 class OnTriggerObject;
 class PickupParticles;
+class Revive;
 class Running;
 class SuperShoes;
 class Track;
@@ -91,6 +92,7 @@ public:
     engine::Ref<SuperShoes> superShoes;
     engine::Ref<Running> running;
     engine::Ref<CharacterRendering> characterRendering;
+    engine::Ref<Revive> revive;
 
     // ---- movement
     int trackIndex = 0;
@@ -306,4 +308,6 @@ private:
     engine::Ref<Game> _subscribedGame;
     engine::Ref<Helmet> _subscribedHelmet;
     engine::Ref<OnTriggerObject> _subscribedTrigger;
+    engine::EventHandle _reviveHandle = 0;
+    engine::Ref<Revive> _subscribedRevive;
 };
