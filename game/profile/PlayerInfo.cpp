@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/data/Upgrades.h"
+#include "game/scoring/GameStats.h"
 
 PlayerInfo& PlayerInfo::Instance() { return engine::World::Current().Service<PlayerInfo>(); }
 
@@ -77,3 +79,39 @@ void PlayerInfo::ConvertHeadstartsToMegaHeadstarts() {
 
 int PlayerInfo::rawMultiplier() const { return std::clamp(currentTaskSet + 1, 1, 30); }
 
+
+int PlayerInfo::scoreMultiplier() const {
+    int m = rawMultiplier();
+    if (engine::World* w = engine::World::CurrentOrNull()) {
+        if (const GameStats* stats = w->ServiceIfExists<GameStats>()) {
+            if (stats->characterDayEventActivated()) m += 5;
+            if (stats->scoreBoosterActivated()) m += 5;
+        }
+    }
+    return _doubleScore ? m * 2 : m;
+}
+
+void PlayerInfo::SetDoubleScore(bool on) {
+    if (on == _doubleScore) return;
+    _doubleScore = on;
+    onScoreMultiplierChanged.Invoke();
+}
+
+float PlayerInfo::GetPowerupDuration(PropType type) const {
+    const Upgrade* row = Upgrades::Instance().Find(type);
+    if (!row) return 0;
+    if (!row->durations || row->durations->empty()) return 1.0f;
+    const int tier = GetCurrentTier(type);
+    const auto& d = *row->durations;
+    return tier >= 0 && tier < int(d.size()) ? d[std::size_t(tier)] : d.front();
+}
+
+float PlayerInfo::GetPowerupSpeed(PropType type) const {
+    const Upgrade* row = Upgrades::Instance().Find(type);
+    return row ? row->speed : 0.f;
+}
+
+float PlayerInfo::GetPowerupLandSpeed(PropType type) const {
+    const Upgrade* row = Upgrades::Instance().Find(type);
+    return row ? row->landSpeed : 0.f;
+}

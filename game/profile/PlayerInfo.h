@@ -41,6 +41,29 @@ public:
     int currentTaskSet = -1;
     int rawMultiplier() const;
 
+    // --- score multiplier: the mission multiplier, +5 for the character-day event, +5 for the score
+    // booster (both read from the run statistics), doubled while the 2x power-up runs.
+    int scoreMultiplier() const;
+    bool doubleScore() const { return _doubleScore; }
+    void SetDoubleScore(bool on);  // runtime only; raises onScoreMultiplierChanged when it changes
+    void TriggerOnScoreMultiplierChanged() { onScoreMultiplierChanged.Invoke(); }
+    engine::Event<> onScoreMultiplierChanged;
+
+    // --- power-ups from the upgrade table: the duration at the current tier (no row: 0; a row
+    // without durations: 1 second), the flight speeds (no row: 0).
+    int GetCurrentTier(PropType type) const { return 0; }
+    float GetPowerupDuration(PropType type) const;
+    float GetPowerupSpeed(PropType type) const;
+    float GetPowerupLandSpeed(PropType type) const;
+    float GetHelmCoolDown() const { return 5.f; }
+
+    // --- keys and lifetime statistics
+    void AddSaveGemToUnlock() { SetAmountOfKeys(_amountOfKeys + 1); }
+    int lifetimePowerupPickups = 0;  // lifetime statistic PickupPowerup
+    int lifetimeKeysCollected = 0;   // lifetime statistic KeysCollected
+    void AddLifetimePowerupPickup() { ++lifetimePowerupPickups; _dirty = true; }
+    void AddLifetimeKeyCollected() { ++lifetimeKeysCollected; _dirty = true; }
+
     // --- flags
     bool tutorialCompleted = true;
     bool hasDoubleCoins = false;
@@ -63,5 +86,6 @@ private:
     int _amountOfKeys = 0;
     std::map<PropType, int> _upgradeAmounts;
     bool _dirty = false;
+    bool _doubleScore = false;
 };
 
