@@ -22,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Time.h"
+#include "game/audio/AudioClipInfo.h"
 #include "game/common/Variable.h"
 #include "game/platform/AdEventType.h"
 #include "game/run/Character.h"
@@ -117,7 +118,7 @@ public:
     engine::Event<> OnIntroRun;
     Variable<bool> IsInGame{false};
     Variable<bool> IsInTopMenu{false};
-    std::string DieSound = "crash";  // clip played on every critical hit
+    AudioClipInfo DieSound{"crash"};  // played on every critical hit
     bool awakeDone = false;
     bool isReadyForSlideinPowerups = false;
     bool wasButtonClicked = false;
