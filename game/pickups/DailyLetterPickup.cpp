@@ -36,10 +36,14 @@ void DailyLetterPickup::SetLetter(char16_t c) {
     letter = c;
     if (c != 0 && c >= u'A' && int(c - u'A') < int(Letters.size())) {
         _shownMesh = int(c - u'A');
-        for (std::size_t i = 0; i < Letters.size(); ++i)
-            if (engine::GameObject* mesh = Letters[i].get()) mesh->SetActive(int(i) == _shownMesh);
     }
     if (gameObject().activeInHierarchy()) SetVisible(c != 0);
+}
+
+void DailyLetterPickup::SetVisible(bool visible) {
+    IPickup::SetVisible(visible);
+    for (std::size_t i = 0; i < Letters.size(); ++i)
+        if (engine::GameObject* mesh = Letters[i].get()) mesh->SetActive(visible && int(i) == _shownMesh);
 }
 
 void DailyLetterPickup::OnActivate() {

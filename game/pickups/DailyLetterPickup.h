@@ -24,6 +24,8 @@ public:
     bool HasDailyLetter() const { return letter != 0; }
     int shownMesh() const { return _shownMesh; }
 
+    // Also shows or hides the letter meshes.
+    void SetVisible(bool visible) override;
     void OnActivate() override;
     void NotifyPickup(PickupParticles* particles) override;
 

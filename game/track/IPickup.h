@@ -33,7 +33,7 @@ public:
     virtual void OnDeactivate();
     // Collects the pickup; `particles` (the character's feedback, may be null) plays sound and effect.
     virtual void NotifyPickup(PickupParticles* particles);
-    void SetVisible(bool visible);
+    virtual void SetVisible(bool visible);
 
     // Authored names (optional): "pickupCollider", "meshRenderer" name a child object whose collider
     // or renderer is meant; by default the object's own (else the first in its subtree) is taken.
