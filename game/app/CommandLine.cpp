@@ -1,6 +1,8 @@
 #include "game/app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -11,11 +13,20 @@ bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool ParsePositive(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(v > 0) || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
     return "usage: laneway [--headless] [--data-dir DIR] [--seed S] [--clock ISO8601] [--trace FILE]\n"
-           "               [--max-frames N] [--autoplay N] [--grant KIND] [--debug-coins-key] [--help]\n";
+           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--debug-coins-key] [--help]\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -59,6 +70,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--max-frames") {
             std::uint64_t n = 0;
             if (number(n)) c.maxFrames = n;
+        } else if (a == "--max-seconds") {
+            std::string text;
+            float seconds = 0;
+            if (value(text)) {
+                if (ParsePositive(text, seconds))
+                    c.maxSeconds = seconds;
+                else
+                    c.errors.push_back(a + " needs a positive number of seconds, not '" + text + "'");
+            }
         } else if (a == "--autoplay") {
             std::uint64_t n = 0;
             if (number(n)) c.autoplay = int(n);

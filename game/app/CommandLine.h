@@ -13,6 +13,7 @@ struct CommandLine {
     std::string clock;                // ISO 8601 text of a fixed wall clock, empty: the system clock
     std::string trace;                // JSON-lines trace file, empty: no trace
     std::optional<std::uint64_t> maxFrames;
+    std::optional<float> maxSeconds;  // the longest a bot's run may last (game seconds)
     std::vector<std::string> grants;  // debug: power-ups started at the next run (--grant KIND)
     int autoplay = 0;                 // runs a bot plays (0: a person plays)
     bool debugCoinsKey = false;       // debug: the coin-reward key is live

@@ -142,6 +142,9 @@ void Game::Awake() {
         _criticalHandle = c->OnCriticalHit.Add([this](Character::CriticalHitType t) { OnCriticalHit(t); });
     }
     track = Track::Instance();
+    // The flat stand-in ground of the scene is only for a scene without a track.
+    if (track)
+        if (engine::GameObject* flat = world().Find("FlatGround")) flat->SetActive(false);
     if (Track* t = track.get()) topMenu = t->gameObject().GetComponentInChildren<TopMenuAnimations>(true);
     if (!topMenu) topMenu = world().FindObjectOfType<TopMenuAnimations>(true);
     if (TopMenuAnimations* m = topMenu.get()) m->SetEnabled(false);

@@ -1,0 +1,51 @@
+#include "game/app/Boot.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/headless/Headless.h"
+#include "game/app/CommandLine.h"
+#include "game/app/GlobalInit.h"
+#include "game/app/Layers.h"
+#include "game/app/LoadScene.h"
+#include "game/app/Settings.h"
+#include "game/app/Trace.h"
+#include "game/run/Game.h"
+
+namespace {
+// Frames the loading may take before start-up is declared failed.
+constexpr int kMaxBootFrames = 600;
+}  // namespace
+
+bool Boot(engine::World& world, const CommandLine& options) {
+    world.MakeCurrent();
+    Layers::RegisterProjectLayers(world.physics);
+    if (!options.clock.empty()) {
+        engine::WallTime t{};
+        if (!engine::Clock::ParseIso8601(options.clock, t)) {
+            engine::Log::Error("Start-up: --clock is not an ISO 8601 time: " + options.clock);
+            return false;
+        }
+        world.clock.FixWallClock(t);
+    }
+    if (options.seed) world.random.Seed(*options.seed);
+    if (world.prefs.path().empty()) world.prefs.Open(world.data.FullPath("settings.json"));
+    if (!options.trace.empty() && !Trace::Instance().Open(options.trace)) return false;
+    Trace::Write("start", {{"seed", world.random.seed()}, {"headless", options.headless}});
+    Settings::debugRewardKeys() = options.debugCoinsKey;
+
+    if (!world.LoadSceneNow("Boot")) return false;
+    const GlobalInit* init = world.FindObjectOfType<GlobalInit>(true);
+    if (!init || !init->startupSucceeded) {
+        engine::Log::Error("Start-up failed before the game scene was loaded.");
+        return false;
+    }
+    engine::Headless headless(world);
+    const bool ready = headless.RunUntil(
+        [] {
+            const Game* game = Game::Instance();
+            return LoadScene::finished() && game && game->IsInTopMenu.Value();
+        },
+        kMaxBootFrames);
+    if (!ready) engine::Log::Error("Start-up: the game scene did not reach the menu stage.");
+    return ready;
+}

@@ -1,0 +1,84 @@
+#include "game/app/GlobalInit.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/app/Layers.h"
+#include "game/app/Settings.h"
+#include "game/data/Upgrades.h"
+#include "game/platform/OlvarSdk.h"
+#include "game/profile/PlayerInfo.h"
+
+ENGINE_REGISTER_COMPONENT(GlobalInit);
+
+namespace {
+struct GlobalInitState {
+    float onlineSettingsLastDownloadTime = -std::numeric_limits<float>::infinity();
+};
+}  // namespace
+
+float& GlobalInit::_onlineSettingsLastDownloadTime() {
+    return engine::World::Current().Service<GlobalInitState>().onlineSettingsLastDownloadTime;
+}
+
+void GlobalInit::Awake() {
+    targetFrameRate = kTargetFrameRate;
+    gameObject().dontDestroyOnLoad = true;
+    language = "english";
+    if (!LoadDataTables()) {
+        engine::Log::Error("A data table could not be read: start-up stops.");
+        startupSucceeded = false;
+        world().quitRequested = true;
+        return;
+    }
+    world().audio.masterVolume = 0;
+    // The store of currency packs has nothing to set up yet.
+    Layers::Init();
+    PlayerInfo& profile = PlayerInfo::Instance();
+    profile.ConvertHeadstartsToMegaHeadstarts();
+    MarkFirstRun();
+    // The sound option restores the volume muted above; nothing else reads it at start-up.
+    Settings::optionSound();
+}
+
+bool GlobalInit::LoadDataTables() {
+    // The tables that exist so far; missions, characters, boxes, themes, daily awards and helmets
+    // join here in this order as they arrive.
+    return Upgrades::Instance().LoadFile();
+}
+
+void GlobalInit::MarkFirstRun() {
+    engine::KeyValueStore& prefs = world().prefs;
+    if (prefs.HasKey("SetShouldShowPopupToFalse")) return;
+    prefs.SetString("SetShouldShowPopupToFalse", "true");
+    if (!prefs.Save()) engine::Log::Error("Could not store preference value");
+    PlayerInfo& profile = PlayerInfo::Instance();
+    profile.shouldShowDuelsBreadcrumb = false;
+    profile.lastTimeAppWasUpdatedOrInstalled = world().clock.LocalNow();
+    profile.firstInstallDate = profile.lastTimeAppWasUpdatedOrInstalled;
+    profile.MarkDirty();
+}
+
+void GlobalInit::Start() {
+    OlvarSdk& sdk = OlvarSdk::Instance();
+    sdk.Init();
+    sdk.enableBackHomeAd(true);
+}
+
+void GlobalInit::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    OlvarSdk& sdk = OlvarSdk::Instance();
+    const double now = sdk.GetCurrentTimeInMills();
+    canShowBackHomeAd = now - sdk.BACK_HOME_AD_TIME > kAdPauseToleranceMs;
+    if (canShowBackHomeAd) sdk.BACK_HOME_AD_TIME = 0;
+    pauseTime = now;
+}
+
+void GlobalInit::OnApplicationFocus(bool focused) {
+    if (!focused) return;
+    OlvarSdk& sdk = OlvarSdk::Instance();
+    if (!canShowBackHomeAd || sdk.BACK_HOME_AD_TIME > 0) return;
+    canShowBackHomeAd = false;
+    if (sdk.GetCurrentTimeInMills() - pauseTime > kBackHomeAdMinimumAwayMs) sdk.ShowAd("");
+}

@@ -1,0 +1,87 @@
+// The `laneway` program: builds the world, runs the boot scene (start-up, then the loading screen
+// brings in the game scene) and plays it in a window, or headless for a given number of frames.
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/headless/Headless.h"
+#include "game/app/Boot.h"
+#include "game/app/CommandLine.h"
+#include "game/app/Trace.h"
+
+#ifdef LANEWAY_HAS_WINDOW
+#include "engine/backend/sdl/RunWindowed.h"
+#include "engine/backend/sdl/WindowOptions.h"
+#endif
+
+namespace {
+
+constexpr std::uint64_t kDefaultHeadlessFrames = 600;
+
+int RunHeadless(engine::World& world, std::uint64_t maxFrames) {
+    engine::Headless headless(world);
+    for (std::uint64_t i = 0; i < maxFrames && !world.quitRequested; ++i) headless.Step();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+
+#ifdef LANEWAY_HAS_WINDOW
+    engine::sdl::WindowOptions windowOptions;
+    std::string windowError;
+    if (!windowOptions.Parse(args, &windowError)) {
+        std::fprintf(stderr, "laneway: %s\n%s", windowError.c_str(), CommandLine::Usage());
+        return 2;
+    }
+#endif
+    const CommandLine options = CommandLine::Parse(args);
+    if (options.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (!options.errors.empty()) {
+        for (const std::string& e : options.errors) std::fprintf(stderr, "laneway: %s\n", e.c_str());
+        std::fputs(CommandLine::Usage(), stderr);
+        return 2;
+    }
+    engine::WallTime fixedClock{};
+    if (!options.clock.empty() && !engine::Clock::ParseIso8601(options.clock, fixedClock)) {
+        std::fprintf(stderr, "laneway: --clock needs an ISO 8601 time such as 2026-12-23T10:00:00Z\n");
+        return 2;
+    }
+    if (!options.grants.empty()) std::fprintf(stderr, "laneway: --grant is not available in this build\n");
+
+    engine::WorldOptions worldOptions;
+    worldOptions.dataDir = options.dataDir;
+    worldOptions.seed = options.seed ? *options.seed : std::random_device{}();
+    engine::World world(worldOptions);
+    if (!Boot(world, options)) {
+        std::fprintf(stderr, "laneway: start-up failed (see the log above)\n");
+        return 1;
+    }
+
+    int code = 0;
+    // autoplay: a bot takes over the frames here once it exists (--autoplay N).
+    if (options.headless) {
+        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+    } else {
+#ifdef LANEWAY_HAS_WINDOW
+        if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);
+        code = engine::sdl::RunWindowed(world, windowOptions);
+#else
+        std::fprintf(stderr, "laneway: this build has no window back end; running headless\n");
+        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+#endif
+    }
+    world.SendApplicationQuit();
+    Trace::Write("quit", {{"frames", world.clock.frameCount}});
+    Trace::Instance().Close();
+    return code;
+}
