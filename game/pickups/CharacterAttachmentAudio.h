@@ -14,8 +14,10 @@ public:
     static void Play(const std::string& clip);
     // Selects the magnet loop and starts or stops it.
     static void MagnetLoop(bool on);
+    // The same for the jetpack's loop.
+    static void FlypackLoop(bool on);
 
-    // What was asked, in order: clip names, and "magnet:on" / "magnet:off" for the loop.
+    // What was asked, in order: clip names, and "magnet:on" / "magnet:off" and "flypack:on" / "flypack:off" for the loops.
     std::vector<std::string> calls;
     int Count(const std::string& call) const;
 };

@@ -42,6 +42,9 @@ void CoinMagnetAttachment::FindParts() {
     character = Character::Instance();
     if (!character) return;
     meshCoinMagnet = FindCharacterPart("meshCoinMagnet");
+    if (!character->coinMagnetCollider)
+        if (engine::GameObject* volume = FindCharacterPart("coinMagnetCollider"))
+            character->coinMagnetCollider = volume->GetComponent<OnTriggerObject>();
     coinMagnetCollider = character->coinMagnetCollider;
     if (PickupParticles* particles = character->CharacterPickupParticleSystem.get()) coinEFX = particles->coinEffect.target;
     if (engine::GameObject* model = character->characterModel.get())

@@ -26,11 +26,9 @@ void LongMagnet::Load(const nlohmann::json& data) { engine::JsonRead(data, "pull
 void LongMagnet::Start() { Connect(); }
 
 void LongMagnet::Connect() {
+    FindRelay();
     if (connected) return;
-    character = Character::Instance();
     game = Game::Instance();
-    if (Character* c = character.get()) coinMagnetCollider = c->coinMagnetLongCollider;
-    meshSuperShoes = CharacterAttachment::FindCharacterPart("meshSuperShoes");
     if (Game* g = game.get())
         isInGameHandle = g->IsInGame.OnChange.Add([this](bool inGame) {
             if (inGame) longMagnetSuction.Clear();
@@ -40,6 +38,17 @@ void LongMagnet::Connect() {
     SetTrigger(longMagnetSuction.Value());
 }
 
+void LongMagnet::FindRelay() {
+    if (!character) character = Character::Instance();
+    if (!meshSuperShoes) meshSuperShoes = CharacterAttachment::FindCharacterPart("meshSuperShoes");
+    Character* c = character.get();
+    if (!c || coinMagnetCollider) return;
+    if (!c->coinMagnetLongCollider)
+        if (engine::GameObject* volume = CharacterAttachment::FindCharacterPart("coinMagnetLongCollider"))
+            c->coinMagnetLongCollider = volume->GetComponent<OnTriggerObject>();
+    coinMagnetCollider = c->coinMagnetLongCollider;
+}
+
 void LongMagnet::OnDestroy() {
     if (Game* g = game.get(); g && isInGameHandle) g->IsInGame.OnChange.Remove(isInGameHandle);
     if (suctionHandle) longMagnetSuction.OnChange.Remove(suctionHandle);
@@ -47,6 +56,7 @@ void LongMagnet::OnDestroy() {
 }
 
 void LongMagnet::SetTrigger(bool on) {
+    FindRelay();
     OnTriggerObject* relay = coinMagnetCollider.get();
     if (!relay) return;
     if (on && !triggerHandle) triggerHandle = relay->OnEnter.Add([this](engine::Collider& c) { CoinHit(c); });
@@ -101,8 +111,15 @@ void LongMagnet::CoinHit(engine::Collider& collider) {
             pulls));
         return;
     }
+    // A power-up pickup (never a coin of some other emitter under the touched object).
     IPickup* pickup = touched.GetComponent<IPickup>();
-    if (!pickup) pickup = touched.GetComponentInChildren<IPickup>();
     if (!pickup) pickup = touched.GetComponentInParent<IPickup>();
-    if (pickup) pickup->NotifyPickup(c->CharacterPickupParticleSystem.get());
+    if (!pickup)
+        for (IPickup* p : touched.GetComponentsInChildren<IPickup>())
+            if (!p->IsTypeOf(Coin::StaticType())) {
+                pickup = p;
+                break;
+            }
+    if (pickup && pickup->canPickup && !pickup->IsTypeOf(Coin::StaticType()))
+        pickup->NotifyPickup(c->CharacterPickupParticleSystem.get());
 }

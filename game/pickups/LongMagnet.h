@@ -42,6 +42,7 @@ public:
 
 private:
     void Connect();
+    void FindRelay();
     void SetTrigger(bool on);
     engine::Vector3 PullTarget() const;
 

@@ -22,12 +22,14 @@ class GameObject;
 class ParticleSystem;
 }  // namespace engine
 struct ActiveProp;
+class Game;
 class IPickup;
 
 class Flypack : public CharacterState {
     ENGINE_COMPONENT(Flypack, CharacterState)
 public:
     static Flypack* Instance();
+    Flypack();
 
     // --- authored
     engine::Vector3 cameraOffset{0, 33, -33};
@@ -107,6 +109,10 @@ private:
     void PlaceAt(float height);
     void CheckCeiling();
     void RevertFOV();
+    // Blends the camera's field of view to baseTarget / aspect over trasitionTime; with
+    // onlyInFlightStates, outside the running and jetpack states it snaps to the running value.
+    void BlendFOV(float baseTarget, bool onlyInFlightStates);
+    engine::Sequence FOVBlend(float baseTarget, bool onlyInFlightStates);
     void HandleOnStageMenuSequence();
     float FlyHeightForTurbo() const;
     void Abort();
@@ -134,6 +140,7 @@ private:
     engine::Vector3 rememberedCameraTarget{0};
     SmoothDampFloat cameraX;
     bool brokeCeiling = false;
-    std::uint64_t stageMenuHandle = 0;
-    bool subscribed = false;
+    engine::EventHandle stageMenuHandle = 0;
+    engine::Ref<Game> subscribedGame;
+    engine::SequenceHandle fovBlend = 0;
 };

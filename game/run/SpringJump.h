@@ -19,6 +19,7 @@ namespace engine {
 class GameObject;
 }
 struct ActiveProp;
+class Game;
 class IPickup;
 
 class SpringJump : public CharacterState {
@@ -34,6 +35,7 @@ public:
     };
 
     static SpringJump* Instance();
+    SpringJump();
 
     // --- authored
     engine::Vector3 cameraOffset{0, 33, -33};
@@ -81,7 +83,8 @@ public:
     void OnDestroy() override;
 
 private:
-    void StartJump();
+    bool StartJump();
+    void BuildWeightedList();
     void Fly();
     void EndSpring();
     void PlaceRows();
@@ -97,14 +100,15 @@ private:
     bool willShowPickup = true;
 
     engine::Vector3 startPosition{0};
+    float startZ = 0;
     float endZ = 0;
+    bool ended = true;
     float speed = 0;
     engine::Vector3 rememberedCameraPosition{0};
     engine::Vector3 rememberedPositionToTarget{0};
     engine::Vector3 startCameraOffset{0};
     SmoothDampFloat cameraX;
-    bool ending = false;
-    std::uint64_t cleanupHandle = 0;
-    std::uint64_t stageMenuHandle = 0;
-    bool subscribed = false;
+    engine::SequenceHandle cleanupHandle = 0;
+    engine::EventHandle stageMenuHandle = 0;
+    engine::Ref<Game> subscribedGame;
 };
