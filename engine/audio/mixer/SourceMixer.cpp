@@ -7,6 +7,11 @@
 namespace engine::audio {
 
 namespace {
+// The time written to a source whose voice has just started: just above the 0 that Play() sets.
+constexpr float kStarted = 1e-6f;
+
+bool Audible(const AudioSource& s) { return s.isPlaying() && s.clip && s.isActiveAndEnabled(); }
+
 Mixer::Samples SamplesOf(const std::shared_ptr<const AudioClip>& clip) {
     // Share the clip's ownership while pointing at its samples.
     return clip ? Mixer::Samples(clip, &clip->samples) : nullptr;
@@ -33,15 +38,15 @@ void SourceMixer::Start(Link& link, AudioSource& source) {
     _mixer.Stop(link.voice);
     link.clip = source.clip.get();
     link.voice = _mixer.Play(SamplesOf(source.clip), source.volume, source.pitch, source.loop);
-    link.time = 0;
-    source.time = 0;
+    link.time = kStarted;
+    source.time = kStarted;
 }
 
 void SourceMixer::Sync(AudioSystem& audio) {
     _mixer.SetMasterVolume(audio.muted ? 0.f : audio.masterVolume);
     // Voices of sources that are gone (destroyed) or stopped.
     std::erase_if(_links, [&](const Link& l) {
-        const bool keep = Listed(audio, l.source) && l.source->isPlaying() && l.source->clip;
+        const bool keep = Listed(audio, l.source) && Audible(*l.source);
         if (!keep) _mixer.Stop(l.voice);
         return !keep;
     });
@@ -51,14 +56,15 @@ void SourceMixer::Sync(AudioSystem& audio) {
             _mixer.Play(SamplesOf(shot.clip), shot.volume, shot.pitch, false);
         }
         s->oneShots().clear();
-        if (!s->isPlaying() || !s->clip) continue;
+        if (!Audible(*s)) continue;
         Link* link = Find(s);
         if (!link) {
             _links.push_back({s, nullptr, 0, 0});
             Start(_links.back(), *s);
             continue;
         }
-        const bool restarted = s->time + 1e-4f < link->time;
+        // Play() puts the time back to 0, which is never what this sync last wrote.
+        const bool restarted = s->time != link->time;
         if (restarted || link->clip != s->clip.get()) {
             Start(*link, *s);
             continue;
@@ -71,7 +77,7 @@ void SourceMixer::Sync(AudioSystem& audio) {
         _mixer.SetVolume(link->voice, s->volume);
         _mixer.SetPitch(link->voice, s->pitch);
         _mixer.SetLoop(link->voice, s->loop);
-        link->time = _mixer.Time(link->voice);
+        link->time = std::max(kStarted, _mixer.Time(link->voice));
         s->time = link->time;
     }
 }

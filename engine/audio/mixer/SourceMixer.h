@@ -14,7 +14,7 @@ namespace engine::audio {
 
 // Keeps the mixer's voices in step with the world's AudioSources once a
 // frame: a source that started (or restarted, or changed clip) gets a voice,
-// volume, pitch and loop follow the source, a stopped or vanished source
+// volume, pitch and loop follow the source, a stopped, disabled or vanished source
 // loses its voice, a finished one-shot clip stops its source, queued
 // one-shots are started and the listener volume becomes the master volume.
 // The sources stay the game's single truth; the mixer only mirrors them, and
