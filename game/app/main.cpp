@@ -11,6 +11,7 @@
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
+#include "game/bot/AutoplaySession.h"
 
 #ifdef LANEWAY_HAS_WINDOW
 #include "engine/backend/sdl/RunWindowed.h"
@@ -68,8 +69,14 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
-    // autoplay: a bot takes over the frames here once it exists (--autoplay N).
-    if (options.headless) {
+    if (options.autoplay > 0) {
+        // The bot plays N runs headless and prints a line per run, then a summary.
+        AutoplayOptions play;
+        play.runs = options.autoplay;
+        play.seed = worldOptions.seed;
+        play.maxSeconds = options.maxSeconds.value_or(0.f);
+        code = RunAutoplay(world, play);
+    } else if (options.headless) {
         code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
     } else {
 #ifdef LANEWAY_HAS_WINDOW
