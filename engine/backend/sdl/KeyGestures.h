@@ -30,7 +30,7 @@ public:
     std::optional<Touch> Next(int screenWidth, int screenHeight);
 
     // Fraction of the screen height a key swipe travels.
-    static constexpr float kSwipeFraction = 0.2f;
+    static constexpr float kSwipeFraction = 0.25f;
     // Finger id of the synthetic touch, apart from real fingers and the mouse.
     static constexpr int kFingerId = 99;
 
