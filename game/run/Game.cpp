@@ -795,8 +795,8 @@ bool Game::IsInSpringJumpMode() const { return IsStateActive(springJump.get()); 
 
 const char* Game::PlayStateName() const {
     if (_paused) return "paused";
-    if (isDead) return "dying";
     if (IsInTopMenu.Value()) return "menu";
+    if (isDead) return "dying";
     if (!IsInGame.Value()) return "gameover";
     if (!characterState) return goingBackToCheckpoint ? "checkpoint" : "intro";
     if (IsInFlypackMode()) return "jetpack";

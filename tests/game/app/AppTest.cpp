@@ -1,0 +1,171 @@
+// Start-up, options, layers, the loading bar, the back-home advertisement and the command line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "engine/core/World.h"
+#include "game/app/Boot.h"
+#include "game/app/CommandLine.h"
+#include "game/app/GlobalInit.h"
+#include "game/app/Layers.h"
+#include "game/app/LoadScene.h"
+#include "game/app/Settings.h"
+#include "game/app/Trace.h"
+#include "game/platform/OlvarSdk.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/run/Game.h"
+#include "game/ui/UIScreenController.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+class AppTest : public WorldFixture {};
+
+TEST_F(AppTest, LoadingBarFillsFasterThanTheLoad) {
+    struct Case {
+        float p, bar;
+    } cases[] = {{0, 0}, {0.4f, 0.2f}, {0.6f, 0.3f}, {0.8f, 1.0f}, {1.0f, 1.7f}};
+    for (const Case& c : cases) EXPECT_NEAR(LoadScene::BarValue(c.p), c.bar, 1e-5f) << c.p;
+}
+
+TEST_F(AppTest, BootLoadsTheGameSceneAndReachesTheMenu) {
+    CommandLine options;
+    options.headless = true;
+    ASSERT_TRUE(Boot(world(), options));
+    EXPECT_EQ(world().sceneName(), "Merge");
+    EXPECT_TRUE(LoadScene::finished());
+    ASSERT_NE(Game::Instance(), nullptr);
+    EXPECT_TRUE(Game::Instance()->IsInTopMenu.Value());
+    EXPECT_EQ(UIScreenController::Instance()->TopScreen(), "FrontUI");
+    ASSERT_NE(world().FindObjectOfType<GlobalInit>(true), nullptr) << "start-up survives the scene change";
+    EXPECT_NE(world().FindObjectOfType<LoadScene>(true), nullptr);
+    StepSeconds(1.2f);
+    EXPECT_EQ(world().FindObjectOfType<LoadScene>(true), nullptr) << "the loading screen goes a second later";
+    EXPECT_EQ(world().audio.masterVolume, 1.f) << "no stored options: sound on";
+    EXPECT_FALSE(Settings::optionReminder());
+}
+
+TEST_F(AppTest, FirstRunMarkerIsWrittenOnce) {
+    CommandLine options;
+    ASSERT_TRUE(Boot(world(), options));
+    EXPECT_EQ(world().prefs.GetString("SetShouldShowPopupToFalse"), "true");
+    const auto installed = PlayerInfo::Instance().firstInstallDate;
+    EXPECT_FALSE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb);
+    RestartWorld();
+    world().clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000 + 86400));
+    ASSERT_TRUE(Boot(world(), options));
+    EXPECT_TRUE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb) << "a later start leaves the profile alone";
+    EXPECT_NE(PlayerInfo::Instance().firstInstallDate, installed + std::chrono::hours(24));
+}
+
+TEST_F(AppTest, OptionsAreStoredAndReadBack) {
+    EXPECT_TRUE(Settings::optionSound());
+    Settings::SetOptionSound(false);
+    Settings::SetOptionReminder(true);
+    EXPECT_EQ(world().audio.masterVolume, 0.f);
+    RestartWorld();
+    EXPECT_FALSE(Settings::optionSound());
+    EXPECT_TRUE(Settings::optionReminder());
+    EXPECT_EQ(world().audio.masterVolume, 0.f);
+}
+
+TEST_F(AppTest, MessagesOptionMirrorsTheProfileAndHandsBackALocalChange) {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    profile.remoteNotificationsEnabled = false;
+    EXPECT_FALSE(Settings::optionMessages());
+    Settings::SetOptionMessages(true);
+    EXPECT_TRUE(Settings::optionMessages());
+    EXPECT_TRUE(Settings::optionMessageDirty());
+    Settings::UpdateOptionMessagesIfNeeded();
+    EXPECT_FALSE(Settings::optionMessageDirty());
+    EXPECT_TRUE(profile.remoteNotificationsEnabled) << "the change is not lost when the mark clears";
+    EXPECT_TRUE(Settings::optionMessages());
+}
+
+TEST_F(AppTest, LayersResolveByNameAndAMissingOneIsLogged) {
+    Layers& layers = Layers::Instance();
+    EXPECT_EQ(layers.KeepOnHelmet(), 16);
+    EXPECT_EQ(layers.Default(), 0);
+    EXPECT_GE(layers.Character(), 0);
+    RestartWorld();
+    world().physics.SetLayerName(Layers::kCELEBRATION, "");
+    EXPECT_EQ(Layers::Instance().CELEBRATION(), -1);
+    EXPECT_TRUE(world().log.Contains("Could not find layer 'CELEBRATION'."));
+}
+
+TEST_F(AppTest, BackHomeAdvertisementAfterTwentySecondsAwayOncePerPause) {
+    CommandLine options;
+    ASSERT_TRUE(Boot(world(), options));
+    OlvarSdk& sdk = OlvarSdk::Instance();
+    auto interstitials = [&] { return std::count(sdk.requests.begin(), sdk.requests.end(), "interstitial"); };
+    auto awayFor = [&](float seconds) {
+        world().SendApplicationPause(true);
+        world().clock.FixWallClock(world().clock.UtcNow() + std::chrono::milliseconds(long(seconds * 1000)));
+        world().SendApplicationFocus(true);
+    };
+    StepSeconds(5);
+    awayFor(19);
+    EXPECT_EQ(interstitials(), 0) << "20 s or less away: no advertisement";
+    StepSeconds(5);
+    awayFor(25);
+    EXPECT_EQ(interstitials(), 1);
+    world().SendApplicationFocus(true);
+    EXPECT_EQ(interstitials(), 1) << "once per pause";
+    // The advertisement itself pauses the app within 2 s: no second one for that pause.
+    StepSeconds(1);
+    awayFor(30);
+    EXPECT_EQ(interstitials(), 1);
+}
+
+TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
+    const CommandLine c = CommandLine::Parse(std::vector<std::string>{
+        "--headless", "--data-dir", "/tmp/x", "--seed", "42", "--clock", "2026-12-23T10:00:00Z", "--trace", "t.jsonl",
+        "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--debug-coins-key"});
+    EXPECT_TRUE(c.errors.empty());
+    EXPECT_TRUE(c.headless);
+    EXPECT_EQ(c.dataDir, "/tmp/x");
+    EXPECT_EQ(c.seed.value_or(0), 42u);
+    EXPECT_EQ(c.clock, "2026-12-23T10:00:00Z");
+    EXPECT_EQ(c.trace, "t.jsonl");
+    EXPECT_EQ(c.maxFrames.value_or(0), 100u);
+    EXPECT_FLOAT_EQ(c.maxSeconds.value_or(0), 2.5f);
+    EXPECT_EQ(c.autoplay, 3);
+    ASSERT_EQ(c.grants.size(), 1u);
+    EXPECT_TRUE(c.debugCoinsKey);
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--seed", "x1"}, {"--seed"}, {"--max-frames", "-3"}, {"--max-seconds", "0"}, {"--wat"}})
+        EXPECT_FALSE(CommandLine::Parse(bad).errors.empty()) << bad[0];
+}
+
+TEST_F(AppTest, TraceListsPlayStatesAndTheRunnerOnceASecond) {
+    const std::string path = dataDir() + "/trace.jsonl";
+    std::filesystem::create_directories(dataDir());
+    CommandLine options;
+    options.trace = path;
+    ASSERT_TRUE(Boot(world(), options));
+    headless().Tap();
+    StepSeconds(4);
+    Trace::Instance().Close();
+    std::ifstream in(path);
+    std::string line;
+    int runnerLines = 0;
+    std::vector<std::string> states;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line);
+        ASSERT_TRUE(j.contains("event") && j.contains("t") && j.contains("frame")) << line;
+        if (j["event"] == "play") states.push_back(j["state"]);
+        if (j["event"] == "runner") {
+            ++runnerLines;
+            EXPECT_TRUE(j.contains("lane") && j.contains("z") && j.contains("y") && j.contains("speed"));
+        }
+    }
+    EXPECT_GE(runnerLines, 3);
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(states[0], "menu");
+    EXPECT_EQ(states[1], "intro");
+    EXPECT_EQ(states[2], "playing");
+}
+
+}  // namespace
