@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/pickups/CharacterAttachment.h"
+#include "game/pickups/CharacterAttachmentGrant.h"
 #include "game/pickups/CoinMagnetAttachment.h"
 #include "game/pickups/Helmet.h"
 #include "game/pickups/ScoreMultiplierAttachment.h"
@@ -37,6 +38,8 @@ bool CharacterAttachmentCollection::IsActive(const CharacterAttachment& a) const
 }
 
 void CharacterAttachmentCollection::Update() {
+    if (engine::World* world = engine::World::CurrentOrNull())
+        if (auto* grant = world->ServiceIfExists<CharacterAttachmentGrant>()) grant->FireIfDue();
     if (modifiers.empty()) return;
     finished.clear();
     // Index loop: an attachment's step may add another attachment (the list then grows behind us).

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/app/Trace.h"
 #include "game/common/pMath.h"
+#include "game/pickups/CharacterAttachment.h"
 #include "game/pickups/CharacterAttachmentAudio.h"
 #include "game/pickups/CharacterAttachmentCollection.h"
 #include "game/pickups/Helmet.h"
@@ -35,6 +36,10 @@ bool IsHeadstartType(PropType t) {
 }
 
 float Now() { return engine::Time::time(); }
+
+void ShowJetpack(bool visible) {
+    CharacterAttachment::SetPartVisible(CharacterAttachment::FindCharacterPart("meshJetpack"), visible);
+}
 float Dt() { return engine::Time::deltaTime(); }
 
 void ReadCurve(const nlohmann::json& d, const char* key, engine::AnimationCurve& curve) {
@@ -214,6 +219,7 @@ bool Flypack::StartFlight() {
     OnStart.Invoke(headStart);
     if (!headStart) CharacterAttachmentAudio::Play("powerup");
     CharacterAttachmentAudio::FlypackLoop(true);
+    ShowJetpack(true);
     if (CoinLineManager* lines = CoinLineManager::Instance()) lines->ClearTopLevelLines();
 
     const engine::Vector3 characterPosition = c->transform().position();
@@ -399,6 +405,7 @@ void Flypack::Land() {
     OnStop.Invoke();
     CharacterAttachmentAudio::FlypackLoop(false);
     CharacterAttachmentAudio::Play("powerdown");
+    ShowJetpack(false);
     if (CharacterCamera* camera = CharacterCamera::Instance()) camera->ResetShake();
     if (c) {
         if (engine::CharacterController* controller = c->characterController.get()) controller->detectCollisions = true;
@@ -435,6 +442,7 @@ void Flypack::Abort() {
     turboHeadstart = 0;
     currentHeadstartTime = 0;
     CharacterAttachmentAudio::FlypackLoop(false);
+    ShowJetpack(false);
     if (Character* c = Character::Instance()) {
         if (engine::CharacterController* controller = c->characterController.get()) controller->detectCollisions = true;
         if (engine::CapsuleCollider* capsule = c->characterCollider.get()) capsule->SetEnabled(true);

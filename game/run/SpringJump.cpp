@@ -10,6 +10,7 @@
 #include "game/app/Trace.h"
 #include "game/common/pMath.h"
 #include "game/data/Upgrades.h"
+#include "game/pickups/CharacterAttachment.h"
 #include "game/pickups/CharacterAttachmentCollection.h"
 #include "game/pickups/Helmet.h"
 #include "game/run/Character.h"
@@ -41,6 +42,10 @@ void ReadCurve(const nlohmann::json& d, const char* key, engine::AnimationCurve&
 }
 
 engine::GameObject* BlobShadow(Character& c) { return c.gameObject().FindChild("blobShadow"); }
+
+void ShowPogo(bool visible) {
+    CharacterAttachment::SetPartVisible(CharacterAttachment::FindCharacterPart("meshPogostick"), visible);
+}
 }  // namespace
 
 SpringJump* SpringJump::Instance() {
@@ -217,6 +222,7 @@ bool SpringJump::StartJump() {
     reachedHangtime = false;
     if (CoinLineManager* lines = CoinLineManager::Instance()) lines->ToggleLines(true);
     if (engine::GameObject* shadow = BlobShadow(*c)) shadow->SetActive(false);
+    ShowPogo(true);
     c->inAirJump = false;
     c->IsGrounded = false;
     GameStats& stats = GameStats::Instance();
@@ -325,6 +331,7 @@ void SpringJump::EndSpring() {
         if (engine::CharacterController* controller = c->characterController.get()) controller->detectCollisions = true;
         if (engine::GameObject* shadow = BlobShadow(*c)) shadow->SetActive(true);
     }
+    ShowPogo(false);
     if (game) {
         if (Running* running = game->running.get()) {
             running->transitionFromPogostick = true;
@@ -349,6 +356,7 @@ void SpringJump::RestoreControl() {
         if (engine::CharacterController* controller = c->characterController.get()) controller->detectCollisions = true;
         if (engine::GameObject* shadow = BlobShadow(*c)) shadow->SetActive(true);
     }
+    ShowPogo(false);
     if (Game* game = Game::Instance())
         if (CharacterAttachmentCollection* attachments = game->Attachment()) attachments->ResumeAll();
     if (wasActive) OnStop.Invoke();

@@ -52,8 +52,11 @@ public:
     int rows = 5;
     int startRowPosition = 1;
     int endRowPosition = 1;
-    std::string mysteryBoxTemplate = "Prefabs/Powerups/PogoLandingPickups";
-    std::vector<pickupWeight> weightList;
+    std::string mysteryBoxTemplate = "Prefabs/Powerups/MysteryBox";
+    std::vector<pickupWeight> weightList{{"Chest", PropType::chest},
+                                         {"SuperShoes", PropType::supershoes},
+                                         {"CoinMagnet", PropType::coinmagnet},
+                                         {"DoubleMultiplier", PropType::doubleMultiplier}};
 
     // --- state
     bool isActive = false;
