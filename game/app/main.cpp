@@ -11,6 +11,7 @@
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
+#include "game/pickups/CharacterAttachmentGrant.h"
 #include "game/bot/AutoplaySession.h"
 
 #ifdef LANEWAY_HAS_WINDOW
@@ -57,7 +58,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "laneway: --clock needs an ISO 8601 time such as 2026-12-23T10:00:00Z\n");
         return 2;
     }
-    if (!options.grants.empty()) std::fprintf(stderr, "laneway: --grant is not available in this build\n");
 
     engine::WorldOptions worldOptions;
     worldOptions.dataDir = options.dataDir;
@@ -66,6 +66,13 @@ int main(int argc, char** argv) {
     if (!Boot(world, options)) {
         std::fprintf(stderr, "laneway: start-up failed (see the log above)\n");
         return 1;
+    }
+    for (const std::string& kind : options.grants) {
+        if (CharacterAttachmentGrant::Request(kind)) continue;
+        std::fprintf(stderr, "laneway: unknown power-up %s (", kind.c_str());
+        for (const std::string& k : CharacterAttachmentGrant::Kinds()) std::fprintf(stderr, " %s", k.c_str());
+        std::fprintf(stderr, " )\n");
+        return 2;
     }
 
     int code = 0;
