@@ -231,3 +231,19 @@ TEST_F(PoseWorldTest, ShownWidgetsAddTheirQuadsInOrder) {
     EXPECT_EQ(list.ui[1].depth, -1);
     (void)a;
 }
+
+TEST_F(PoseWorldTest, NamedGlobalColoursSetTheSkyAndFog) {
+    world().render.skyTop = Color(1, 0, 0);
+    world().render.fogColor = Color(0, 1, 0);
+    collector.Collect(world(), 1280, 720, 0.f, list);
+    EXPECT_EQ(list.skyTop, Color(1, 0, 0)) << "without names the settings' own colours stand";
+    world().render.SetGlobalColor("_SkyGradientTopColor", Color(0.1f, 0.2f, 0.3f));
+    world().render.SetGlobalColor("_SkyGradientBottomColor", Color(0.4f, 0.5f, 0.6f));
+    world().render.SetGlobalColor("_FogSilhouetteColor", Color(0.7f, 0.8f, 0.9f));
+    world().render.SetGlobalFloat("_SkyGradientOffset", 0.25f);
+    collector.Collect(world(), 1280, 720, 0.f, list);
+    EXPECT_EQ(list.skyTop, Color(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(list.skyBottom, Color(0.4f, 0.5f, 0.6f));
+    EXPECT_EQ(list.fogColor, Color(0.7f, 0.8f, 0.9f));
+    EXPECT_FLOAT_EQ(list.skyOffset, 0.25f);
+}

@@ -33,6 +33,14 @@ void SoundLibrary::Install(World& world) {
     if (world.audio.loader) return;
     World* w = &world;
     world.audio.loader = [w](const std::string& name) { return Load(w->resources, name, 44100); };
+    // Sources that woke before the loader existed asked for their clip in vain: give it to them now.
+    for (AudioSource* s : world.audio.sources()) {
+        if (s->clip || s->clipName.empty()) continue;
+        if (auto clip = Load(world.resources, s->clipName, 44100)) {
+            world.audio.AddClip(clip);
+            s->clip = std::move(clip);
+        }
+    }
 }
 
 }

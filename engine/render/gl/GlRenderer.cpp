@@ -86,6 +86,7 @@ uniform mat4 uInverseViewProjection;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform float uHasCamera;
+uniform float uSkyOffset;
 out vec4 fragColor;
 void main() {
     float t;
@@ -93,7 +94,7 @@ void main() {
         vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
         vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
         vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-        t = clamp((dir.y + 0.02) / 0.32, 0.0, 1.0);
+        t = clamp((dir.y + 0.02 - uSkyOffset) / 0.32, 0.0, 1.0);
     } else {
         t = clamp(vNdc.y * 0.5 + 0.5, 0.0, 1.0);
     }
@@ -239,7 +240,7 @@ struct GlRenderer::State {
     GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uEmission = -1, uTextureOffset = -1,
           uLightDirection = -1, uLightColor = -1, uAmbient = -1, uEye = -1, uFogColor = -1, uFogRange = -1,
           uUnlit = -1;
-    GLint uSkyInverse = -1, uSkyTop = -1, uSkyBottom = -1, uSkyHasCamera = -1;
+    GLint uSkyInverse = -1, uSkyTop = -1, uSkyBottom = -1, uSkyHasCamera = -1, uSkyOffset = -1;
     GLint uColorViewProjection = -1;
     GLint uUiScreen = -1, uUiAtlas = -1;
     std::vector<ColorVertex> colorVertices;
@@ -296,6 +297,7 @@ bool GlRenderer::Init(std::string* error) {
     s->uSkyTop = u(s->sky, "uSkyTop");
     s->uSkyBottom = u(s->sky, "uSkyBottom");
     s->uSkyHasCamera = u(s->sky, "uHasCamera");
+    s->uSkyOffset = u(s->sky, "uSkyOffset");
     s->uColorViewProjection = u(s->color, "uViewProjection");
     s->uUiScreen = u(s->ui, "uScreen");
     s->uUiAtlas = u(s->ui, "uAtlas");
@@ -378,6 +380,7 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
     glUniform3f(s.uSkyTop, list.skyTop.r, list.skyTop.g, list.skyTop.b);
     glUniform3f(s.uSkyBottom, list.skyBottom.r, list.skyBottom.g, list.skyBottom.b);
     glUniform1f(s.uSkyHasCamera, list.hasCamera ? 1.0f : 0.0f);
+    glUniform1f(s.uSkyOffset, list.skyOffset);
     glBindVertexArray(s.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 

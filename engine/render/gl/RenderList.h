@@ -38,6 +38,7 @@ struct RenderList {
     bool hasCamera = false;
     Color skyTop, skyBottom, fogColor, ambient;
     float fogStart = 80.f, fogEnd = 420.f;
+    float skyOffset = 0.f;  // raises the sky gradient's base above the horizon (direction height)
     Vector3 lightDirection{-0.4f, -1.f, 0.5f};
     Color lightColor{1, 1, 1};
     float lightIntensity = 1.f;

@@ -14,6 +14,10 @@ namespace engine::gl {
 namespace {
 
 constexpr float kParkedBelow = -500.f;
+constexpr const char* kSkyTop = "_SkyGradientTopColor";
+constexpr const char* kSkyBottom = "_SkyGradientBottomColor";
+constexpr const char* kFogColor = "_FogSilhouetteColor";
+constexpr const char* kSkyOffset = "_SkyGradientOffset";
 
 Matrix4 LocalMatrix(const Transform& t, const Matrix4* between) {
     Matrix4 m = glm::translate(Matrix4(1), t.localPosition()) * glm::mat4_cast(t.localRotation());
@@ -138,10 +142,12 @@ void SceneCollector::Collect(World& world, int width, int height, float dt, Rend
     _height = height;
     if (!_font) _font = world.Service<text::FontCache>().Get(world.resources);
 
+    // The scene's look may be set through the named global shader colours, which win over the defaults.
     const RenderSettings& rs = world.render;
-    out.skyTop = rs.skyTop;
-    out.skyBottom = rs.skyBottom;
-    out.fogColor = rs.fogColor;
+    out.skyTop = rs.GetGlobalColor(kSkyTop, rs.skyTop);
+    out.skyBottom = rs.GetGlobalColor(kSkyBottom, rs.skyBottom);
+    out.fogColor = rs.GetGlobalColor(kFogColor, rs.fogColor);
+    out.skyOffset = rs.GetGlobalFloat(kSkyOffset, 0.f);
     out.fogStart = rs.fogStart;
     out.fogEnd = rs.fogEnd;
     out.ambient = rs.ambient;

@@ -19,7 +19,9 @@ class Font;
 namespace engine::gl {
 
 // Walks the scene once a frame and writes what is to be drawn into a
-// RenderList: the main camera, the light and the scene's sky and fog, every
+// RenderList: the main camera, the light and the scene's sky and fog (the
+// global colours "_SkyGradientTopColor", "_SkyGradientBottomColor",
+// "_FogSilhouetteColor" and the value "_SkyGradientOffset" when set), every
 // enabled MeshRenderer of an active object (not parked below y = -500, not
 // outside the view), the particles effects have emitted, and the quads of
 // every shown UI widget. Articulated figures (an Animation with named body
