@@ -15,7 +15,8 @@
 ENGINE_REGISTER_COMPONENT(Tunnel);
 
 void Tunnel::Load(const nlohmann::json& data) {
-    if (auto it = data.find("type"); it != data.end()) {
+    // "type" names the component in a template, so the volume's kind is authored as "tunnelType".
+    if (auto it = data.find("tunnelType"); it != data.end()) {
         if (it->is_number_integer()) {
             type = TunnelType(std::clamp(it->get<int>(), 0, 3));
         } else if (it->is_string()) {
