@@ -25,7 +25,7 @@ TEST(WavFile, SavedRecordingReadsBackExactly) {
 
 TEST(WavFile, RefusesWhatIsNotARecording) {
     const std::string path = (std::filesystem::temp_directory_path() / "laneway-wav-bad.wav").string();
-    for (const std::string bytes : {std::string(""), std::string("RIFF"), std::string("RIFF\x10\0\0\0WAVEdata\xff\xff\0\0", 20),
+    for (const std::string& bytes : {std::string(""), std::string("RIFF"), std::string("RIFF\x10\0\0\0WAVEdata\xff\xff\0\0", 20),
                                     std::string(64, 'x')}) {
         std::ofstream(path, std::ios::binary) << bytes;
         WavFile in;
