@@ -259,6 +259,7 @@ const char* PoolName(const Track& track, const TrackPiece& piece) {
 void Track::LayPiece(TrackPiece& piece) {
     if (IsLaid(piece)) {
         // Laid again while still in play: take it back first, so it is never listed or activated twice.
+        engine::Log::Warning("Track piece " + piece.gameObject().name + " laid again while still in play");
         if (piece.layingSequence) StopSequence(std::exchange(piece.layingSequence, 0));
         piece.Deactivate();
         Unlist(piece);

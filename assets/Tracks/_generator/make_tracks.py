@@ -21,6 +21,8 @@ LANES = [-20, 0, 20]
 TRAIN_H = 29
 TALL_H = 35
 PLATFORM_H = 10
+# The runner climbs by steps no higher than its controller's stepOffset (2.5 in Prefabs/Character).
+MAX_STEP = 2.2
 
 PAL = {
     "gravel": "#8a7f72", "bed": "#5b4a3c", "rail": "#c9ced6", "grass": "#6fbf4a", "forestfloor": "#4f8a35",
@@ -124,7 +126,7 @@ def container_train(name, x, z, cars=3):
 
 def ramp(name, x, z_train, h=TRAIN_H, length=60):
     """Steps up to a train roof (each rise within the runner's step height), ending at the train's front."""
-    steps = int(math.ceil(h / 2.9))
+    steps = int(math.ceil(h / MAX_STEP))
     kids = []
     for i in range(steps):
         top = h * (i + 1) / steps
@@ -397,8 +399,8 @@ def tunnel_piece():
 
 def station_piece():
     L = 520
-    H = 20
-    steps = 8
+    H = PLATFORM_H
+    steps = int(math.ceil(H / MAX_STEP))
     stair_len = 40
     z_stairs = 140
     stair = []
