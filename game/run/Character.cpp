@@ -569,11 +569,13 @@ engine::Sequence Character::ChangeTrackSequence(int movement, float duration) {
     const float direction = engine::Sign(float(n - oldTarget));
     const float time = std::fabs(float(n) - startPosition) * SafeDuration(duration);
 
-    co_await myTween::To(time, [=, this](float t) {
+    // Not inside the co_await: GCC 12 destroys a lambda temporary there twice.
+    engine::Sequence tween = myTween::To(time, [=, this](float t) {
         trackIndexPosition = engine::Lerp(startPosition, float(n), t);
         x = engine::Lerp(startX, endX, t);
         ApplyLean(pMath::Bell(t) * direction * characterAngle + engine::Lerp(startRotation, 0.f, t));
     });
+    co_await tween;
 
     trackIndex = n;
     trackMovement = 0;
@@ -608,11 +610,13 @@ engine::Sequence Character::MoveToCheckPoint(float targetX, float targetZ, float
 
     const float startX = x;
     const float startZ = z;
-    co_await myTween::To(SafeDuration(zoomTime), [=, this](float t) {
+    // Not inside the co_await: GCC 12 destroys a lambda temporary there twice.
+    engine::Sequence tween = myTween::To(SafeDuration(zoomTime), [=, this](float t) {
         const float s = pMath::SmoothStep(0, 1, t);
         x = engine::LerpUnclamped(startX, targetX, s);
         z = engine::LerpUnclamped(startZ, targetZ, s);
     });
+    co_await tween;
 
     if (engine::CharacterController* cc = characterController.get()) cc->SetEnabled(true);
     OnTutorialStartFromCheckPoint.Invoke();

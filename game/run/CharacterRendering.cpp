@@ -238,9 +238,11 @@ void CharacterRendering::HandleHitByTrain() {
 engine::Sequence CharacterRendering::SlideTowards(Vector3 target, float duration) {
     engine::Ref<Character> runner = character;
     const Vector3 start = runner ? runner->transform().position() : Vector3(0);
-    co_await myTween::To(duration, [runner, start, target](float t) {
+    // Not inside the co_await: GCC 12 destroys a lambda temporary there twice.
+    engine::Sequence tween = myTween::To(duration, [runner, start, target](float t) {
         if (Character* c = runner.get()) c->transform().SetPosition(engine::Lerp(start, target, t));
     });
+    co_await tween;
 }
 
 void CharacterRendering::HandleFallIntoWater() { CrossFadeRandom(fallIntoWaterClips, "fallIntoWaterClips", kClipFade); }

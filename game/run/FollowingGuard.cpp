@@ -257,10 +257,12 @@ engine::Sequence FollowingGuard::DropBack(float duration) {
     StartSequence(myTween::To(duration, [this, start, target](float t) {
         distanceToCharacter = pMath::SmoothStep(start, target, t);
     }));
-    co_await myTween::To(2 * duration, [this](float t) {
+    // Not inside the co_await: GCC 12 destroys a lambda temporary there twice.
+    engine::Sequence tween = myTween::To(2 * duration, [this](float t) {
         if (engine::AudioSource* loop = guardProximityLoop.get())
             loop->volume = pMath::SmoothStep(guardProximityLoopVolume, 0, t);
     });
+    co_await tween;
     if (engine::AudioSource* loop = guardProximityLoop.get()) loop->Stop();
     // The guard stays over a runner who has been caught.
     if (!(game && game->isDead)) ShowEnemies(false);
@@ -382,12 +384,14 @@ void FollowingGuard::CatchPlayer(float pos) {
 engine::Sequence FollowingGuard::MoveModelsOntoCharacter(float duration) {
     std::vector<Vector3> starts;
     for (auto& e : enemies) starts.push_back(e ? e->transform().position() : Vector3(0));
-    co_await myTween::To(duration, [this, starts](float t) {
+    // Not inside the co_await: GCC 12 destroys a lambda temporary there twice.
+    engine::Sequence tween = myTween::To(duration, [this, starts](float t) {
         if (!character) return;
         const Vector3 target = character->transform().position();
         for (std::size_t i = 0; i < enemies.size() && i < starts.size(); ++i)
             if (engine::GameObject* e = enemies[i].get()) e->transform().SetPosition(engine::Lerp(starts[i], target, t));
     });
+    co_await tween;
 }
 
 void FollowingGuard::MuteProximityLoop() {
@@ -418,12 +422,14 @@ engine::Sequence FollowingGuard::HitByTrainSequence() {
     if (Character* c = character.get()) {
         const float startY = c->transform().position().y;
         engine::Ref<Character> runner = c;
-        co_await myTween::To(1.f, startY, -5.f, [runner](float h) {
+        // Not inside the co_await: GCC 12 destroys a lambda temporary there twice.
+        engine::Sequence tween = myTween::To(1.f, startY, -5.f, [runner](float h) {
             if (Character* r = runner.get()) {
                 const Vector3 p = r->transform().position();
                 r->transform().SetPosition(Vector3(p.x, h, p.z));
             }
         });
+        co_await tween;
     }
     co_await engine::WaitSeconds(0.2f);
     if (engine::Animation* anim = guardAnimation.get()) anim->Play("Guard_death_moving");
