@@ -10,7 +10,6 @@
 #include "game/run/Character.h"
 #include "game/run/Running.h"
 #include "game/track/InitAssets.h"
-#include "game/track/TrackPiece.h"
 
 ENGINE_REGISTER_COMPONENT(Tunnel);
 
@@ -32,10 +31,23 @@ void Tunnel::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "fadeInOut", _fadeName);
 }
 
+namespace {
+// A volume's ends are its own children or its siblings; never another volume's of the same piece.
+engine::GameObject* FindEnd(const engine::Component& volume, const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (engine::Transform* t = volume.transform().Find(name)) return &t->gameObject();
+    if (engine::Transform* parent = volume.transform().parent())
+        if (engine::Transform* t = parent->Find(name)) return &t->gameObject();
+    return nullptr;
+}
+}  // namespace
+
 void Tunnel::Awake() {
-    start = TrackPiece::FindByName(*this, _startName);
-    end = TrackPiece::FindByName(*this, _endName);
-    fadeInOut = TrackPiece::FindByName(*this, _fadeName);
+    start = FindEnd(*this, _startName);
+    end = FindEnd(*this, _endName);
+    fadeInOut = FindEnd(*this, _fadeName);
+    if (!_startName.empty() && !start) engine::Log::Warning("Tunnel start not found: " + _startName + " on " + gameObject().name);
+    if (!_endName.empty() && !end) engine::Log::Warning("Tunnel end not found: " + _endName + " on " + gameObject().name);
     if (!start || !end) {
         const engine::Collider* volume = gameObject().GetComponent<engine::Collider>();
         tunnelLength = volume ? volume->bounds().size().z : 0.f;

@@ -39,7 +39,7 @@ public:
 private:
     engine::Sequence SkyFade(float from, float to);
     float CharacterZ() const;
-    std::string _startName = "start", _endName = "end", _fadeName = "fadeInOut";
+    std::string _startName, _endName, _fadeName;
     engine::SequenceHandle _fade = 0;
     mutable bool _warnedFlat = false;
 };
