@@ -10,6 +10,8 @@
 //
 // A Sequence can be stepped by hand (Step(), ignoring its waits: the owner checks time itself) or
 // handed to a component's StartSequence(), where the frame loop steps it whenever its wait is over.
+// Never write a lambda inside a co_await expression (co_await Tween([..]{..})): GCC 12 destroys such
+// a closure twice. Bind the awaited sequence to a local first, then co_await std::move(local).
 // This is the only header that includes <coroutine>, so an older library's
 // <experimental/coroutine> can be switched in here.
 #if __has_include(<coroutine>)

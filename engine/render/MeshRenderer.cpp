@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <cctype>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/ComponentRegistry.h"
@@ -13,8 +14,10 @@ bool MeshRenderer::ParseMesh(const std::string& name, Mesh& out) {
                                                          {"capsule", Mesh::Capsule}, {"sphere", Mesh::Sphere},
                                                          {"quad", Mesh::Quad},     {"cone", Mesh::Cone},
                                                          {"wedge", Mesh::Wedge}};
+    std::string lower = name;
+    for (char& ch : lower) ch = char(std::tolower((unsigned char)ch));
     for (auto& [n, m] : names)
-        if (name == n) {
+        if (lower == n) {
             out = m;
             return true;
         }

@@ -137,7 +137,8 @@ engine::Sequence PickupParticles::RunEffect(EffectDetails& effect) {
     t.SetLocalRotation(t.localRotation() * engine::EulerDegrees({0.f, 0.f, angle}));
     engine::Ref<engine::MeshRenderer> renderer = target->GetComponent<engine::MeshRenderer>();
     const engine::AnimationCurve* scale = &effect.scaleCurve;
-    co_await myTween::To(effect.duration, [renderer, scale, &t](float k) {
+    // Bound to a name first: a lambda inside the co_await expression itself is destroyed twice by GCC 12.
+    engine::Sequence tween = myTween::To(effect.duration, [renderer, scale, &t](float k) {
         engine::MeshRenderer* r = renderer.get();
         if (!r) return;
         r->SetEnabled(true);
@@ -145,5 +146,6 @@ engine::Sequence PickupParticles::RunEffect(EffectDetails& effect) {
         const float s = scale->length() > 0 ? scale->Evaluate(k) : 1.f;
         t.SetLocalScale(engine::Vector3(s));
     });
+    co_await std::move(tween);
     if (engine::MeshRenderer* r = renderer.get()) r->SetEnabled(false);
 }
