@@ -105,7 +105,17 @@ void FollowingGuard::Awake() {
 
 bool FollowingGuard::Ready() {
     Initialize();
+    FindGame();
     return _initialized && character;
+}
+
+void FollowingGuard::FindGame() {
+    if (game) return;
+    game = Game::Instance();
+    if (Game* g = game.get()) {
+        _pauseHandle = g->OnPauseChange.Add([this](bool pause) { HandleOnPauseChange(pause); });
+        _pauseSource = g;
+    }
 }
 
 void FollowingGuard::Initialize() {
@@ -113,7 +123,6 @@ void FollowingGuard::Initialize() {
     character = Character::Instance();
     if (!character) return;  // tried again before the first frame that needs it
     _initialized = true;
-    game = Game::Instance();
     characterController = character->GetComponent<engine::CharacterController>();
     characterRendering = CharacterRendering::Instance();
 
@@ -124,10 +133,7 @@ void FollowingGuard::Initialize() {
     for (auto& e : enemies) enemiesStartPos.push_back(e ? e->transform().localPosition() : Vector3(0));
     x = SmoothDampFloat(0, xSmoothTime);
     if (engine::AudioSource* loop = guardProximityLoop.get()) loop->volume = guardProximityLoopVolume;
-    if (Game* g = game.get()) {
-        _pauseHandle = g->OnPauseChange.Add([this](bool pause) { HandleOnPauseChange(pause); });
-        _pauseSource = g;
-    }
+    FindGame();
 
     auto registerCatchClip = [](engine::Animation* anim, const std::string& clip) {
         if (!anim || clip.empty()) return;
@@ -265,6 +271,7 @@ engine::Sequence FollowingGuard::DropBack(float duration) {
     co_await tween;
     if (engine::AudioSource* loop = guardProximityLoop.get()) loop->Stop();
     // The guard stays over a runner who has been caught.
+    FindGame();
     if (!(game && game->isDead)) ShowEnemies(false);
 }
 
@@ -284,7 +291,8 @@ void FollowingGuard::ShowEnemies(bool show) {
 // ---- mirroring the runner
 
 float FollowingGuard::DelayToCharacter() const {
-    const float speed = game ? game->currentSpeed : 0.f;
+    const Game* g = game ? game.get() : Game::Instance();
+    const float speed = g ? g->currentSpeed : 0.f;
     if (!(speed > 0)) return 0;
     const float delay = distanceToCharacter / speed;
     return std::isfinite(delay) ? delay : 0.f;
@@ -327,6 +335,7 @@ void FollowingGuard::OnRoll() {
 
 void FollowingGuard::OnChangeTrack(Character::OnChangeTrackDirection direction) {
     if (caught) return;
+    FindGame();
     engine::Animation* anim = guardAnimation.get();
     if (!anim) return;
     if (characterController && characterController->isGrounded()) {
@@ -362,6 +371,7 @@ void FollowingGuard::HandleOnPauseChange(bool pause) {
 // ---- catch and the guard's own sequences
 
 void FollowingGuard::CatchPlayer(float pos) {
+    FindGame();
     if (game && game->IsInSpringJumpMode()) return;
     if (caughtLeft.empty()) {
         engine::Log::Warning("The guard has no catch animation set: the catch is skipped");

@@ -140,6 +140,8 @@ private:
     void Subscribe();
     void Unsubscribe();
     bool Ready();
+    // The run controller, looked up again while it is missing (it may be made after the guard).
+    void FindGame();
 
     // Authored names of the parts under the guard object.
     std::vector<std::string> _enemyNames;

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/synth/SoundLibrary.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -60,6 +64,7 @@ nlohmann::json OwnPartsOf(engine::World& world, const std::string& path) {
 void CharacterFixture::SetUp() {
     WorldFixture::SetUp();
     engine::World& w = world();
+    engine::audio::SoundLibrary::Install(w);  // the guard's proximity loop is a real clip
     AddBox("ground", Vector3(0, -5, 5000), Vector3(200, 10, 20000), "Ground");
 
     engine::GameObject* c = w.InstantiateJson(OwnPartsOf(w, "Prefabs/Character"), nullptr, "Prefabs/Character");
@@ -135,7 +140,7 @@ void CharacterFixture::PlaceAt(int lane, float z) {
 bool CharacterFixture::RunUntil(float speed, const std::function<bool()>& condition, float maxSeconds) {
     driver->on = true;
     game->currentSpeed = speed;
-    const int frames = int(maxSeconds / headless().frameTime) + 1;
+    const int frames = std::max(1, int(std::lround(maxSeconds / headless().frameTime)));
     const bool held = headless().RunUntil(
         [&] {
             game->currentSpeed = speed;
