@@ -280,7 +280,9 @@ void Track::LayPiece(TrackPiece& piece) {
 
 engine::Sequence Track::LayingSequence(engine::Ref<TrackPiece> ref) {
     if (!ref) co_return;
-    co_await PerformRecursiveRandomizer(ref->gameObject(), true);
+    // Named, not a temporary inside the co_await (GCC 12 destroys such temporaries twice).
+    engine::Sequence pass = PerformRecursiveRandomizer(ref->gameObject(), true);
+    co_await pass;
     TrackPiece* piece = ref.get();
     if (!piece) co_return;
     std::erase_if(piece->objects, [](const engine::Ref<TrackObject>& o) { return !o; });
