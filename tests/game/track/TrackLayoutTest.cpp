@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <map>
 
 #include "TrackFixture.h"
 #include "engine/core/World.h"
+#include "game/app/Trace.h"
 #include "game/track/Track.h"
 #include "game/track/TrackPiece.h"
 #include "game/track/TrackPieceController.h"
@@ -185,4 +187,30 @@ TEST_F(TrackLayoutTest, PoolsAreClearedWhenTheTrackGoes) {
     world().DestroyImmediate(track->gameObject());
     EXPECT_TRUE(TrackPieceController::TrackPieces().empty());
     EXPECT_EQ(Track::Instance(), nullptr);
+}
+
+TEST_F(TrackLayoutTest, TraceListsEveryPieceLaid) {
+    auto pieces = NormalPool(10);
+    pieces.push_back(Piece("J1", 300, {{"zMinimum", 1000001}, {"zMaximumActive", true}, {"zMaximum", 0}}));
+    pieces.push_back(Piece("landing", 200, {{"zMinimum", 900000}, {"zMaximumActive", true}, {"zMaximum", -1}}));
+    BuildTrack(pieces, {{"jetpackLandingPiece", "landing"}});
+    const std::string path = dataDir() + "/trace.jsonl";
+    ASSERT_TRUE(Trace::Instance().Open(path));
+    track->Restart();
+    track->LayTrackPieces(0);
+    track->LayJetpackPieces(0, 900);
+    Trace::Instance().Close();
+    std::ifstream in(path);
+    std::vector<json> laid;
+    for (std::string line; std::getline(in, line);) {
+        json j = json::parse(line);
+        if (j.value("event", "") == "piece") laid.push_back(j);
+    }
+    ASSERT_EQ(laid.size(), track->activeTrackPieces.size());
+    const std::vector<std::string> pools = {"normal", "normal", "normal", "normal", "normal", "normal", "normal", "jetpack", "landing"};
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        EXPECT_EQ(laid[i].value("name", ""), track->activeTrackPieces[i]->gameObject().name);
+        EXPECT_EQ(laid[i].value("pool", ""), pools[i]) << i;
+        EXPECT_FLOAT_EQ(laid[i].value("z", -1.f), track->activeTrackPieces[i]->transform().position().z);
+    }
 }
