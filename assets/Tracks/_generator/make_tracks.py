@@ -340,7 +340,7 @@ def normal_pieces():
         ramp("rampL", -20, 120), train("trainL", -20, 120, 4, "trainA"), coin_line("rampL", -20, 0, 62, 56, 14, (-25.8, 0, 0)),
         coin_line("roofL", -20, TRAIN_H, 130, 100), train("trainM", 0, 80, 3, "trainB"), train("trainM2", 0, 330, 3, "trainC"),
         coin_line("right", 20, 0, 60, 200), barrier("roll", "barrier_rollR", 20, 300), spawn("right", 20, 0, 380),
-        coin_line("roofL2", -20, TRAIN_H, 250, 100)], NORMAL, scenery="town"))
+        coin_line("afterL", -20, 0, 260, 80)], NORMAL, scenery="town"))
     paths.append(piece("Barriers", 400, {"zMinimum": 1, "probability": 3}, [
         barrier("jump", "barrier_jumpL", -20, 80), barrier("jump", "barrier_jumpM", 0, 80), barrier("roll", "barrier_rollR", 20, 80),
         coin_arc("jumpM", 0, 0, 81.5), barrier("high", "barrier_highM", 0, 220), barrier("roll", "barrier_rollL", -20, 220),
@@ -364,10 +364,10 @@ def normal_pieces():
         train("trainR", 20, 100, 3, "trainD"), coin_line("mid", 0, 0, 40, 300), barrier("jump", "barrier_jumpL", -20, 260),
         coin_arc("jumpL", -20, 0, 261.5), coin_single("single", 20, 0, 300), spawn("left", -20, 0, 120)], NORMAL, scenery="town"))
     paths.append(piece("Yard", 480, {"zMinimum": 3000, "probability": 2}, [
-        ramp("rampM", 0, 120), train("trainM", 0, 120, 5, "trainA"), train("trainL", -20, 90, 4, "trainC"),
-        container_train("containerR", 20, 140, 3), coin_line("roofM", 0, TRAIN_H, 130, 140), train("trainR2", 20, 330, 3, "trainB"),
-        barrier("high", "barrier_highL", -20, 300), coin_line("left", -20, 0, 320, 120), coin_line("right", 20, 0, 40, 80),
-        spawn("roof", 0, TRAIN_H, 200)], NORMAL, scenery="yard"))
+        ramp("rampM", 0, 180), train("trainM", 0, 180, 5, "trainA"), train("trainL", -20, 150, 4, "trainC"),
+        container_train("containerR", 20, 200, 3), coin_line("roofM", 0, TRAIN_H, 190, 130), train("trainR2", 20, 360, 3, "trainB"),
+        barrier("high", "barrier_highL", -20, 380), coin_line("left", -20, 0, 290, 80), coin_line("right", 20, 0, 40, 140),
+        spawn("roof", 0, TRAIN_H, 260)], NORMAL, scenery="yard"))
     paths.append(piece("Signals", 440, {"zMinimum": 1, "probability": 2}, [
         stumble("lightSignal", "signalM", 0, 70), stumble("powerbox", "powerboxL", -20, 140), stumble("bush", "bushR", 20, 140),
         barrier("roll", "barrier_rollM", 0, 230), barrier("jump", "barrier_jumpR", 20, 300), coin_arc("jumpR", 20, 0, 301.5),
