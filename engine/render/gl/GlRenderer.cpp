@@ -54,14 +54,16 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uUnlit;
+uniform float uBands;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = uEye - vWorld;
     if (dot(n, toEye) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    // Faint bands along the texture's v axis: the main-texture offset scrolls them.
-    float band = 1.0 - 0.07 * step(0.5, fract((vUv.y + uTextureOffset.y) * 2.0 + (vUv.x + uTextureOffset.x) * 0.0));
+    // A faint checker on flat shapes, standing for their texture: the main-texture offset scrolls it.
+    vec2 cell = step(vec2(0.5), fract((vUv + uTextureOffset) * 2.0));
+    float band = 1.0 - uBands * abs(cell.x - cell.y);
     vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse) * band;
     vec3 rgb = mix(lit, uColor.rgb, uUnlit) + uEmission;
     float d = length(toEye);
@@ -239,7 +241,7 @@ struct GlRenderer::State {
     // mesh uniforms
     GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uEmission = -1, uTextureOffset = -1,
           uLightDirection = -1, uLightColor = -1, uAmbient = -1, uEye = -1, uFogColor = -1, uFogRange = -1,
-          uUnlit = -1;
+          uUnlit = -1, uBands = -1;
     GLint uSkyInverse = -1, uSkyTop = -1, uSkyBottom = -1, uSkyHasCamera = -1, uSkyOffset = -1;
     GLint uColorViewProjection = -1;
     GLint uUiScreen = -1, uUiAtlas = -1;
@@ -293,6 +295,7 @@ bool GlRenderer::Init(std::string* error) {
     s->uFogColor = u(s->mesh, "uFogColor");
     s->uFogRange = u(s->mesh, "uFogRange");
     s->uUnlit = u(s->mesh, "uUnlit");
+    s->uBands = u(s->mesh, "uBands");
     s->uSkyInverse = u(s->sky, "uInverseViewProjection");
     s->uSkyTop = u(s->sky, "uSkyTop");
     s->uSkyBottom = u(s->sky, "uSkyBottom");
@@ -414,6 +417,9 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
                 const int shape = static_cast<int>(ShapeOf(m.mesh));
                 if (shape != bound) {
                     glBindVertexArray(s.meshVao[static_cast<size_t>(shape)]);
+                    const auto p = static_cast<PrimitiveShape>(shape);
+                    const bool flat = p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
+                    glUniform1f(s.uBands, flat ? 0.07f : 0.0f);
                     bound = shape;
                 }
                 const glm::mat3 normal = glm::inverseTranspose(upper);
