@@ -23,15 +23,22 @@ engine::Sequence CoinMagnetPull::Run(engine::Ref<Coin> coin, engine::Ref<engine:
     struct Guard {
         std::shared_ptr<int> running;
         engine::Ref<TrackObject> hook;
-        engine::EventHandle handle = 0;
+        engine::EventHandle off = 0, on = 0;
         std::shared_ptr<bool> returned = std::make_shared<bool>(false);
         ~Guard() {
             if (running) --*running;
-            if (TrackObject* t = hook.get(); t && handle) t->OnDeactivate.Remove(handle);
+            if (TrackObject* t = hook.get()) {
+                t->OnDeactivate.Remove(off);
+                t->OnActivate.Remove(on);
+            }
         }
     } guard{running, coin ? coin->GetComponent<TrackObject>() : nullptr};
     if (running) ++*running;
-    if (TrackObject* t = guard.hook.get()) guard.handle = t->OnDeactivate.Add([r = guard.returned] { *r = true; });
+    // Deactivated by its emitter, or activated again by a new one after a trip through the pool.
+    if (TrackObject* t = guard.hook.get()) {
+        guard.off = t->OnDeactivate.Add([r = guard.returned] { *r = true; });
+        guard.on = t->OnActivate.Add([r = guard.returned] { *r = true; });
+    }
     if (!coin || !moved) co_return;
 
     const engine::Vector3 start = moved->transform().position();

@@ -1,8 +1,9 @@
 #pragma once
 // One coin on its way to a magnet: a background sequence that moves the coin (or its visible pivot)
 // from where it was towards a moving target along t^2, and collects it on arrival. The pull is dropped
-// when the coin is taken back by its emitter first (its track object deactivated, or the coin parked
-// in the pool or destroyed), so a coin that was returned is never collected. Shared by both magnets.
+// when the coin is taken back by its emitter first (its track object deactivated or activated anew,
+// the coin parked in the pool or destroyed), so a returned coin is never collected, nor dragged away
+// from the next emitter that borrows it. Shared by both magnets.
 #include <functional>
 #include <memory>
 

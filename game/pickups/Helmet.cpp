@@ -108,7 +108,10 @@ void Helmet::EnsureFound() {
     if (!longMagnet) longMagnet = GetComponent<LongMagnet>();
     if (!gameEndedHandle) {
         gameEndedHandle = Game::OnGameEnded().Add([ref = engine::Ref<Helmet>(this)] {
-            if (Helmet* self = ref.get(); self && self->recovering) self->recoveryCutShort = true;
+            if (Helmet* self = ref.get(); self && self->recovering) {
+                self->recovering = false;
+                self->recoveryCutShort = true;
+            }
         });
     }
 }
@@ -156,6 +159,10 @@ engine::Sequence Helmet::Sequence() {
     const StopFlag how = stop;
     EndHelmet();
     if (how == StopFlag::None) ExpiryEffects();
+    if (how == StopFlag::HaltQuietly) {
+        DestroyHelm();
+        SetHelmetRootActive(false);
+    }
     if (how != StopFlag::Halt) {
         isActive = false;
         isInCooldown = false;
@@ -169,7 +176,7 @@ engine::Sequence Helmet::Sequence() {
     recovering = true;
     recoveryCutShort = false;
     // Death, the menu stage or the next run's start end the recovery where it is.
-    auto cutShort = [this] { return stop != StopFlag::None || recoveryCutShort; };
+    auto cutShort = [this] { return stop != StopFlag::None || recoveryCutShort || !recovering; };
     for (float wait = WaitForParticlesDelay; wait > 0; wait -= engine::Time::deltaTime()) {
         co_await engine::NextFrame();
         if (cutShort()) break;
