@@ -333,9 +333,12 @@ def lane_name(x):
 def normal_pieces():
     paths = []
     # The start: a calm stretch, parked trains to the sides, ground reaching back for the menu stage.
-    paths.append(piece("Start", 400, {"zMinimum": 0, "zMaximumActive": True, "zMaximum": 1}, [
-        train("trainL", -20, 220, 3, "trainA"), coin_line("mid", 0, 0, 60, 150), coin_line("right", 20, 0, 260, 120),
-        barrier("jump", "barrier_jumpM", 0, 330), coin_arc("overJump", 0, 0, 331.5)], NORMAL, behind=400, scenery="town"))
+    # The start: a long calm runway in the middle lane, obstacles only to the sides, ground reaching back
+    # behind z = 0 for the menu stage and the guard.
+    paths.append(piece("Start", 800, {"zMinimum": 0, "zMaximumActive": True, "zMaximum": 1}, [
+        train("trainL", -20, 220, 3, "trainA"), train("trainR", 20, 430, 4, "trainC"), coin_line("mid", 0, 0, 60, 150),
+        coin_line("mid2", 0, 0, 300, 150), coin_line("mid3", 0, 0, 540, 150), barrier("jump", "barrier_jumpL", -20, 640),
+        coin_arc("overJumpL", -20, 0, 641.5), barrier("roll", "barrier_rollR", 20, 700)], NORMAL, behind=400, scenery="town"))
     paths.append(piece("TrainsRamp", 480, {"zMinimum": 1, "probability": 3}, [
         ramp("rampL", -20, 120), train("trainL", -20, 120, 4, "trainA"), coin_line("rampL", -20, 0, 62, 56, 14, (-25.8, 0, 0)),
         coin_line("roofL", -20, TRAIN_H, 130, 100), train("trainM", 0, 80, 3, "trainB"), train("trainM2", 0, 330, 3, "trainC"),
