@@ -33,7 +33,17 @@ int CharacterController::Move(const Vector3& delta) {
     // Solids overlapping the box before the move are not obstacles: the mover may leave them.
     std::vector<Collider*> inside;
     physics.OverlapSolids(box, this, inside);
-    auto blocking = [&](const Bounds& b, std::vector<Collider*>& out) {
+    // A solid only blocks the axis being moved: faces merely touching on the other axes (the floor
+    // under a sideways step, a wall beside a fall) are not in the way, whatever the rounding.
+    int movingAxis = 1;
+    auto blocking = [&](const Bounds& moved, std::vector<Collider*>& out) {
+        Bounds b = moved;
+        for (int a = 0; a < 3; ++a) {
+            if (a == movingAxis) continue;
+            const float e = std::min(skinWidth, (b.max[a] - b.min[a]) * 0.25f);
+            b.min[a] += e;
+            b.max[a] -= e;
+        }
         out.clear();
         physics.OverlapSolids(b, this, out);
         std::erase_if(out, [&](Collider* c) {
@@ -66,6 +76,7 @@ int CharacterController::Move(const Vector3& delta) {
     for (int axis : {0, 2}) {
         const float d = delta[axis];
         if (d == 0) continue;
+        movingAxis = axis;
         Bounds moved = box;
         moved.min[axis] += d;
         moved.max[axis] += d;
@@ -83,7 +94,9 @@ int CharacterController::Move(const Vector3& delta) {
             raised.min.y += rise;
             raised.max.y += rise;
             std::vector<Collider*> above;
+            movingAxis = 1;
             blocking(raised, above);
+            movingAxis = axis;
             if (above.empty()) {
                 box = raised;
                 grounded = true;
@@ -103,6 +116,7 @@ int CharacterController::Move(const Vector3& delta) {
         box.max[axis] += allowed;
         _flags |= Sides;
     }
+    movingAxis = 1;
     if (!grounded && delta.y <= 0) {
         // Resting on something within the skin counts as grounded.
         Bounds probe{box.min - Vector3(0, skinWidth, 0), Vector3(box.max.x, box.min.y, box.max.z)};

@@ -4,6 +4,7 @@
 #include "engine/headless/Headless.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "game/app/Trace.h"
 #include "game/pickups/Helmet.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/run/Character.h"
@@ -29,14 +30,26 @@ void Autopilot::Reset() {
 
 bool Autopilot::Busy() const { return !_input.scriptIdle() || _cooldownFrames > 0; }
 
+void Autopilot::Note(const char* action) {
+    if (!Trace::On()) return;
+    nlohmann::json lanes = nlohmann::json::array();
+    static const char* kNeeds[] = {"-", "jump", "roll", "avoid"};
+    for (const LaneView& v : _lanes)
+        lanes.push_back({{"clear", std::lround(v.clear)}, {"need", kNeeds[int(v.need)]}, {"at", std::lround(v.needAt)},
+                         {"coins", v.coins}, {"side", v.sideBlocked}});
+    Trace::Write("bot", {{"action", action}, {"lanes", lanes}});
+}
+
 void Autopilot::Swipe(Vector2 direction) {
+    Note(direction.y > 0 ? "jump" : direction.y < 0 ? "roll" : direction.x > 0 ? "right" : "left");
     const Vector2 centre(_world.input.screenWidth * 0.5f, _world.input.screenHeight * 0.5f);
     _input.Swipe(centre, centre + direction * kSwipeLength, 3);
-    _cooldownFrames = 4;
+    _cooldownFrames = 3;
     ++_gestures;
 }
 
 void Autopilot::DoubleTap() {
+    Note("helmet");
     const Vector2 centre(_world.input.screenWidth * 0.5f, _world.input.screenHeight * 0.5f);
     _input.Tap(centre);
     _input.Tap(centre);
@@ -45,12 +58,27 @@ void Autopilot::DoubleTap() {
 }
 
 void Autopilot::Look(const Vector3& feet, float speed, float bodyHeight, int laneCount) {
-    _lanes.assign(std::size_t(laneCount), LaneView{lookAhead, Need::Nothing, lookAhead, 0, 0, false});
+    _lanes.assign(std::size_t(laneCount), LaneView{lookAhead, Need::Nothing, lookAhead, 0, 0, 0, false});
     _seen.clear();
     const engine::Bounds view{Vector3(-200, feet.y - 40, feet.z - 12), Vector3(200, feet.y + 200, feet.z + lookAhead)};
     _world.physics.OverlapAll(view, _seen, true);
     const int keepOnHelmet = _world.physics.NameToLayer("KeepOnHelmet");
     const int defaultLayer = 0;
+    // Ramps and platforms (solid ground that rises): an obstacle whose top a ramp in its lane reaches
+    // is run over, not into.
+    _ramps.clear();
+    for (engine::Collider* c : _seen) {
+        if (c->isTrigger || c->gameObject().layer != defaultLayer) continue;
+        const engine::Bounds& b = c->bounds();
+        if (b.max.y > feet.y + 1.5f && b.max.z > feet.z) _ramps.push_back(b);
+    }
+    auto rampedOver = [&](const engine::Bounds& o) {
+        for (const engine::Bounds& r : _ramps)
+            if (r.max.x > o.min.x && r.min.x < o.max.x && r.max.z >= o.min.z - 3 && r.min.z < o.min.z &&
+                r.max.y >= o.max.y - 3)
+                return true;
+        return false;
+    };
     for (engine::Collider* c : _seen) {
         engine::GameObject& g = c->gameObject();
         if (g.CompareTag("Player") || g.layer == keepOnHelmet) continue;
@@ -78,6 +106,7 @@ void Autopilot::Look(const Vector3& feet, float speed, float bodyHeight, int lan
             if (g.layer == defaultLayer) continue;  // ground, ramps and markers: walked on or through
             const bool water = g.name == "water" || g.CompareTag("FallIntoWater");
             if (!water && (b.max.y <= feet.y + 1.f || b.min.y >= feet.y + bodyHeight)) continue;  // under or over us
+            if (!water && rampedOver(b)) continue;
             Need need;
             if (!water && b.min.y >= feet.y + bodyHeight * kRollClearance)
                 need = Need::Roll;
@@ -90,6 +119,7 @@ void Autopilot::Look(const Vector3& feet, float speed, float bodyHeight, int lan
             if (d < view.needAt) {
                 view.needAt = d;
                 view.need = need;
+                view.needDepth = b.max.z - b.min.z;
             }
         }
     }
@@ -126,12 +156,18 @@ void Autopilot::Think() {
     Look(feet, speed, bodyHeight, laneCount);
     if (Busy()) return;
 
-    const int lane = std::clamp(runner->trackIndex, 0, laneCount - 1);
+    // The lane it is heading for counts: a change under way is not asked for again.
+    const int lane = std::clamp(runner->trackIndexTarget, 0, laneCount - 1);
+    const bool changing = runner->trackMovement != 0;
     const LaneView& here = _lanes[std::size_t(lane)];
     const bool grounded = runner->IsGrounded.Value();
 
-    // 1. What the lane ahead asks for, when it is close.
-    if (here.need == Need::Jump && here.needAt < std::max(10.f, speed * 0.2f) && grounded) {
+    // 1. What the lane ahead asks for, when it is close. A jump is timed to be at its top over the
+    // middle of the obstacle; asked for in the air, it is kept and made on landing.
+    const float apexTime = std::sqrt(2 * std::max(runner->jumpHeight, 1.f) / std::max(runner->gravity, 1.f));
+    const float latency = speed * 3 / 60.f;
+    const float jumpAt = std::max(speed * 0.16f, speed * apexTime - here.needDepth * 0.5f) - latency;
+    if (here.need == Need::Jump && here.needAt <= jumpAt && (grounded || runner->verticalSpeed < 0)) {
         Swipe({0, 1});
         return;
     }
@@ -158,7 +194,7 @@ void Autopilot::Think() {
         if (reachable && worth(l) > worth(best) + 20) best = l;
     }
     const bool danger = here.clear < speed * 1.2f;
-    if (best != lane && (danger || here.clear < lookAhead * 0.5f || worth(best) > worth(lane) + 60)) {
+    if (!changing && best != lane && (danger || here.clear < lookAhead * 0.5f || worth(best) > worth(lane) + 60)) {
         Swipe({best > lane ? 1.f : -1.f, 0});
         return;
     }

@@ -33,6 +33,7 @@ public:
         float clear = 0;          // distance ahead free of anything that must be avoided
         Need need = Need::Nothing;  // what the nearest obstacle asks for
         float needAt = 0;         // distance to that obstacle
+        float needDepth = 0;      // and its length along the track
         int coins = 0;            // coins seen ahead in the lane
         int pickups = 0;          // power-ups seen ahead
         bool sideBlocked = false; // something beside the runner: no move into this lane now
@@ -45,6 +46,7 @@ public:
 private:
     void Look(const engine::Vector3& feet, float speed, float bodyHeight, int lanes);
     void Swipe(engine::Vector2 direction);
+    void Note(const char* action);
     void DoubleTap();
     bool Busy() const;
 
@@ -53,6 +55,7 @@ private:
     std::vector<LaneView> _lanes;
     std::vector<engine::Collider*> _seen;
     std::vector<float> _laneX;
+    std::vector<engine::Bounds> _ramps;
     int _cooldownFrames = 0;
     int _gestures = 0;
     int _menuFrames = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/headless/Headless.h"
+#include "game/app/Trace.h"
 #include "game/bot/Autopilot.h"
 #include "game/common/PropType.h"
 #include "game/run/Character.h"
@@ -45,16 +46,29 @@ public:
             _lastHit = t;
             _lastHitFrame = _world.clock.frameCount;
         });
-        game.OnGameOver.Add([this](GameStats&) { Finish(nullptr); });
+        // The run controller hears of a crash before we do, and ends the run inside that call: the
+        // kind of death is settled after the frame, once every listener has been told.
+        game.OnGameOver.Add([this](GameStats&) { Snapshot(); });
+        character.OnStumble.Add([this](Character::StumbleType type, Character::StumbleHorizontalHit h,
+                                       Character::StumbleVerticalHit v, const std::string& name) {
+            if (!Trace::On() || !_character) return;
+            Trace::Write("stumble", {{"name", name}, {"type", int(type)}, {"horizontal", int(h)}, {"vertical", int(v)},
+                                     {"lane", _character->trackIndex}, {"z", _character->z},
+                                     {"y", _character->transform().position().y}});
+        });
     }
 
     // Per frame, after the frame ran.
     void Observe() {
         if (!_game) return;
+        if (_overFrame) {
+            const bool crash = _lastHitFrame == _overFrame;
+            Finish(crash ? DeathName(_lastHit) : "stumble");
+        }
         const bool inGame = _game->IsInGame.Value();
         if (inGame && !_running && !_game->isDead) Begin();
         if (!_running) return;
-        ++_result.frames;
+        if (!_overFrame) ++_result.frames;
         for (const auto& p : GameStats::Instance().GetActivePowerups()) {
             if (!p) continue;
             bool known = false;
@@ -82,21 +96,22 @@ private:
         _result.run = _finished + 1;
         _result.seed = _options.seed;
     }
-    void Finish(const char* forced) {
-        if (!_running) return;
-        _running = false;
+    void Snapshot() {
+        if (!_running || _overFrame) return;
+        _overFrame = _world.clock.frameCount;
         GameStats& stats = GameStats::Instance();
         _result.score = stats.score;
         _result.coins = stats.coins;
         _result.meters = (long long)(stats.meters + 0.5f);
         _result.seconds = double(std::llround(double(_game->GetDuration()) * 100.0)) / 100.0;
         _result.pickups = PickupsOf(stats);
-        if (forced)
-            _result.death = forced;
-        else if (_world.clock.frameCount - _lastHitFrame <= 2)
-            _result.death = DeathName(_lastHit);
-        else
-            _result.death = "stumble";
+    }
+    void Finish(const char* death) {
+        if (!_running) return;
+        Snapshot();
+        _running = false;
+        _overFrame = 0;
+        _result.death = death;
         ++_finished;
         results.push_back(_result);
         if (_options.print) std::printf("%s\n", _result.ToJson().c_str());
@@ -112,6 +127,7 @@ private:
     std::vector<std::shared_ptr<ActiveProp>> _seen;
     Character::CriticalHitType _lastHit = Character::CriticalHitType::None;
     std::uint64_t _lastHitFrame = 0;
+    std::uint64_t _overFrame = 0;  // the frame the run ended in, until it is reported
     bool _running = false;
     int _finished = 0;
 };

@@ -231,6 +231,8 @@ void Game::Update() {
     StepThread();
     if (characterState && attachment) attachment->Update();
     if (stats) stats->UpdatePowerupTimes(dt);
+    // The score follows the metres gained this frame (the in-run display's once-a-frame update).
+    if (stats && IsInGame.Value() && !isDead) stats->CalculateScore();
     if (in.GetKeyDown(engine::Key::Escape) || in.GetKeyDown(engine::Key::Home)) OlvarSdk::Instance().OnExit();
     TraceFrame();
 }

@@ -208,3 +208,23 @@ TEST_F(WorldTest, RandomRangesAndForcedDraws) {
     Random x(7), y(7);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(x.Range(0, 1000000), y.Range(0, 1000000));
 }
+
+TEST_F(WorldTest, MoverPressedAgainstAWallStillFallsAlongIt) {
+    auto& floor = world().CreateObject("floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().size = {20, 1, 40};
+    auto& barrier = world().CreateObject("barrier");
+    barrier.transform().SetPosition({0, 6, 8441.5f});
+    barrier.AddComponent<BoxCollider>().size = {16, 12, 3};
+    floor.transform().SetPosition({0, -0.5f, 8430});
+    auto& runner = world().CreateObject("runner");
+    auto& cc = runner.AddComponent<CharacterController>();
+    cc.radius = 2;
+    cc.height = 14;
+    cc.center = {0, 7, 0};
+    runner.transform().SetPosition({0, 4.29f, 8438.f});  // front face exactly on the barrier's face
+    for (int i = 0; i < 60; ++i) cc.Move({0, -0.5f, 1.7f});
+    EXPECT_NEAR(runner.transform().position().y, 0, 0.05f) << "the barrier's face is no floor";
+    EXPECT_LE(runner.transform().position().z, 8438.f + 1e-3f);
+    EXPECT_TRUE(cc.isGrounded());
+}
