@@ -415,14 +415,12 @@ void Flypack::Land() {
     if (InAirCoinsManager* coins = InAirCoinsManager::Instance()) coins->ReleaseCoins();
 
     PropType rampType = PropType::_notset;
-    if (headStart) {
-        if (turboHeadstart == 2)
-            rampType = PropType::turboHeadstart2;
-        else if (turboHeadstart == 1)
-            rampType = PropType::turboHeadstart1;
-        else
-            rampType = PropType::headstart;
-    }
+    if (turboHeadstart == 2)
+        rampType = PropType::turboHeadstart2;
+    else if (turboHeadstart == 1)
+        rampType = PropType::turboHeadstart1;
+    else if (headStart)
+        rampType = PropType::headstart;
     if (game && rampType != PropType::_notset)
         game->internalStartTime -= game->speed.rampUpDuration * PlayerInfo::Instance().GetPowerupLandSpeed(rampType);
     if (Trace::On() && c) Trace::Write("powerup", {{"kind", std::string(ToString(powerType))}, {"state", "land"}, {"z", c->z}});
@@ -519,14 +517,12 @@ void Flypack::PlacePickups(float z) {
         case 2: rowZ = z - 70; height = TurboHeadstart2FlyHeight - 5; break;
         default: break;
     }
-    Track* track = Track::Instance();
     std::vector<int> drawn;
     for (std::size_t i = 0; i < turboHeadstartPickups.size(); ++i) {
         engine::GameObject* group = turboHeadstartPickups[i].get();
         if (!group) continue;
-        const float x = 20.f * float(i) - 20.f;
-        const engine::Vector3 base = track ? track->GetPosition(x, rowZ) : engine::Vector3(x, 0, rowZ);
-        group->transform().SetPosition(base + engine::Vector3(0, height, 0));
+        // The three lanes: world x -20, 0 and 20.
+        group->transform().SetPosition(engine::Vector3(20.f * float(i) - 20.f, height, rowZ));
         group->SetActive(true);
 
         // A different pickup in each lane; a group with too few pickups may repeat one.
