@@ -13,6 +13,7 @@
 #include "game/common/pMath.h"
 #include "game/data/TasksManager.h"
 #include "game/pickups/Helmet.h"
+#include "game/pickups/SuperShoes.h"
 #include "game/rewards/Revive.h"
 #include "game/run/CharacterCamera.h"
 #include "game/run/CharacterRendering.h"
@@ -157,6 +158,7 @@ void Character::Initialize() {
         characterModel = model;
         characterRoot = model;
     }
+    superShoes = SuperShoes::Instance();
     characterCamera = CharacterCamera::Instance();
     guard = FollowingGuard::Instance();
     CharacterPickupParticleSystem = self.GetComponentInChildren<PickupParticles>(true);

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "game/run/FollowingGuard.h"
 #include "game/run/Game.h"
+#include "game/run/Running.h"
 
 using engine::Vector3;
 
@@ -41,6 +42,9 @@ void RunDriver::Update() {
     c->ApplyGravity();
     c->MoveForward();
     c->CheckInAirJump();
+    // With a running state in the test, its classification of the air.
+    if (Running* r = c->running.get(); r && !c->characterController->isGrounded())
+        r->currentRunPosition = Running::RunPositions::air;
 }
 
 namespace {

@@ -17,7 +17,8 @@
 class FollowingGuard;
 class Game;
 
-// The running state's per-frame steps, without its camera and track work.
+// The running state's per-frame steps, without its camera and track work (and its ground
+// classification of the air, when the test adds a running state).
 class RunDriver : public engine::Component {
     ENGINE_COMPONENT(RunDriver, engine::Component)
 public:

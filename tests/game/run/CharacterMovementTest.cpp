@@ -14,6 +14,7 @@
 #include "game/run/CharacterRendering.h"
 #include "game/run/FollowingGuard.h"
 #include "game/run/Game.h"
+#include "game/run/Running.h"
 
 using engine::Vector3;
 
@@ -351,4 +352,36 @@ TEST_F(CharacterMovement, LaneChangeReportsTheTimeInOneLane) {
     EXPECT_EQ(tasks.Total(TaskTarget::StayInOneLane), 2);
     ASSERT_EQ(tasks.removals.size(), 1u);
     EXPECT_EQ(tasks.removals[0], TaskTarget::StayInOneLane);
+}
+
+// A jump from the ground that passed over a train is announced once the runner is back on the
+// ground (the running state has classified the landing by then).
+TEST_F(CharacterMovement, JumpOverATrainIsAnnouncedBackOnTheGround) {
+    auto& run = game->gameObject().AddComponent<Running>();
+    character->running = &run;
+    struct Case {
+        const char* name;
+        const char* tagBelow;
+        int announced;
+    };
+    const Case cases[] = {{"over a train", "HitTrain", 1}, {"over a moving train", "HitMovingTrain", 1},
+                          {"over a low wall", "Untagged", 0}};
+    float z = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A flat, 1-high solid in the middle of the jump's path, never touched.
+        AddBox("below", Vector3(0, 0.5f, z + 50), Vector3(17, 1, 40), c.tagBelow, 8);
+        PlaceAt(1, z);
+        run.currentRunPosition = Running::RunPositions::ground;
+        int announced = 0;
+        const auto h = character->OnJumpOverTrain.Add([&] { ++announced; });
+        RunUntil(110, [] { return false; }, 0.05f);
+        character->Jump();
+        ASSERT_TRUE(RunUntil(110, [&] { return Count("landing") == 1; }, 2.f));
+        RunUntil(110, [] { return false; }, 0.1f);
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_FALSE(character->startedJumpFromGround);
+        character->OnJumpOverTrain.Remove(h);
+        z += 400;
+    }
 }
