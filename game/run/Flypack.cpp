@@ -128,6 +128,10 @@ void Flypack::ActivateLongHeadstart() {
     ++turboHeadstart;
 }
 
+void Flypack::ReleaseCoins() {
+    if (InAirCoinsManager* coins = InAirCoinsManager::Instance()) coins->ReleaseCoins();
+}
+
 void Flypack::HandleSwipe(SwipeDir dir) {
     if (dir != SwipeDir::Left && dir != SwipeDir::Right) return;
     Game* game = Game::Instance();

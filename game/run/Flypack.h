@@ -70,6 +70,8 @@ public:
     void PlacePickups(float z);
     void ResetTurboHeadstart();
     void ActivateLongHeadstart();
+    // Returns the flight's coin trail to the pool (the menu stage does this).
+    void ReleaseCoins();
 
     float LandingTime() const { return landingTime; }
     float LandingZ() const { return landingZ; }

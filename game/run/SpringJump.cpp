@@ -156,6 +156,10 @@ void SpringJump::Stop() {
     OnStop.Invoke();
 }
 
+void SpringJump::ReleaseCoins() {
+    if (SpringJumpCoinsManager* coins = SpringJumpCoinsManager::Instance()) coins->ReleaseCoins();
+}
+
 void SpringJump::HandleSwipe(SwipeDir dir) {
     Game* game = Game::Instance();
     Character* c = Character::Instance();

@@ -72,6 +72,8 @@ public:
 
     // A jetpack starts during the jump: the jump is over.
     void Stop();
+    // Returns the jump's coin rows to the pool (the menu stage does this).
+    void ReleaseCoins();
 
     engine::GameObject* LandingGroup() const { return mysteryBox.get(); }
     float EndZ() const { return endZ; }
