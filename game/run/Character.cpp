@@ -356,8 +356,15 @@ void Character::MoveForward() {
     else
         transform().SetPosition(p + d);
 
+    const float zBefore = z;
     z = transform().position().z;
     if (ControllerGrounded()) lastGroundedY = p.y;
+    // Pressed against a solid, the high jump would never reach its end along z and the runner would
+    // hang on the curve: it ends here and gravity takes over.
+    if (superShoesJump && speed > 0 && z - zBefore < 0.5f * speed * dt) {
+        superShoesJump.reset();
+        verticalSpeed = 0;
+    }
 }
 
 void Character::ApplyGravity() {

@@ -130,10 +130,7 @@ TEST_F(CharacterCollision, ContactTable) {
         character->OnCharacterColliderEnter(box);
         EXPECT_EQ(events, c.expected);
         EXPECT_EQ(character->trackMovement, c.movementAfter);
-        if (c.hop)
-            EXPECT_NEAR(character->verticalSpeed, std::sqrt(2 * 8 * 200.f), 1e-3f);
-        else
-            EXPECT_EQ(character->verticalSpeed, 0.f);
+        EXPECT_NEAR(character->verticalSpeed, c.hop ? std::sqrt(2 * 8 * 200.f) : 0.f, 1e-3f);
         world().DestroyImmediate(box.gameObject());
         character->SetIsTelehelm(false);
     }

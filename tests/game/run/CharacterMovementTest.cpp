@@ -191,7 +191,9 @@ TEST_F(CharacterMovement, JumpAfterRunningOffALedge) {
         character->Jump();
         EXPECT_EQ(Count("jump"), c.jumpsAtOnce ? 1 : 0);
         EXPECT_EQ(character->inAirJump, !c.jumpsAtOnce);
-        if (c.jumpsAtOnce) EXPECT_GT(character->verticalSpeed, 80.f);
+        if (c.jumpsAtOnce) {
+            EXPECT_GT(character->verticalSpeed, 80.f);
+        }
         ASSERT_TRUE(RunUntil(110, [&] { return Count("landing") >= 1; }, 3.f));
         Step();
         EXPECT_EQ(Count("jump"), 1);
@@ -384,4 +386,19 @@ TEST_F(CharacterMovement, JumpOverATrainIsAnnouncedBackOnTheGround) {
         character->OnJumpOverTrain.Remove(h);
         z += 400;
     }
+}
+
+// A high jump stopped by a solid (the runner pressed against it, z no longer advancing) ends there
+// and the runner falls, instead of hanging on the curve for ever.
+TEST_F(CharacterMovement, SuperShoesJumpBlockedByASolidEnds) {
+    AddBox("wall", Vector3(0, 50, 160), Vector3(17, 100, 4), "HitBarrier", 8);
+    PlaceAt(1, 100);
+    RunUntil(110, [] { return false; }, 0.1f);
+    character->SetIsJumpingHigher(true);
+    character->Jump();
+    ASSERT_TRUE(character->superShoesJump.has_value());
+    ASSERT_TRUE(RunUntil(110, [&] { return !character->superShoesJump.has_value(); }, 1.f));
+    EXPECT_LT(character->z, 158.f);  // stopped at the wall
+    ASSERT_TRUE(RunUntil(110, [&] { return character->characterController->isGrounded(); }, 2.f));
+    EXPECT_NEAR(character->transform().position().y, 0, 0.05f);
 }

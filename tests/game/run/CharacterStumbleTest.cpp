@@ -60,12 +60,16 @@ TEST_F(CharacterStumble, SecondStumbleTable) {
         Stumble();
         Wait(c.secondAfter);
         Stumble();
-        if (c.ends) EXPECT_EQ(game->currentSpeed, game->speed.min);  // the stumble death slows down at once
+        if (c.ends) {
+            EXPECT_EQ(game->currentSpeed, game->speed.min);  // the stumble death slows down at once
+        }
         Wait(0.2f - 2 * kFrame);
         EXPECT_EQ(state.criticalHits, 0);
         Wait(3 * kFrame);
         EXPECT_EQ(state.criticalHits, c.ends ? 1 : 0);
-        if (c.ends) EXPECT_TRUE(state.lastShake);
+        if (c.ends) {
+            EXPECT_TRUE(state.lastShake);
+        }
     }
 }
 
