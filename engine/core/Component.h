@@ -43,8 +43,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions only tell the frame loop that this type has no per-frame work, so it stops
+    // visiting the component (an override must not call them).
+    virtual void Update() { _wantsUpdate = false; }
+    virtual void LateUpdate() { _wantsLateUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) {}
@@ -63,8 +65,8 @@ public:
     T* GetComponent() const;
 
 protected:
-    // Components that never use Update / LateUpdate say so (engine data components do), so the
-    // frame loop does not visit them.
+    // Components that never use Update / LateUpdate say so (engine data components do, and the base
+    // hooks clear them on their first call), so the frame loop does not visit them.
     bool _wantsUpdate = true;
     bool _wantsLateUpdate = true;
 

@@ -85,8 +85,6 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return _world;
 }
 
-unsigned Transform::version() const { return _version; }
-
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
 Quaternion Transform::rotation() const {

@@ -52,7 +52,7 @@ public:
     void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3(0, 1, 0));
 
     // Incremented whenever the world matrix of this transform changes (physics caches by it).
-    unsigned version() const;
+    unsigned version() const { return _version; }
 
 private:
     friend class GameObject;

@@ -234,10 +234,12 @@ void World::Frame(float realDelta) {
     clock.Advance(realDelta);
     RunStarts();
     _iterating = true;
+    bool dropUpdaters = false, dropLateUpdaters = false;
     for (std::size_t i = 0, n = _updaters.size(); i < n; ++i) {
         Component* c = _updaters[i];
         if (c->_dead || !c->_enabledCalled || !c->_started || c->gameObject()._pendingDestroy) continue;
         c->Update();
+        dropUpdaters |= !c->_wantsUpdate;
     }
     _iterating = false;
     sequences.StepAll();
@@ -247,8 +249,11 @@ void World::Frame(float realDelta) {
         Component* c = _lateUpdaters[i];
         if (c->_dead || !c->_enabledCalled || !c->_started || c->gameObject()._pendingDestroy) continue;
         c->LateUpdate();
+        dropLateUpdaters |= !c->_wantsLateUpdate;
     }
     _iterating = false;
+    if (dropUpdaters) std::erase_if(_updaters, [](Component* c) { return !c->_wantsUpdate; });
+    if (dropLateUpdaters) std::erase_if(_lateUpdaters, [](Component* c) { return !c->_wantsLateUpdate; });
     FlushDestroyed();
     if (!_pendingScene.empty()) {
         std::string name = std::move(_pendingScene);

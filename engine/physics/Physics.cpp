@@ -33,6 +33,7 @@ void Physics::Register(Collider* c) {
         if (e.c == c) return;
     _entries.push_back({c});
     Entry& e = _entries.back();
+    e.t = &c->transform();
     e.mover = IsMover(c);
     e.version = c->transform().version();
     Bucket(e);
@@ -88,7 +89,7 @@ void Physics::Bucket(Entry& e) const {
 void Physics::RefreshGrid() const {
     if (_gridValid) return;
     for (Entry& e : _entries) {
-        const unsigned v = e.c->transform().version();
+        const unsigned v = e.t->version();
         if (v == e.version && !e.mover) continue;
         e.version = v;
         const Bounds& b = e.c->bounds();

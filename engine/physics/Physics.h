@@ -10,6 +10,10 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Transform;
+}
+
+namespace engine {
 
 class Collider;
 
@@ -59,6 +63,7 @@ private:
     // tested. Nothing is allocated once the buckets have grown to their working size.
     struct Entry {
         Collider* c;
+        const Transform* t = nullptr;
         int c0 = 0, c1 = -1;  // bucket range (unwrapped), empty when parked
         bool wide = false;
         bool mover = false;       // looked at every time (its shape changes: the roll squeeze)

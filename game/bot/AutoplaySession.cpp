@@ -14,6 +14,7 @@
 #include "game/run/Character.h"
 #include "game/run/Game.h"
 #include "game/scoring/GameStats.h"
+#include "game/ui/UIScreenController.h"
 
 namespace {
 
@@ -78,9 +79,15 @@ public:
                 _result.powerups[std::string(ToString(p->type))]++;
             }
         }
-        if (_options.maxSeconds > 0 && _game->GetDuration() > _options.maxSeconds) {
+        // The run clock starts when the intro ends: only a run under way can time out.
+        if (_options.maxSeconds > 0 && _game->characterState && _game->GetDuration() > _options.maxSeconds) {
             Finish("timeout");
-            _game->StartTopMenu();
+            // Leave the run the way a player does from the pause screen: back to the main menu.
+            if (UIScreenController* screens = UIScreenController::Instance()) {
+                screens->GoToMainMenuFromGame();
+                screens->ShowMainMenu();
+            } else
+                _game->StartTopMenu();
         }
     }
 
