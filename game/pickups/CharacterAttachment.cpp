@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/run/Character.h"
+#include "game/app/Trace.h"
 #include "game/pickups/CharacterAttachmentAudio.h"
 #include "game/scoring/ActiveProp.h"
 
@@ -15,14 +16,23 @@ bool CharacterAttachment::RanOut() const { return !Powerup || Powerup->timeLeft 
 
 void CharacterAttachment::PlayPowerDownSound() { CharacterAttachmentAudio::Play(powerDownSound); }
 
+namespace {
+void TracePowerup(const std::shared_ptr<ActiveProp>& record, const char* state) {
+    if (!Trace::On() || !record) return;
+    Trace::Write("powerup", {{"kind", std::string(ToString(record->type))}, {"state", state}});
+}
+}  // namespace
+
 engine::Sequence CharacterAttachment::RunTimed() {
     Before();
+    TracePowerup(Powerup, "start");
     while (true) {
         if (RanOut() || stop != StopFlag::None) {
             // A stop request ends the power-up silently, even when its time is also up.
             const bool ranOut = stop == StopFlag::None;
             After();
             if (ranOut) PlayPowerDownSound();
+            TracePowerup(Powerup, ranOut ? "end" : "stopped");
             co_return;
         }
         EveryFrame();

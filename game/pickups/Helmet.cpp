@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/app/Trace.h"
 #include "game/data/TasksManager.h"
 #include "game/pickups/CharacterAttachmentAudio.h"
 #include "game/pickups/HelmetGlider.h"
@@ -157,6 +158,9 @@ engine::Sequence Helmet::Sequence() {
     while (Powerup && Powerup->timeLeft > 0 && stop == StopFlag::None) co_await engine::NextFrame();
 
     const StopFlag how = stop;
+    if (Trace::On())
+        Trace::Write("powerup", {{"kind", "helmet"},
+                                 {"state", how == StopFlag::None ? "end" : (how == StopFlag::Halt ? "crash" : "stopped")}});
     EndHelmet();
     if (how == StopFlag::None) ExpiryEffects();
     if (how == StopFlag::HaltQuietly) {
@@ -227,6 +231,9 @@ void Helmet::StartHelmet() {
         if (PickupParticles* particles = c->CharacterPickupParticleSystem.get()) particles->PickedupDefaultPowerUp();
     if (c) c->immuneToCriticalHit = true;
     stop = StopFlag::None;
+    if (Trace::On())
+        Trace::Write("powerup", {{"kind", "helmet"}, {"state", "start"},
+                                 {"type", std::string(Helmets::ToString(GetCurrentEquippedHelmet()))}});
 }
 
 void Helmet::EndHelmet() {
