@@ -21,7 +21,7 @@ namespace {
 std::string Phases(TouchTracker& t, int frames) {
     std::string out;
     for (int i = 0; i < frames; ++i) {
-        const auto touches = t.NextFrame();
+        const auto& touches = t.NextFrame();
         char c = '-';
         for (const Touch& touch : touches) {
             if (touch.fingerId != 0) continue;

@@ -20,7 +20,7 @@ void TouchTracker::Clear() {
     _live.clear();
 }
 
-std::vector<Touch> TouchTracker::NextFrame(const Touch* extraFirst) {
+const std::vector<Touch>& TouchTracker::NextFrame(const Touch* extraFirst) {
     // Last frame's ends are gone; the others hold still until an event says otherwise.
     std::erase_if(_live, [](const Touch& t) {
         return t.phase == Touch::Phase::Ended || t.phase == Touch::Phase::Canceled;
@@ -29,7 +29,8 @@ std::vector<Touch> TouchTracker::NextFrame(const Touch* extraFirst) {
         t.phase = Touch::Phase::Stationary;
         t.deltaPosition = Vector2(0);
     }
-    std::vector<int> changed;  // fingers that began or ended this frame
+    std::vector<int>& changed = _changed;
+    changed.clear();
     while (!_events.empty()) {
         const Event e = _events.front();
         if (std::find(changed.begin(), changed.end(), e.finger) != changed.end()) break;
@@ -69,11 +70,10 @@ std::vector<Touch> TouchTracker::NextFrame(const Touch* extraFirst) {
                 break;
         }
     }
-    std::vector<Touch> out;
-    out.reserve(_live.size() + 1);
-    if (extraFirst) out.push_back(*extraFirst);
-    out.insert(out.end(), _live.begin(), _live.end());
-    return out;
+    _frame.clear();
+    if (extraFirst) _frame.push_back(*extraFirst);
+    _frame.insert(_frame.end(), _live.begin(), _live.end());
+    return _frame;
 }
 
 }

@@ -21,7 +21,8 @@ public:
     void Push(int fingerId, Action action, Vector2 position);
     // The touches of the next frame, oldest finger first; `extraFirst` (a
     // synthetic gesture) goes in front when given.
-    std::vector<Touch> NextFrame(const Touch* extraFirst = nullptr);
+    // The list is kept by the tracker (valid until the next call), so a quiet frame allocates nothing.
+    const std::vector<Touch>& NextFrame(const Touch* extraFirst = nullptr);
     bool AnyDown() const { return !_live.empty(); }
     void Clear();
 
@@ -38,6 +39,8 @@ private:
 
     std::deque<Event> _events;
     std::vector<Touch> _live;
+    std::vector<Touch> _frame;
+    std::vector<int> _changed;  // fingers that began or ended this frame
 };
 
 }

@@ -69,7 +69,9 @@ void SceneCollector::PoseFigure(GameObject& root) {
     if (found < 2) return;  // not a figure: a camera rig, a prop with clips
     const CharacterPose::Pose pose = CharacterPose::Blend(*animation);
     for (int i = 0; i < CharacterPose::kParts; ++i) {
-        if (GameObject* g = parts[static_cast<size_t>(i)]) _posed[g] = glm::mat4_cast(pose.parts[static_cast<size_t>(i)]);
+        if (GameObject* g = parts[static_cast<size_t>(i)]) {
+            _posed.emplace_back(g, glm::mat4_cast(pose.parts[static_cast<size_t>(i)]));
+        }
     }
     // The whole figure turns about its middle and lifts by a fraction of its height, both measured in
     // the root's own (unscaled) frame from where its parts stand.
@@ -86,20 +88,27 @@ void SceneCollector::PoseFigure(GameObject& root) {
     }
     Matrix4 rootPose = glm::translate(Matrix4(1), Vector3(0, pose.lift * height, 0) + middle) *
                        glm::mat4_cast(pose.root) * glm::translate(Matrix4(1), -middle);
-    _posed[&root] = rootPose;
+    _posed.emplace_back(&root, rootPose);
+}
+
+const Matrix4* SceneCollector::PoseOf(const GameObject* object) const {
+    for (const auto& [g, m] : _posed) {
+        if (g == object) return &m;
+    }
+    return nullptr;
 }
 
 void SceneCollector::Visit(GameObject& object, const Matrix4* parentPosed, RenderList& out) {
     if (!object.activeSelf() || object.pendingDestroy()) return;
     PoseFigure(object);
-    const auto posed = _posed.find(&object);
+    const Matrix4* posed = _posed.empty() ? nullptr : PoseOf(&object);
     Matrix4 posedWorld;
     const Matrix4* world = &object.transform().localToWorldMatrix();
-    if (parentPosed || posed != _posed.end()) {
+    if (parentPosed || posed) {
         const Matrix4& parent = parentPosed ? *parentPosed
                                 : object.transform().parent() ? object.transform().parent()->localToWorldMatrix()
                                                               : Matrix4(1);
-        posedWorld = parent * LocalMatrix(object.transform(), posed != _posed.end() ? &posed->second : nullptr);
+        posedWorld = parent * LocalMatrix(object.transform(), posed);
         world = &posedWorld;
     }
     const bool parked = (*world)[3][1] <= kParkedBelow;

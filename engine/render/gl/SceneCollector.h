@@ -1,7 +1,8 @@
 #pragma once
 
 #include <array>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/gl/CharacterPose.h"
@@ -42,7 +43,11 @@ private:
 
     ParticleField _particles;
     const text::Font* _font = nullptr;
-    std::unordered_map<const GameObject*, Matrix4> _posed;  // extra local matrix, between rotation and scale
+    const Matrix4* PoseOf(const GameObject* object) const;
+
+    // Extra local matrix (between rotation and scale) of each posed object this frame. A short list
+    // kept from frame to frame, so posing allocates nothing once it has grown.
+    std::vector<std::pair<const GameObject*, Matrix4>> _posed;
     std::array<Vector4, 6> _frustum{};
     bool _cull = false;
     std::uint32_t _uiOrder = 0;
