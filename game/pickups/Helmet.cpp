@@ -204,6 +204,8 @@ engine::Sequence Helmet::Sequence() {
 }
 
 void Helmet::StartHelmet() {
+    // Started again while it runs: the running abilities are undone before the new set-up.
+    if (isActive) ResetAbilitys();
     PlayerInfo::Instance().UseUpgrade(PropType::helmet);
     TasksManager::Instance().PlayerDidThis(TaskTarget::Helmet, 1);
     Powerup = GameStats::Instance().RegisterPowerup(PropType::helmet);

@@ -276,4 +276,26 @@ TEST_F(HelmetTest, WhatAnAbilitySwitchesOnEndsWithTheHelmet) {
     }
 }
 
+TEST_F(HelmetTest, TheHighSpeedBoostRestsDuringAJetpackFlightAndComesBackAtLanding) {
+    HelmetManager::Instance().currentHelmet = Helmets::HighSpeedType;
+    DoubleTap();
+    StepSeconds(game->trasitionTime + 0.1f);
+    ASSERT_NEAR(game->currentSpeedInfo.max, game->highSpeedInfo.max, 0.5f);
+    const float helmetLeft = helmet->PowerupRecord()->timeLeft;
+    engine::GameObject* board = CharacterAttachment::FindCharacterPart("helmetRoot");
+    ASSERT_NE(board, nullptr);
+
+    game->StartFlypack();
+    StepSeconds(game->trasitionTime + 0.1f);
+    EXPECT_NEAR(game->currentSpeedInfo.max, game->speed.max, 0.5f) << "no boost in the air";
+    EXPECT_FALSE(board->activeSelf());
+    EXPECT_TRUE(helmet->isActive);
+    EXPECT_FLOAT_EQ(helmet->PowerupRecord()->timeLeft, helmetLeft) << "the helmet's time stands still in flight";
+
+    ASSERT_TRUE(RunUntil([&] { return !game->IsInFlypackMode(); }, 15));
+    StepSeconds(game->trasitionTime + 0.1f);
+    EXPECT_NEAR(game->currentSpeedInfo.max, game->highSpeedInfo.max, 0.5f);
+    EXPECT_TRUE(board->activeSelf());
+}
+
 }  // namespace

@@ -57,7 +57,9 @@ protected:
 };
 
 TEST_F(FlypackTest, AJetpackAtLevelSpeed110) {
+    character->isInsideSubway = true;  // taken in a subway: the rise breaks through its ceiling
     Fly(false);
+    const float flightStart = engine::Time::time() - headless().frameTime;
     ASSERT_TRUE(Flying());
     EXPECT_TRUE(flypack->isActive);
     EXPECT_FLOAT_EQ(flypack->FlypackSpeed(), 220);
@@ -70,8 +72,12 @@ TEST_F(FlypackTest, AJetpackAtLevelSpeed110) {
     const float landingPiece = track->jetpackLandingPiece->transform().position().z;
     EXPECT_NEAR(flypack->LandingZ(), landingPiece - 50, 0.01f);
 
+    EXPECT_TRUE(character->IsInsideSubway());
+    ASSERT_TRUE(RunUntil([&] { return character->transform().position().y > flypack->hitCeilingZPosition; }, 1));
+    EXPECT_FALSE(character->IsInsideSubway());
+
     // The rise: 1.5 s over 330 units up to the flight height.
-    StepSeconds(flypack->flyAheadDuration);
+    StepSeconds(flypack->flyAheadDuration - (engine::Time::time() - flightStart));
     EXPECT_NEAR(character->z - z0, 330, 220.f / 60 + 0.1f);
     EXPECT_NEAR(character->transform().position().y, flypack->flyHeight, 0.5f);
 
