@@ -119,9 +119,13 @@ void Character::Load(const nlohmann::json& d) {
     originaljumpHeightSuperSneakers = jumpHeightSuperShoes;
 }
 
-void Character::Awake() { originaljumpHeightSuperSneakers = jumpHeightSuperShoes; }
+void Character::Awake() {
+    originaljumpHeightSuperSneakers = jumpHeightSuperShoes;
+}
 
-void Character::Start() { Initialize(); }
+void Character::Start() {
+    Initialize();
+}
 
 void Character::Initialize() {
     if (_initialized) return;
@@ -179,13 +183,15 @@ void Character::Initialize() {
         OnTriggerObject* relay = capsule->GetComponent<OnTriggerObject>();
         if (!relay) relay = &capsule->gameObject().AddComponent<OnTriggerObject>();
         characterColliderTrigger = relay;
-        _triggerEnterHandle = relay->OnEnter.Add([this](engine::Collider& c) { OnCharacterColliderEnter(c); });
+        _triggerEnterHandle =
+            relay->OnEnter.Add([this](engine::Collider& c) { OnCharacterColliderEnter(c); });
         _triggerExitHandle = relay->OnExit.Add([this](engine::Collider& c) { OnCharacterColliderExit(c); });
         _subscribedTrigger = relay;
         characterColliderCenter = capsule->center;
         characterColliderHeight = capsule->height;
     } else {
-        engine::Log::Error("Character has no trigger capsule \"" + _colliderName + "\": contacts are not handled");
+        engine::Log::Error("Character has no trigger capsule \"" + _colliderName +
+                           "\": contacts are not handled");
     }
     if (engine::CharacterController* cc = characterController.get()) {
         characterControllerCenter = cc->center;
@@ -212,35 +218,65 @@ void Character::OnDestroy() {
 
 // ---- queries
 
-bool Character::isStairing() const { return running && running->inStair; }
+bool Character::isStairing() const {
+    return running && running->inStair;
+}
 
-bool Character::IsAboveGround() const { return transform().position().y > 20; }
+bool Character::IsAboveGround() const {
+    return transform().position().y > 20;
+}
 
-bool Character::HelmetActive() const { return helmet && helmet->isActive; }
+bool Character::HelmetActive() const {
+    return helmet && helmet->isActive;
+}
 
-bool Character::IsJumpingHigher() const { return isJumpingHigher || (HelmetActive() && helmet->IsJumper()); }
+bool Character::IsJumpingHigher() const {
+    return isJumpingHigher || (HelmetActive() && helmet->IsJumper());
+}
 
-bool Character::CanGlide() const { return canGlide || (HelmetActive() && helmet->IsGlider()); }
+bool Character::CanGlide() const {
+    return canGlide || (HelmetActive() && helmet->IsGlider());
+}
 
-bool Character::IsVTol() const { return isVTol || (HelmetActive() && helmet->IsVTol()); }
+bool Character::IsVTol() const {
+    return isVTol || (HelmetActive() && helmet->IsVTol());
+}
 
-bool Character::IsTelehelm() const { return isTelehelm || (HelmetActive() && helmet->IsTeleporter()); }
+bool Character::IsTelehelm() const {
+    return isTelehelm || (HelmetActive() && helmet->IsTeleporter());
+}
 
-bool Character::HelmetTeleports() const { return IsTelehelm(); }
+bool Character::HelmetTeleports() const {
+    return IsTelehelm();
+}
 
-bool Character::HelmetGlides() const { return CanGlide(); }
+bool Character::HelmetGlides() const {
+    return CanGlide();
+}
 
-bool Character::HelmetDoubleJumps() const { return HelmetActive() && helmet->IsDoubleJump(); }
+bool Character::HelmetDoubleJumps() const {
+    return HelmetActive() && helmet->IsDoubleJump();
+}
 
-bool Character::InGame() const { return game && game->IsInGame.Value(); }
+bool Character::InGame() const {
+    return game && game->IsInGame.Value();
+}
 
-bool Character::OnTutorialTrack() const { return track && track->IsRunningOnTutorialTrack; }
+bool Character::OnTutorialTrack() const {
+    return track && track->IsRunningOnTutorialTrack;
+}
 
-bool Character::ControllerGrounded() const { return characterController && characterController->isGrounded(); }
+bool Character::ControllerGrounded() const {
+    return characterController && characterController->isGrounded();
+}
 
-bool Character::ControllerEnabled() const { return characterController && characterController->enabled(); }
+bool Character::ControllerEnabled() const {
+    return characterController && characterController->enabled();
+}
 
-bool Character::TransitionFromHeight() const { return running && running->transitionFromHeight; }
+bool Character::TransitionFromHeight() const {
+    return running && running->transitionFromHeight;
+}
 
 bool Character::RunPositionIs(int runPosition) const {
     return running && int(running->currentRunPosition) == runPosition;
@@ -250,13 +286,17 @@ float Character::LaneX(int lane) const {
     return track ? track->GetTrackX(lane) : float(lane) * kFallbackLaneSpacing;
 }
 
-int Character::NumberOfTracks() const { return track ? track->numberOfTracks : 3; }
+int Character::NumberOfTracks() const {
+    return track ? track->numberOfTracks : 3;
+}
 
 Vector3 Character::TrackPosition(float px, float pz) const {
     return track ? track->GetPosition(px, pz) : Vector3(kFallbackLeftX + px, 0, pz);
 }
 
-float Character::GetTrackX() const { return TrackPosition(LaneX(trackIndex), 0).x; }
+float Character::GetTrackX() const {
+    return TrackPosition(LaneX(trackIndex), 0).x;
+}
 
 float Character::CalculateJumpVerticalSpeed(float height) const {
     return std::sqrt(std::max(0.f, 2 * height * gravity));
@@ -269,7 +309,8 @@ float Character::JumpLength(float speed, float height) const {
 
 void Character::ApplyLean(float degrees) {
     characterRotation = degrees;
-    if (engine::GameObject* root = characterRoot.get()) root->transform().SetLocalEulerAngles(Vector3(0, degrees, 0));
+    if (engine::GameObject* root = characterRoot.get())
+        root->transform().SetLocalEulerAngles(Vector3(0, degrees, 0));
 }
 
 // ---- run control
@@ -385,7 +426,8 @@ void Character::ApplyGravity() {
         }
     } else if (startedJumpFromGround && z > trainJumpSampleZ) {
         engine::RaycastHit hit;
-        if (world().physics.RaycastDown(transform().position(), std::numeric_limits<float>::infinity(), hit) &&
+        if (world().physics.RaycastDown(transform().position(), std::numeric_limits<float>::infinity(),
+                                        hit) &&
             hit.collider) {
             const std::string& tag = hit.collider->tag();
             if (tag == "HitMovingTrain" || tag == "HitTrain") trainJump = true;
@@ -469,9 +511,9 @@ void Character::Jump() {
         jumpHeightSuperShoes = originaljumpHeightSuperSneakers;
         const float speed = game ? game->currentSpeed : 0.f;
         const float rise =
-            gravity > 0
-                ? (2 * speed * std::sqrt(2 * originaljumpHeightSuperSneakers * gravity) / gravity) * superShoesJumpApexRatio
-                : 0.f;
+            gravity > 0 ? (2 * speed * std::sqrt(2 * originaljumpHeightSuperSneakers * gravity) / gravity) *
+                              superShoesJumpApexRatio
+                        : 0.f;
         const Vector3 p = transform().position();
         superShoesJump = SuperShoesJump{p.z, rise, p.z + rise, p.y};
         verticalSpeed = 0;

@@ -47,9 +47,15 @@ class Track;
 
 class Character : public engine::Component {
     ENGINE_COMPONENT(Character, engine::Component)
-public:
+  public:
     enum class OnChangeTrackDirection { Left = 0, Right = 1 };
-    enum class ObstacleType { JumpHighBarrier = 0, JumpTrain = 1, RollBarrier = 2, JumpBarrier = 3, None = 4 };
+    enum class ObstacleType {
+        JumpHighBarrier = 0,
+        JumpTrain = 1,
+        RollBarrier = 2,
+        JumpBarrier = 3,
+        None = 4
+    };
     enum class ImpactX { Left = 0, Middle = 1, Right = 2 };
     enum class ImpactY { Upper = 0, Middle = 1, Lower = 2 };
     enum class ImpactZ { Before = 0, Middle = 1, After = 2 };
@@ -268,7 +274,7 @@ public:
     // switch of the teleporting helmet; `lastZ`.
     void Update() override;
 
-private:
+  private:
     engine::Sequence ChangeTrackSequence(int movement, float duration);
     engine::Sequence MoveToCheckPoint(float targetX, float targetZ, float zoomTime);
     static engine::Sequence StumbleDecay(engine::Ref<Character> self, float seconds);

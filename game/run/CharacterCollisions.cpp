@@ -31,9 +31,12 @@ int HeightBand(float y) {
 
 Character::StumbleVerticalHit ToVertical(Character::ImpactY y) {
     switch (y) {
-        case Character::ImpactY::Upper: return Character::StumbleVerticalHit::Upper;
-        case Character::ImpactY::Middle: return Character::StumbleVerticalHit::Middle;
-        case Character::ImpactY::Lower: return Character::StumbleVerticalHit::Lower;
+        case Character::ImpactY::Upper:
+            return Character::StumbleVerticalHit::Upper;
+        case Character::ImpactY::Middle:
+            return Character::StumbleVerticalHit::Middle;
+        case Character::ImpactY::Lower:
+            return Character::StumbleVerticalHit::Lower;
     }
     return Character::StumbleVerticalHit::Middle;
 }
@@ -56,7 +59,8 @@ Character::CriticalHitType Character::CriticalHitTypeFromTag(const std::string& 
     return CriticalHitType::None;
 }
 
-Character::ImpactX Character::GetImpactX(const engine::Bounds& character, const engine::Bounds& obstacle) const {
+Character::ImpactX Character::GetImpactX(const engine::Bounds& character,
+                                         const engine::Bounds& obstacle) const {
     const float lo = std::max(character.min.x, obstacle.min.x);
     const float hi = std::min(character.max.x, obstacle.max.x);
     const float c = (lo + hi) * 0.5f - obstacle.min.x;
@@ -67,7 +71,8 @@ Character::ImpactX Character::GetImpactX(const engine::Bounds& character, const 
     return ImpactX::Left;
 }
 
-Character::ImpactY Character::GetImpactY(const engine::Bounds& character, const engine::Bounds& obstacle) const {
+Character::ImpactY Character::GetImpactY(const engine::Bounds& character,
+                                         const engine::Bounds& obstacle) const {
     const float lo = std::max(character.min.y, obstacle.min.y);
     const float hi = std::min(character.max.y, obstacle.max.y);
     const float height = character.max.y - character.min.y;
@@ -138,7 +143,8 @@ void Character::OnCharacterColliderEnter(engine::Collider& collider) {
             FallIntoWaterSequence();
             CriticalHitNotification();
         } else {
-            HandleStumble(StumbleType::Normal, StumbleHorizontalHit::Center, StumbleVerticalHit::Middle, name);
+            HandleStumble(StumbleType::Normal, StumbleHorizontalHit::Center, StumbleVerticalHit::Middle,
+                          name);
         }
         return;
     }
@@ -153,21 +159,23 @@ void Character::SortObstacle(engine::Collider& collider) {
     const bool bounceLayer = collider.layer() == Layers::kHitBounceOnly;
 
     const engine::Bounds obstacle = collider.bounds();
-    const engine::Bounds body =
-        characterCollider ? characterCollider->bounds() : engine::Bounds{transform().position(), transform().position()};
+    const engine::Bounds body = characterCollider
+                                    ? characterCollider->bounds()
+                                    : engine::Bounds{transform().position(), transform().position()};
     const ImpactX impactX = GetImpactX(body, obstacle);
     const ImpactY impactY = GetImpactY(body, obstacle);
     const engine::Vector3 p = transform().position();
     const ImpactZ impactZ = GetImpactZ(p.z, obstacle);
     const float obstacleX = obstacle.center().x;
-    const bool movingInto =
-        (p.x < obstacleX && trackMovement == 1) || (p.x > obstacleX && trackMovement == -1) || p.x == obstacleX;
+    const bool movingInto = (p.x < obstacleX && trackMovement == 1) ||
+                            (p.x > obstacleX && trackMovement == -1) || p.x == obstacleX;
     const bool pastFront = body.center().z >= obstacle.min.z;
 
     // A. Side hit: alongside the obstacle, or sliding into its flank.
     if (impactZ == ImpactZ::Middle || (impactZ == ImpactZ::Before && movingInto && pastFront)) {
         if (trackMovement != 0)
-            ChangeTrack(-trackMovement, OnTutorialTrack() ? kSideReverseDurationTutorial : kSideReverseDuration);
+            ChangeTrack(-trackMovement,
+                        OnTutorialTrack() ? kSideReverseDurationTutorial : kSideReverseDuration);
         if (impactX == ImpactX::Right)
             HandleStumble(StumbleType::Normal, StumbleHorizontalHit::Right, StumbleVerticalHit::Middle, name);
         else if (impactX == ImpactX::Left)
@@ -183,7 +191,8 @@ void Character::SortObstacle(engine::Collider& collider) {
             if (HelmetTeleports())
                 OnResetTeleportFX.Invoke();
             else
-                HandleStumble(StumbleType::Normal, StumbleHorizontalHit::Center, StumbleVerticalHit::Lower, name);
+                HandleStumble(StumbleType::Normal, StumbleHorizontalHit::Center, StumbleVerticalHit::Lower,
+                              name);
             return;
         }
         if (tag == "HitMovingTrain") {
@@ -204,7 +213,8 @@ void Character::SortObstacle(engine::Collider& collider) {
             CriticalHitNotification();
         } else if (bounceLayer) {
             if (!HelmetTeleports())
-                HandleStumble(StumbleType::Normal, StumbleHorizontalHit::Center, StumbleVerticalHit::Lower, name);
+                HandleStumble(StumbleType::Normal, StumbleHorizontalHit::Center, StumbleVerticalHit::Lower,
+                              name);
         } else {
             ForceChangeTrack(-trackMovement, kBounceDuration);
         }
@@ -213,9 +223,11 @@ void Character::SortObstacle(engine::Collider& collider) {
     }
     if (!HelmetTeleports()) {
         if (impactX == ImpactX::Right)
-            HandleStumble(StumbleType::Normal, StumbleHorizontalHit::RightCorner, StumbleVerticalHit::Middle, name);
+            HandleStumble(StumbleType::Normal, StumbleHorizontalHit::RightCorner, StumbleVerticalHit::Middle,
+                          name);
         else if (impactX == ImpactX::Left)
-            HandleStumble(StumbleType::Normal, StumbleHorizontalHit::LeftCorner, StumbleVerticalHit::Middle, name);
+            HandleStumble(StumbleType::Normal, StumbleHorizontalHit::LeftCorner, StumbleVerticalHit::Middle,
+                          name);
     }
 }
 
@@ -236,7 +248,8 @@ void Character::OnCharacterColliderExit(engine::Collider& collider) {
     // The bookkeeping above runs always; the events only while a run is on.
     if (!InGame()) return;
     const ObstacleType type = ObstacleTypeFromTag(tag);
-    if (type == lastObstacleTriggerType && lastObstacleTriggerTrackIndex == trackIndex) OnPassedObstacle.Invoke(type);
+    if (type == lastObstacleTriggerType && lastObstacleTriggerTrackIndex == trackIndex)
+        OnPassedObstacle.Invoke(type);
     if (type == ObstacleType::RollBarrier) OnRollGuard.Invoke();
 }
 
@@ -257,7 +270,8 @@ void Character::StartStumble() {
     // The timer runs on the guard so that the character's lane changes, which stop all of the
     // character's own sequences, do not cancel it.
     engine::SequenceHandle timer = 0;
-    if (g && g->gameObject().activeInHierarchy()) timer = g->StartSequence(StumbleDecay(this, stumbleDecayTime));
+    if (g && g->gameObject().activeInHierarchy())
+        timer = g->StartSequence(StumbleDecay(this, stumbleDecayTime));
     if (!timer) StartSequence(StumbleDecay(this, stumbleDecayTime));
 }
 
@@ -284,7 +298,9 @@ void Character::CriticalHitNotification() {
     OnCriticalHit.Invoke(CriticalHitTypeFromTag(lastHitTag));
 }
 
-void Character::TimeOut() { CriticalHitNotification(); }
+void Character::TimeOut() {
+    CriticalHitNotification();
+}
 
 void Character::HitByTrainSequence() {
     if (HelmetActive())

@@ -37,7 +37,8 @@ CharacterRendering* CharacterRendering::Instance() {
     static engine::Ref<CharacterRendering> cached;
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) return nullptr;
-    if (CharacterRendering* r = cached.get(); r && &r->world() == world && !r->gameObject().pendingDestroy()) return r;
+    if (CharacterRendering* r = cached.get(); r && &r->world() == world && !r->gameObject().pendingDestroy())
+        return r;
     cached = world->FindObjectOfType<CharacterRendering>(true);
     return cached.get();
 }
@@ -68,17 +69,21 @@ void CharacterRendering::Load(const nlohmann::json& d) {
     JsonRead(d, "teleportFX", _teleportFXName);
 }
 
-void CharacterRendering::Start() { Initialize(); }
+void CharacterRendering::Start() {
+    Initialize();
+}
 
 void CharacterRendering::Initialize() {
     if (_initialized) return;
     _initialized = true;
     engine::GameObject& self = gameObject();
     if (!_animationName.empty())
-        if (engine::GameObject* g = self.FindChild(_animationName)) characterAnimation = g->GetComponent<engine::Animation>();
+        if (engine::GameObject* g = self.FindChild(_animationName))
+            characterAnimation = g->GetComponent<engine::Animation>();
     if (!characterAnimation) characterAnimation = self.GetComponentInChildren<engine::Animation>(true);
     if (!_teleportFXName.empty())
-        if (engine::GameObject* g = self.FindChild(_teleportFXName)) teleportFX = g->GetComponent<engine::ParticleSystem>();
+        if (engine::GameObject* g = self.FindChild(_teleportFXName))
+            teleportFX = g->GetComponent<engine::ParticleSystem>();
     character = self.GetComponentInParent<Character>();
     if (!character) character = Character::Instance();
     Subscribe();
@@ -95,19 +100,20 @@ void CharacterRendering::Subscribe() {
     _unsubscribe.push_back(Listen(c, c->OnRoll, [this] { HandleRoll(); }));
     _unsubscribe.push_back(Listen(c, c->OnLanding, [this](engine::Transform&) { HandleLanding(); }));
     _unsubscribe.push_back(Listen(c, c->OnChangeTrack, [this](Dir d) { HandleChangeTrack(d); }));
-    _unsubscribe.push_back(Listen(c, c->OnStumble,
-                                  [this](Character::StumbleType t, Character::StumbleHorizontalHit h,
-                                         Character::StumbleVerticalHit v,
-                                         const std::string& n) { HandleStumble(t, h, v, n); }));
-    _unsubscribe.push_back(Listen(c, c->OnCriticalHit, [this](Character::CriticalHitType t) { HandleCriticalHit(t); }));
+    _unsubscribe.push_back(
+        Listen(c, c->OnStumble,
+               [this](Character::StumbleType t, Character::StumbleHorizontalHit h,
+                      Character::StumbleVerticalHit v, const std::string& n) { HandleStumble(t, h, v, n); }));
+    _unsubscribe.push_back(
+        Listen(c, c->OnCriticalHit, [this](Character::CriticalHitType t) { HandleCriticalHit(t); }));
     _unsubscribe.push_back(Listen(c, c->OnHitByTrain, [this] { HandleHitByTrain(); }));
     _unsubscribe.push_back(Listen(c, c->OnFallIntoWater, [this] { HandleFallIntoWater(); }));
     _unsubscribe.push_back(Listen(c, c->OnJumpIfHitByTrain, [this] { HandleJumpIfHitByTrain(); }));
     _unsubscribe.push_back(Listen(c, c->OnResetTeleportFX, [this] { HandleResetTeleportFX(); }));
     if (FollowingGuard* g = FollowingGuard::Instance())
-        _unsubscribe.push_back(Listen(g, g->OnCatchPlayer, [this](const std::string& clip, float t, float wait) {
-            HandleCatchPlayer(clip, t, wait);
-        }));
+        _unsubscribe.push_back(Listen(
+            g, g->OnCatchPlayer,
+            [this](const std::string& clip, float t, float wait) { HandleCatchPlayer(clip, t, wait); }));
     if (Helmet* h = Helmet::Instance()) {
         _unsubscribe.push_back(Listen(h, h->OnJump, [this] { HandleJump(); }));
         _unsubscribe.push_back(Listen(h, h->OnRun, [this] {
@@ -121,19 +127,23 @@ void CharacterRendering::Unsubscribe() {
     _unsubscribe.clear();
 }
 
-void CharacterRendering::OnDestroy() { Unsubscribe(); }
+void CharacterRendering::OnDestroy() {
+    Unsubscribe();
+}
 
 // ---- clips
 
 std::string CharacterRendering::RandomClip(const std::vector<std::string>& clips, const char* listName) {
     if (clips.empty()) {
-        engine::Log::Warning(std::string("The character's clip list \"") + listName + "\" is empty: no clip played");
+        engine::Log::Warning(std::string("The character's clip list \"") + listName +
+                             "\" is empty: no clip played");
         return {};
     }
     return clips[std::size_t(world().random.Range(0, int(clips.size())))];
 }
 
-bool CharacterRendering::CrossFadeRandom(const std::vector<std::string>& clips, const char* listName, float fade) {
+bool CharacterRendering::CrossFadeRandom(const std::vector<std::string>& clips, const char* listName,
+                                         float fade) {
     engine::Animation* anim = characterAnimation.get();
     if (!anim) return false;
     const std::string clip = RandomClip(clips, listName);
@@ -196,8 +206,10 @@ engine::Sequence CharacterRendering::WatchRoll(std::string clip, float length) {
     if (Character* c = character.get()) c->EndRoll();
 }
 
-void CharacterRendering::HandleStumble(Character::StumbleType type, Character::StumbleHorizontalHit horizontal,
-                                       Character::StumbleVerticalHit vertical, const std::string& colliderName) {
+void CharacterRendering::HandleStumble(Character::StumbleType type,
+                                       Character::StumbleHorizontalHit horizontal,
+                                       Character::StumbleVerticalHit vertical,
+                                       const std::string& colliderName) {
     using H = Character::StumbleHorizontalHit;
     bool played = false;
     if (colliderName == "bush" && !stumbleBushClips.empty())
@@ -245,15 +257,20 @@ engine::Sequence CharacterRendering::SlideTowards(Vector3 target, float duration
     co_await tween;
 }
 
-void CharacterRendering::HandleFallIntoWater() { CrossFadeRandom(fallIntoWaterClips, "fallIntoWaterClips", kClipFade); }
+void CharacterRendering::HandleFallIntoWater() {
+    CrossFadeRandom(fallIntoWaterClips, "fallIntoWaterClips", kClipFade);
+}
 
-void CharacterRendering::HandleJumpIfHitByTrain() { HandleJump(); }
+void CharacterRendering::HandleJumpIfHitByTrain() {
+    HandleJump();
+}
 
 void CharacterRendering::HandleResetTeleportFX() {
     if (engine::ParticleSystem* fx = teleportFX.get()) fx->Stop();
 }
 
-void CharacterRendering::HandleCatchPlayer(const std::string& avatarClip, float clipTime, float waitTimeBeforeScreen) {
+void CharacterRendering::HandleCatchPlayer(const std::string& avatarClip, float clipTime,
+                                           float waitTimeBeforeScreen) {
     engine::Animation* anim = characterAnimation.get();
     if (!anim || avatarClip.empty()) return;
     if (anim->CrossFade(avatarClip, 0.2f))

@@ -25,7 +25,7 @@ class FollowingGuard;
 
 class CharacterRendering : public engine::Component {
     ENGINE_COMPONENT(CharacterRendering, engine::Component)
-public:
+  public:
     static CharacterRendering* Instance();
 
     CharacterRendering();
@@ -47,7 +47,7 @@ public:
     std::vector<std::string> deathClips{"death"};
     float rollFallbackLength = 0.6f;  // seconds a roll lasts when no roll clip can be played
     float hitSlideDuration = 0.5f;
-    float hitSlideDrop = 33;          // the hit runner slides to the camera's height minus this
+    float hitSlideDrop = 33;  // the hit runner slides to the camera's height minus this
 
     engine::Ref<engine::Animation> characterAnimation;
     engine::Ref<Character> character;
@@ -77,7 +77,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Sequence WatchRoll(std::string clip, float length);
     engine::Sequence SlideTowards(engine::Vector3 target, float duration);
     // A random clip of the list, or empty with a log line when the list is empty.

@@ -36,7 +36,8 @@ FollowingGuard* FollowingGuard::Instance() {
     static engine::Ref<FollowingGuard> cached;
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) return nullptr;
-    if (FollowingGuard* g = cached.get(); g && &g->world() == world && !g->gameObject().pendingDestroy()) return g;
+    if (FollowingGuard* g = cached.get(); g && &g->world() == world && !g->gameObject().pendingDestroy())
+        return g;
     cached = world->FindObjectOfType<FollowingGuard>(true);
     return cached.get();
 }
@@ -93,11 +94,13 @@ void FollowingGuard::Awake() {
             engine::Log::Warning("Guard model \"" + name + "\" not found under \"" + self.name + "\"");
     }
     if (!_animationName.empty()) {
-        if (engine::GameObject* g = self.FindChild(_animationName)) guardAnimation = g->GetComponent<engine::Animation>();
+        if (engine::GameObject* g = self.FindChild(_animationName))
+            guardAnimation = g->GetComponent<engine::Animation>();
     }
     if (!guardAnimation) guardAnimation = self.GetComponentInChildren<engine::Animation>(true);
     if (!_loopName.empty()) {
-        if (engine::GameObject* g = self.FindChild(_loopName)) guardProximityLoop = g->GetComponent<engine::AudioSource>();
+        if (engine::GameObject* g = self.FindChild(_loopName))
+            guardProximityLoop = g->GetComponent<engine::AudioSource>();
     }
     if (!guardProximityLoop) guardProximityLoop = self.GetComponentInChildren<engine::AudioSource>(true);
     Initialize();
@@ -149,9 +152,10 @@ void FollowingGuard::Initialize() {
         registerCatchClip(guardAnimation.get(), set.guard);
     }
     if (engine::Animation* anim = guardAnimation.get()) {
-        for (const auto* list : {&defaultAnimations.introGuard, &defaultAnimations.runGuard, &defaultAnimations.jumpGuard,
-                                 &defaultAnimations.dodgeLeftGuard, &defaultAnimations.dodgeRigthGuard,
-                                 &defaultAnimations.rollGuard, &defaultAnimations.catchupGuard})
+        for (const auto* list :
+             {&defaultAnimations.introGuard, &defaultAnimations.runGuard, &defaultAnimations.jumpGuard,
+              &defaultAnimations.dodgeLeftGuard, &defaultAnimations.dodgeRigthGuard,
+              &defaultAnimations.rollGuard, &defaultAnimations.catchupGuard})
             for (const std::string& clip : *list)
                 if (!anim->HasClip(clip)) anim->AddClip(clip, 1.f);
     }
@@ -169,7 +173,9 @@ void FollowingGuard::OnEnable() {
     Subscribe();
 }
 
-void FollowingGuard::OnDisable() { Unsubscribe(); }
+void FollowingGuard::OnDisable() {
+    Unsubscribe();
+}
 
 void FollowingGuard::OnDestroy() {
     Unsubscribe();
@@ -182,7 +188,8 @@ void FollowingGuard::Subscribe() {
     _jumpHandle = c->OnJump.Add([this] { OnJump(); });
     _rollGuardHandle = c->OnRollGuard.Add([this] { OnRoll(); });
     _rollHandle = c->OnRoll.Add([this] { OnRollNoAnimation(); });
-    _changeTrackHandle = c->OnChangeTrack.Add([this](Character::OnChangeTrackDirection d) { OnChangeTrack(d); });
+    _changeTrackHandle =
+        c->OnChangeTrack.Add([this](Character::OnChangeTrackDirection d) { OnChangeTrack(d); });
     _subscribed = c;
 }
 
@@ -212,8 +219,8 @@ void FollowingGuard::LateUpdate() {
         if (lastGroundedSmooth < y) verticalSpeed -= gravity * dt;
         y += verticalSpeed * dt;
     } else {
-        lastGroundedSmooth =
-            SmoothDampStep(lastGroundedSmooth, c.lastGroundedY, lastGroundedVelocity, lastGroundedSmoothTime, dt);
+        lastGroundedSmooth = SmoothDampStep(lastGroundedSmooth, c.lastGroundedY, lastGroundedVelocity,
+                                            lastGroundedSmoothTime, dt);
         if (!std::isfinite(lastGroundedSmooth)) lastGroundedSmooth = 0;
         if (lastGroundedSmooth < y) verticalSpeed -= gravity * dt;
         y += verticalSpeed * dt;
@@ -237,7 +244,8 @@ void FollowingGuard::CatchUp(float duration) {
     }
     if (engine::AudioSource* loop = guardProximityLoop.get()) {
         engine::Random& random = world().random;
-        const float position = loop->isPlaying() && loop->time > 0 ? random.RangeHalfOpen(0, loop->time) : 0.f;
+        const float position =
+            loop->isPlaying() && loop->time > 0 ? random.RangeHalfOpen(0, loop->time) : 0.f;
         loop->Play();
         loop->time = position;
         loop->pitch = random.Range(0.9f, 1.05f);
@@ -253,7 +261,9 @@ void FollowingGuard::CatchUp(float duration) {
     closeToCharacter = true;
 }
 
-void FollowingGuard::ResetCatchUp(float duration) { StartSequence(DropBack(duration)); }
+void FollowingGuard::ResetCatchUp(float duration) {
+    StartSequence(DropBack(duration));
+}
 
 engine::Sequence FollowingGuard::DropBack(float duration) {
     if (!closeToCharacter) co_return;
@@ -298,10 +308,13 @@ float FollowingGuard::DelayToCharacter() const {
     return std::isfinite(delay) ? delay : 0.f;
 }
 
-void FollowingGuard::OnJump() { Jump(DelayToCharacter()); }
+void FollowingGuard::OnJump() {
+    Jump(DelayToCharacter());
+}
 
 void FollowingGuard::Jump(float delay) {
-    if (distanceToCharacter <= distanceToCharacterMin) TasksManager::Instance().PlayerDidThis(TaskTarget::GuardJump, 1, -1);
+    if (distanceToCharacter <= distanceToCharacterMin)
+        TasksManager::Instance().PlayerDidThis(TaskTarget::GuardJump, 1, -1);
     StartSequence(DelayedJump(delay));
 }
 
@@ -312,7 +325,9 @@ engine::Sequence FollowingGuard::DelayedJump(float delay) {
     if (Character* c = character.get()) verticalSpeed = kGuardJumpShare * c->CalculateJumpVerticalSpeed();
 }
 
-void FollowingGuard::OnRollNoAnimation() { StartSequence(DelayedRoll(DelayToCharacter())); }
+void FollowingGuard::OnRollNoAnimation() {
+    StartSequence(DelayedRoll(DelayToCharacter()));
+}
 
 engine::Sequence FollowingGuard::DelayedRoll(float delay) {
     co_await engine::WaitSeconds(delay);
@@ -343,7 +358,8 @@ void FollowingGuard::OnChangeTrack(Character::OnChangeTrackDirection direction) 
         const std::string clip = left ? RandomClip(defaultAnimations.dodgeLeftGuard, "dodgeLeftGuard")
                                       : RandomClip(defaultAnimations.dodgeRigthGuard, "dodgeRigthGuard");
         if (!clip.empty() && anim->CrossFade(clip, 0.1f)) {
-            if (engine::Animation::State* s = anim->GetState(clip)) s->speed = game ? game->NormalizedGameSpeed() : 1.f;
+            if (engine::Animation::State* s = anim->GetState(clip))
+                s->speed = game ? game->NormalizedGameSpeed() : 1.f;
         }
     }
     if (!(character && character->IsJumping())) QueueRandom(defaultAnimations.runGuard, "runGuard", 0.1f);
@@ -385,7 +401,8 @@ void FollowingGuard::CatchPlayer(float pos) {
                           ? debugCatchAnimationToPlay
                           : world().random.Range(0, count);
     const CatchAnimationSet& set = caughtLeft[std::size_t(index)];
-    if (engine::Animation* anim = guardAnimation.get(); anim && !set.guard.empty()) anim->CrossFade(set.guard, 0.2f);
+    if (engine::Animation* anim = guardAnimation.get(); anim && !set.guard.empty())
+        anim->CrossFade(set.guard, 0.2f);
     const float t = set.catchAvatarAnimationPlayOffset / kCatchFramesPerSecond;
     OnCatchPlayer.Invoke(set.avatar, t, set.waitTimeBeforeScreen);
     StartSequence(MoveModelsOntoCharacter(t));
@@ -399,7 +416,8 @@ engine::Sequence FollowingGuard::MoveModelsOntoCharacter(float duration) {
         if (!character) return;
         const Vector3 target = character->transform().position();
         for (std::size_t i = 0; i < enemies.size() && i < starts.size(); ++i)
-            if (engine::GameObject* e = enemies[i].get()) e->transform().SetPosition(engine::Lerp(starts[i], target, t));
+            if (engine::GameObject* e = enemies[i].get())
+                e->transform().SetPosition(engine::Lerp(starts[i], target, t));
     });
     co_await tween;
 }
@@ -456,7 +474,8 @@ engine::Sequence FollowingGuard::FallIntoWater() {
 
 std::string FollowingGuard::RandomClip(const std::vector<std::string>& clips, const char* listName) {
     if (clips.empty()) {
-        engine::Log::Warning(std::string("The guard's clip list \"") + listName + "\" is empty: no clip played");
+        engine::Log::Warning(std::string("The guard's clip list \"") + listName +
+                             "\" is empty: no clip played");
         return {};
     }
     return clips[std::size_t(world().random.Range(0, int(clips.size())))];

@@ -23,7 +23,7 @@ constexpr int kDefault = Layers::kDefault;
 // A pickup that only counts its collections.
 class CountingPickup : public IPickup {
     ENGINE_COMPONENT(CountingPickup, IPickup)
-public:
+  public:
     int collected = 0;
     void NotifyPickup(PickupParticles*) override { ++collected; }
 };
@@ -31,9 +31,9 @@ public:
 }  // namespace
 
 class CharacterCollision : public CharacterFixture {
-protected:
-    engine::Collider& Box(const std::string& name, Vector3 centerFromRunner, Vector3 size, const std::string& tag,
-                          int layer, bool trigger) {
+  protected:
+    engine::Collider& Box(const std::string& name, Vector3 centerFromRunner, Vector3 size,
+                          const std::string& tag, int layer, bool trigger) {
         engine::GameObject& g =
             AddBox(name, character->transform().position() + centerFromRunner, size, tag, layer, trigger);
         return *g.GetComponent<engine::BoxCollider>();
@@ -58,6 +58,8 @@ TEST_F(CharacterCollision, ContactTable) {
         int movementAfter;
         bool hop;
     };
+    // One contact per row.
+    // clang-format off
     const Case cases[] = {
         // B: head-on
         {"chest-high barrier ahead", {0, 8, 3}, {17, 16, 4}, "HitBarrier", kObstacle, false, "barrier", 0, false,
@@ -114,6 +116,7 @@ TEST_F(CharacterCollision, ContactTable) {
         {"solid kept for the helmet", {0, 8, 3}, {17, 16, 4}, "HitBarrier", kKeep, false, "barrier", 0, false, {}, 0,
          false},
     };
+    // clang-format on
     EnterRun();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +124,8 @@ TEST_F(CharacterCollision, ContactTable) {
         if (c.movement != 0) {
             // A fifth of the way to the next lane, and still under way.
             character->ForceChangeTrack(c.movement, 1.f);
-            RunUntil(0, [] { return false; }, 0.2f);
+            RunUntil(
+                0, [] { return false; }, 0.2f);
         }
         character->SetIsTelehelm(c.telehelm);
         events.clear();
@@ -208,7 +212,8 @@ TEST_F(CharacterCollision, PickupHeightBands) {
         SCOPED_TRACE(testing::Message() << "runner " << c.runnerY << ", pickup " << c.pickupY);
         PlaceAt(1, 100);
         character->transform().SetPosition(Vector3(0, c.runnerY, 100));
-        engine::GameObject& g = AddBox("coin", Vector3(0, c.pickupY, 100), Vector3(2), "Untagged", kDefault, true);
+        engine::GameObject& g =
+            AddBox("coin", Vector3(0, c.pickupY, 100), Vector3(2), "Untagged", kDefault, true);
         auto& pickup = g.AddComponent<CountingPickup>();
         character->OnCharacterColliderEnter(*g.GetComponent<engine::BoxCollider>());
         EXPECT_EQ(pickup.collected, c.collected ? 1 : 0);
@@ -220,7 +225,7 @@ TEST_F(CharacterCollision, PickupHeightBands) {
 // Through the real physics: running upright into a barrier hung above the roll height ends the run;
 // rolling passes under it, and leaving its marker counts a barrier rolled under.
 class CharacterThroughPhysics : public CharacterCollision {
-protected:
+  protected:
     void SetUp() override {
         CharacterCollision::SetUp();
         AddBox("blocker_roll", Vector3(0, 14, 201), Vector3(17, 12, 2), "HitBarrier", kObstacle);
@@ -232,16 +237,19 @@ protected:
 };
 
 TEST_F(CharacterThroughPhysics, RunningUprightIntoARollBarrierEndsTheRun) {
-    ASSERT_TRUE(RunUntil(150, [&] { return Count("crit Barrier") == 1; }, 1.f));
+    ASSERT_TRUE(RunUntil(
+        150, [&] { return Count("crit Barrier") == 1; }, 1.f));
     EXPECT_EQ(Count("stumble Normal Center Upper blocker_roll"), 1);
     EXPECT_EQ(state->criticalHits, 1);
     EXPECT_TRUE(state->lastShake);
 }
 
 TEST_F(CharacterThroughPhysics, RollingUnderItCountsABarrierRolledUnder) {
-    RunUntil(150, [&] { return character->z >= 170; }, 1.f);
+    RunUntil(
+        150, [&] { return character->z >= 170; }, 1.f);
     character->Roll();
-    ASSERT_TRUE(RunUntil(150, [&] { return character->z >= 240; }, 1.f));
+    ASSERT_TRUE(RunUntil(
+        150, [&] { return character->z >= 240; }, 1.f));
     EXPECT_EQ(Count("crit Barrier"), 0);
     EXPECT_EQ(Count("passed RollBarrier"), 1);
     EXPECT_EQ(Count("rollGuard"), 1);
@@ -253,7 +261,8 @@ TEST_F(CharacterCollision, StumbleTriggerThroughThePhysics) {
     EnterRun();
     AddBox("lightSignal", Vector3(0, 8, 200), Vector3(4, 16, 2), "Untagged", kObstacle, true);
     PlaceAt(1, 150);
-    ASSERT_TRUE(RunUntil(150, [&] { return character->z > 210; }, 1.f));
+    ASSERT_TRUE(RunUntil(
+        150, [&] { return character->z > 210; }, 1.f));
     EXPECT_EQ(events.size(), 1u);
     EXPECT_EQ(Count("stumble Normal Center Middle lightSignal"), 1);
     EXPECT_TRUE(character->IsStumbling());

@@ -1,9 +1,8 @@
 #include "CharacterFixture.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/synth/SoundLibrary.h"
 #include "engine/core/World.h"
@@ -71,7 +70,8 @@ void CharacterFixture::SetUp() {
     engine::audio::SoundLibrary::Install(w);  // the guard's proximity loop is a real clip
     AddBox("ground", Vector3(0, -5, 5000), Vector3(200, 10, 20000), "Ground");
 
-    engine::GameObject* c = w.InstantiateJson(OwnPartsOf(w, "Prefabs/Character"), nullptr, "Prefabs/Character");
+    engine::GameObject* c =
+        w.InstantiateJson(OwnPartsOf(w, "Prefabs/Character"), nullptr, "Prefabs/Character");
     ASSERT_NE(c, nullptr);
     character = c->GetComponent<Character>();
     ASSERT_NE(character, nullptr);
@@ -81,27 +81,30 @@ void CharacterFixture::SetUp() {
     ASSERT_NE(g, nullptr);
     guard = g->GetComponent<FollowingGuard>();
 
-    engine::GameObject* gameObject =
-        w.InstantiateJson(nlohmann::json{{"name", "Game"}, {"components", {{{"type", "Game"}, {"enabled", false}}}}});
+    engine::GameObject* gameObject = w.InstantiateJson(
+        nlohmann::json{{"name", "Game"}, {"components", {{{"type", "Game"}, {"enabled", false}}}}});
     ASSERT_NE(gameObject, nullptr);
     game = gameObject->GetComponent<Game>();
     ASSERT_NE(game, nullptr);
     Step();
 
     Character& ch = *character;
-    ch.OnStumble.Add([this](Character::StumbleType t, Character::StumbleHorizontalHit h, Character::StumbleVerticalHit v,
-                            const std::string& name) {
+    ch.OnStumble.Add([this](Character::StumbleType t, Character::StumbleHorizontalHit h,
+                            Character::StumbleVerticalHit v, const std::string& name) {
         events.push_back(std::string("stumble ") + Name(t) + " " + Name(h) + " " + Name(v) + " " + name);
     });
-    ch.OnCriticalHit.Add([this](Character::CriticalHitType t) { events.push_back(std::string("crit ") + Name(t)); });
+    ch.OnCriticalHit.Add(
+        [this](Character::CriticalHitType t) { events.push_back(std::string("crit ") + Name(t)); });
     ch.OnHitByTrain.Add([this] { events.push_back("hitByTrain"); });
     ch.OnFallIntoWater.Add([this] { events.push_back("water"); });
     ch.OnJumpIfHitByTrain.Add([this] { events.push_back("helmetJump"); });
     ch.OnResetTeleportFX.Add([this] { events.push_back("resetTeleport"); });
-    ch.OnPassedObstacle.Add([this](Character::ObstacleType t) { events.push_back(std::string("passed ") + Name(t)); });
+    ch.OnPassedObstacle.Add(
+        [this](Character::ObstacleType t) { events.push_back(std::string("passed ") + Name(t)); });
     ch.OnRollGuard.Add([this] { events.push_back("rollGuard"); });
     ch.OnChangeTrack.Add([this](Character::OnChangeTrackDirection d) {
-        events.push_back(d == Character::OnChangeTrackDirection::Left ? "changeTrack Left" : "changeTrack Right");
+        events.push_back(d == Character::OnChangeTrackDirection::Left ? "changeTrack Left"
+                                                                      : "changeTrack Right");
     });
     ch.OnJump.Add([this] { events.push_back("jump"); });
     ch.OnLanding.Add([this](engine::Transform&) { events.push_back("landing"); });

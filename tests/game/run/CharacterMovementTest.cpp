@@ -5,12 +5,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "CharacterFixture.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "game/data/TasksManager.h"
 #include "game/pickups/Helmet.h"
-#include "CharacterFixture.h"
 #include "game/run/CharacterRendering.h"
 #include "game/run/FollowingGuard.h"
 #include "game/run/Game.h"
@@ -22,7 +22,8 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-std::vector<std::string> Only(const std::vector<std::string>& events, std::initializer_list<const char*> prefixes) {
+std::vector<std::string> Only(const std::vector<std::string>& events,
+                              std::initializer_list<const char*> prefixes) {
     std::vector<std::string> out;
     for (const auto& e : events)
         for (const char* p : prefixes)
@@ -51,6 +52,7 @@ TEST_F(CharacterMovement, LaneChangeScripts) {
         int endMovement;  // trackMovement once it has settled
         std::vector<std::string> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"one right from the middle", 1, {{0, +1}}, 2, 0, {"changeTrack Right"}},
         {"second quick right is queued, then bumps the edge", 1, {{0, +1}, {0.05f, +1}}, 2, +1,
@@ -64,6 +66,7 @@ TEST_F(CharacterMovement, LaneChangeScripts) {
          {"changeTrack Right", "changeTrack Left"}},
         {"two lanes left in a row", 2, {{0, -1}, {0.05f, -1}}, 0, 0, {"changeTrack Left", "changeTrack Left"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlaceAt(c.startLane, 100);
@@ -91,11 +94,13 @@ TEST_F(CharacterMovement, ReversalTakesTheFractionAlreadyCovered) {
     PlaceAt(1, 100);
     const float duration = 1.0f;
     character->ChangeTrack(+1, duration);
-    ASSERT_TRUE(RunUntil(150, [&] { return character->trackIndexPosition >= 1.4f; }, 1.f));
+    ASSERT_TRUE(RunUntil(
+        150, [&] { return character->trackIndexPosition >= 1.4f; }, 1.f));
     const float reversedAt = character->trackIndexPosition;
     const float start = engine::Time::time();
     character->ChangeTrack(-1, duration);
-    ASSERT_TRUE(RunUntil(150, [&] { return character->trackMovement == 0; }, 1.f));
+    ASSERT_TRUE(RunUntil(
+        150, [&] { return character->trackMovement == 0; }, 1.f));
     EXPECT_NEAR(engine::Time::time() - start, (reversedAt - 1) * duration, 1.5f * kFrame);
     EXPECT_EQ(character->trackIndex, 1);
     EXPECT_EQ(character->trackIndexTarget, 1);
@@ -106,7 +111,8 @@ TEST_F(CharacterMovement, ReversalTakesTheFractionAlreadyCovered) {
 // covering JumpLength(110, 20) along the track.
 TEST_F(CharacterMovement, JumpHeightAndTimingOnFlatGround) {
     PlaceAt(1, 100);
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     ASSERT_TRUE(character->characterController->isGrounded());
     const float groundY = character->transform().position().y;
     const float startZ = character->z;
@@ -145,24 +151,29 @@ TEST_F(CharacterMovement, UpSwipesInTheAirAfterAJump) {
         bool stored;
         int jumpsAfterLanding;
     };
+    // clang-format off
     const Case cases[] = {
         {"rising", 0.1f, false, 1},
         {"just past the apex", 0.5f, true, 2},
         {"falling fast", 0.8f, true, 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlaceAt(1, 100);
-        RunUntil(110, [] { return false; }, 0.1f);
+        RunUntil(
+            110, [] { return false; }, 0.1f);
         character->Jump();
         const float start = engine::Time::time();
-        RunUntil(110, [&] { return engine::Time::time() - start >= c.requestAfter; }, 2.f);
+        RunUntil(
+            110, [&] { return engine::Time::time() - start >= c.requestAfter; }, 2.f);
         const float speedBefore = character->verticalSpeed;
         character->Jump();
         EXPECT_EQ(character->inAirJump, c.stored);
         EXPECT_FLOAT_EQ(character->verticalSpeed, speedBefore);
         EXPECT_EQ(Count("jump"), 1);
-        ASSERT_TRUE(RunUntil(110, [&] { return Count("landing") >= 1; }, 2.f));
+        ASSERT_TRUE(RunUntil(
+            110, [&] { return Count("landing") >= 1; }, 2.f));
         Step();
         EXPECT_EQ(Count("jump"), c.jumpsAfterLanding);
         EXPECT_FALSE(character->inAirJump);
@@ -185,16 +196,19 @@ TEST_F(CharacterMovement, JumpAfterRunningOffALedge) {
         character->transform().SetPosition(Vector3(0, 31, 100));
         character->characterController->Move(Vector3(0, -2, 0));
         ASSERT_TRUE(character->characterController->isGrounded());
-        ASSERT_TRUE(RunUntil(110, [&] { return !character->characterController->isGrounded(); }, 1.f));
+        ASSERT_TRUE(RunUntil(
+            110, [&] { return !character->characterController->isGrounded(); }, 1.f));
         const float left = engine::Time::time();
-        RunUntil(110, [&] { return engine::Time::time() - left >= c.after; }, 1.f);
+        RunUntil(
+            110, [&] { return engine::Time::time() - left >= c.after; }, 1.f);
         character->Jump();
         EXPECT_EQ(Count("jump"), c.jumpsAtOnce ? 1 : 0);
         EXPECT_EQ(character->inAirJump, !c.jumpsAtOnce);
         if (c.jumpsAtOnce) {
             EXPECT_GT(character->verticalSpeed, 80.f);
         }
-        ASSERT_TRUE(RunUntil(110, [&] { return Count("landing") >= 1; }, 3.f));
+        ASSERT_TRUE(RunUntil(
+            110, [&] { return Count("landing") >= 1; }, 3.f));
         Step();
         EXPECT_EQ(Count("jump"), 1);
     }
@@ -214,20 +228,26 @@ TEST_F(CharacterMovement, DoubleJumpHelmetGivesOneExtraJumpInTheAir) {
     character->helmet = helmet;
 
     PlaceAt(1, 100);
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     character->Jump();
-    RunUntil(110, [] { return false; }, 0.2f);
+    RunUntil(
+        110, [] { return false; }, 0.2f);
     character->Jump();  // rising: the helmet's extra jump
     EXPECT_EQ(Count("jump"), 2);
     EXPECT_NEAR(character->verticalSpeed, std::sqrt(8000.f), 1e-3f);
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     character->Jump();  // still rising: nothing left
     EXPECT_EQ(Count("jump"), 2);
-    ASSERT_TRUE(RunUntil(110, [&] { return Count("landing") >= 1; }, 3.f));
+    ASSERT_TRUE(RunUntil(
+        110, [&] { return Count("landing") >= 1; }, 3.f));
     Step();
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     character->Jump();
-    RunUntil(110, [] { return false; }, 0.2f);
+    RunUntil(
+        110, [] { return false; }, 0.2f);
     character->Jump();  // a new flight: the extra jump is back
     EXPECT_EQ(Count("jump"), 4);
 }
@@ -235,7 +255,8 @@ TEST_F(CharacterMovement, DoubleJumpHelmetGivesOneExtraJumpInTheAir) {
 TEST_F(CharacterMovement, NoJumpInsideAnUnderpassAndRestartForgetsIt) {
     PlaceAt(1, 100);
     EnterRun();
-    engine::GameObject& underpass = AddBox("underpass", Vector3(0, 10, 100), Vector3(60, 20, 40), "Underpass", 0, true);
+    engine::GameObject& underpass =
+        AddBox("underpass", Vector3(0, 10, 100), Vector3(60, 20, 40), "Underpass", 0, true);
     character->OnCharacterColliderEnter(*underpass.GetComponent<engine::BoxCollider>());
     ASSERT_TRUE(character->IsInsideUnderpass());
     character->Jump();
@@ -244,7 +265,8 @@ TEST_F(CharacterMovement, NoJumpInsideAnUnderpassAndRestartForgetsIt) {
     // The run ends inside the underpass; the next one empties the set, so it must clear the flag too.
     character->Restart();
     EXPECT_FALSE(character->IsInsideUnderpass());
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     character->Jump();
     EXPECT_EQ(Count("jump"), 1);
 }
@@ -253,7 +275,8 @@ TEST_F(CharacterMovement, NoJumpInsideAnUnderpassAndRestartForgetsIt) {
 // replacing the roll clip ends it at once.
 TEST_F(CharacterMovement, RollSqueezesUntilTheRollClipEnds) {
     PlaceAt(1, 100);
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     auto* cc = character->characterController.get();
     auto* capsule = character->characterCollider.get();
     const float standingHeight = cc->height;
@@ -268,44 +291,53 @@ TEST_F(CharacterMovement, RollSqueezesUntilTheRollClipEnds) {
     EXPECT_EQ(Count("roll"), 1);
 
     const float start = engine::Time::time();
-    ASSERT_TRUE(RunUntil(110, [&] { return !character->IsRolling(); }, 2.f));
+    ASSERT_TRUE(RunUntil(
+        110, [&] { return !character->IsRolling(); }, 2.f));
     EXPECT_NEAR(engine::Time::time() - start, 0.6f, 2 * kFrame);  // the authored roll clip's length
     EXPECT_FALSE(character->SqueezeCollider().Value());
     EXPECT_FLOAT_EQ(cc->height, standingHeight);
     EXPECT_TRUE(cc->isGrounded());
 
     character->Roll();
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     character->Jump();
-    ASSERT_TRUE(RunUntil(110, [&] { return !character->IsRolling(); }, 0.2f));
+    ASSERT_TRUE(RunUntil(
+        110, [&] { return !character->IsRolling(); }, 0.2f));
 }
 
 // A roll in the air drives the runner down as fast as a jump rises (250 after a flight).
 TEST_F(CharacterMovement, RollInTheAirDropsFast) {
     PlaceAt(1, 100);
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     character->Jump();
-    RunUntil(110, [] { return false; }, 0.2f);
+    RunUntil(
+        110, [] { return false; }, 0.2f);
     character->Roll();
     EXPECT_NEAR(character->verticalSpeed, -std::sqrt(8000.f), 1e-3f);
-    ASSERT_TRUE(RunUntil(110, [&] { return Count("landing") == 1; }, 1.f));
+    ASSERT_TRUE(RunUntil(
+        110, [&] { return Count("landing") == 1; }, 1.f));
     EXPECT_TRUE(character->IsRolling());  // the landing does not cut the roll short
 }
 
 // At a standstill nothing divides by the speed: the moves still complete and stay finite.
 TEST_F(CharacterMovement, MovesAtAStandstillStayFinite) {
     PlaceAt(1, 100);
-    RunUntil(0, [] { return false; }, 0.1f);
+    RunUntil(
+        0, [] { return false; }, 0.1f);
 
     character->ChangeTrack(+1, 30.f / 0.f);  // the running state's length / speed at speed 0
-    RunUntil(0, [] { return false; }, 0.1f);
+    RunUntil(
+        0, [] { return false; }, 0.1f);
     EXPECT_EQ(character->trackIndex, 2);
     EXPECT_TRUE(std::isfinite(character->x));
 
     character->SetIsJumpingHigher(true);
     character->Jump();
     ASSERT_TRUE(character->superShoesJump.has_value());
-    RunUntil(0, [] { return false; }, 0.5f);
+    RunUntil(
+        0, [] { return false; }, 0.5f);
     EXPECT_TRUE(engine::IsFinite(character->transform().position()));
     EXPECT_EQ(character->JumpLength(0, 20), 0.f);
 
@@ -315,7 +347,8 @@ TEST_F(CharacterMovement, MovesAtAStandstillStayFinite) {
         EXPECT_TRUE(std::isfinite(d));
     });
     character->StartSequence(character->Telehelm(Vector3(20, 0, 1)));
-    RunUntil(0, [] { return false; }, 0.1f);
+    RunUntil(
+        0, [] { return false; }, 0.1f);
     EXPECT_EQ(telehelmEnds, 1);
 
     EXPECT_EQ(guard->DelayToCharacter(), 0.f);
@@ -325,7 +358,8 @@ TEST_F(CharacterMovement, MovesAtAStandstillStayFinite) {
 // of a ballistic jump of that height, then falls under gravity.
 TEST_F(CharacterMovement, SuperShoesJumpRisesAlongTheCurve) {
     PlaceAt(1, 100);
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     character->SetIsJumpingHigher(true);
     const float startY = character->transform().position().y;
     const float startZ = character->z;
@@ -333,12 +367,16 @@ TEST_F(CharacterMovement, SuperShoesJumpRisesAlongTheCurve) {
     const float rise = character->superShoesJump->z_length;
     EXPECT_NEAR(rise, 0.5f * 2 * 110 * std::sqrt(2 * 40 * 200.f) / 200.f, 1e-3f);
     float top = 0;
-    RunUntil(110, [&] {
-        top = std::max(top, character->transform().position().y - startY);
-        return character->z >= startZ + rise;
-    }, 3.f);
+    RunUntil(
+        110,
+        [&] {
+            top = std::max(top, character->transform().position().y - startY);
+            return character->z >= startZ + rise;
+        },
+        3.f);
     EXPECT_NEAR(top, 40.f, 1.5f);
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     EXPECT_FALSE(character->superShoesJump.has_value());
     EXPECT_LT(character->verticalSpeed, 0.f);
 }
@@ -349,7 +387,8 @@ TEST_F(CharacterMovement, LaneChangeReportsTheTimeInOneLane) {
     TasksManager& tasks = TasksManager::Instance();
     tasks.ClearRecord();
     tasks.removals.clear();
-    RunUntil(110, [] { return false; }, 2.5f);
+    RunUntil(
+        110, [] { return false; }, 2.5f);
     character->ChangeTrack(+1, 0.2f);
     EXPECT_EQ(tasks.Total(TaskTarget::StayInOneLane), 2);
     ASSERT_EQ(tasks.removals.size(), 1u);
@@ -366,7 +405,8 @@ TEST_F(CharacterMovement, JumpOverATrainIsAnnouncedBackOnTheGround) {
         const char* tagBelow;
         int announced;
     };
-    const Case cases[] = {{"over a train", "HitTrain", 1}, {"over a moving train", "HitMovingTrain", 1},
+    const Case cases[] = {{"over a train", "HitTrain", 1},
+                          {"over a moving train", "HitMovingTrain", 1},
                           {"over a low wall", "Untagged", 0}};
     float z = 100;
     for (const Case& c : cases) {
@@ -377,10 +417,13 @@ TEST_F(CharacterMovement, JumpOverATrainIsAnnouncedBackOnTheGround) {
         run.currentRunPosition = Running::RunPositions::ground;
         int announced = 0;
         const auto h = character->OnJumpOverTrain.Add([&] { ++announced; });
-        RunUntil(110, [] { return false; }, 0.05f);
+        RunUntil(
+            110, [] { return false; }, 0.05f);
         character->Jump();
-        ASSERT_TRUE(RunUntil(110, [&] { return Count("landing") == 1; }, 2.f));
-        RunUntil(110, [] { return false; }, 0.1f);
+        ASSERT_TRUE(RunUntil(
+            110, [&] { return Count("landing") == 1; }, 2.f));
+        RunUntil(
+            110, [] { return false; }, 0.1f);
         EXPECT_EQ(announced, c.announced);
         EXPECT_FALSE(character->startedJumpFromGround);
         character->OnJumpOverTrain.Remove(h);
@@ -393,12 +436,15 @@ TEST_F(CharacterMovement, JumpOverATrainIsAnnouncedBackOnTheGround) {
 TEST_F(CharacterMovement, SuperShoesJumpBlockedByASolidEnds) {
     AddBox("wall", Vector3(0, 50, 160), Vector3(17, 100, 4), "HitBarrier", 8);
     PlaceAt(1, 100);
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     character->SetIsJumpingHigher(true);
     character->Jump();
     ASSERT_TRUE(character->superShoesJump.has_value());
-    ASSERT_TRUE(RunUntil(110, [&] { return !character->superShoesJump.has_value(); }, 1.f));
+    ASSERT_TRUE(RunUntil(
+        110, [&] { return !character->superShoesJump.has_value(); }, 1.f));
     EXPECT_LT(character->z, 158.f);  // stopped at the wall
-    ASSERT_TRUE(RunUntil(110, [&] { return character->characterController->isGrounded(); }, 2.f));
+    ASSERT_TRUE(RunUntil(
+        110, [&] { return character->characterController->isGrounded(); }, 2.f));
     EXPECT_NEAR(character->transform().position().y, 0, 0.05f);
 }

@@ -18,7 +18,7 @@ using V = Character::StumbleVerticalHit;
 using T = Character::StumbleType;
 
 class CharacterRenderingClips : public CharacterFixture {
-protected:
+  protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         EnterRun();
@@ -37,6 +37,7 @@ TEST_F(CharacterRenderingClips, EventToClipTable) {
         std::function<void(Character&)> raise;
         const char* clip;  // expected playing afterwards; "" = nothing new
     };
+    // clang-format off
     const Case cases[] = {
         {"jump", [](Character& c) { c.OnJump.Invoke(); }, "jump"},
         {"roll", [](Character& c) { c.OnRoll.Invoke(); }, "roll"},
@@ -57,6 +58,7 @@ TEST_F(CharacterRenderingClips, EventToClipTable) {
          "death"},
         {"helmet takes the hit", [](Character& c) { c.OnJumpIfHitByTrain.Invoke(); }, "jump"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         anim->Stop();
@@ -88,9 +90,11 @@ TEST_F(CharacterRenderingClips, RollWithoutAClipStillEnds) {
     world().log.Clear();
     character->Roll();
     EXPECT_TRUE(world().log.Contains("clip list \"rollClips\" is empty"));
-    RunUntil(110, [] { return false; }, rendering->rollFallbackLength - 0.05f);
+    RunUntil(
+        110, [] { return false; }, rendering->rollFallbackLength - 0.05f);
     EXPECT_TRUE(character->IsRolling());
-    RunUntil(110, [] { return false; }, 0.1f);
+    RunUntil(
+        110, [] { return false; }, 0.1f);
     EXPECT_FALSE(character->IsRolling());
     EXPECT_FALSE(character->SqueezeCollider().Value());
 }

@@ -19,9 +19,14 @@ constexpr float kFrame = 1.f / 60.f;
 }
 
 class CharacterStumble : public CharacterFixture {
-protected:
-    void Stumble() { character->HandleStumble(Character::StumbleType::Normal, H::Center, V::Middle, "lightSignal"); }
-    void Wait(float seconds) { RunUntil(0, [] { return false; }, seconds); }
+  protected:
+    void Stumble() {
+        character->HandleStumble(Character::StumbleType::Normal, H::Center, V::Middle, "lightSignal");
+    }
+    void Wait(float seconds) {
+        RunUntil(
+            0, [] { return false; }, seconds);
+    }
 };
 
 TEST_F(CharacterStumble, StumbleWearsOffAfterTheDecayTime) {
@@ -45,12 +50,14 @@ TEST_F(CharacterStumble, SecondStumbleTable) {
         float secondAfter;  // seconds after the first stumble
         bool ends;
     };
+    // clang-format off
     const Case cases[] = {
         {"at once", 0, true},
         {"after 2 s", 2, true},
         {"just before it wears off", 4.9f, true},
         {"after it wore off", 5.2f, false},
     };
+    // clang-format on
     auto& state = EnterRun();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

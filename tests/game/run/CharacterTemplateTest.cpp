@@ -18,7 +18,7 @@
 #include "support/WorldFixture.h"
 
 class CharacterTemplates : public WorldFixture {
-protected:
+  protected:
     void SetUp() override {
         WorldFixture::SetUp();
         engine::audio::SoundLibrary::Install(world());
@@ -51,7 +51,8 @@ TEST_F(CharacterTemplates, LoadWithoutComplaintAndCarryTheirParts) {
     EXPECT_TRUE(character->characterRendering);
     EXPECT_TRUE(character->helmetCrashParticleSystem);
     EXPECT_TRUE(character->CharacterPickupParticleSystem);
-    EXPECT_NE(runner->GetComponent<engine::Rigidbody>(), nullptr);  // one body: its parts never touch each other
+    EXPECT_NE(runner->GetComponent<engine::Rigidbody>(),
+              nullptr);  // one body: its parts never touch each other
     EXPECT_TRUE(guard->guardAnimation);
     EXPECT_TRUE(guard->guardProximityLoop);
     EXPECT_EQ(guard->enemies.size(), 2u);
@@ -64,6 +65,7 @@ TEST_F(CharacterTemplates, LoadWithoutComplaintAndCarryTheirParts) {
 TEST_F(CharacterTemplates, EveryNamedClipExists) {
     const CharacterRendering& r = *character->characterRendering;
     engine::Animation& runnerClips = *r.characterAnimation;
+    // clang-format off
     std::vector<std::pair<const char*, const std::vector<std::string>*>> runnerLists = {
         {"jumpClips", &r.jumpClips},           {"rollClips", &r.rollClips},
         {"dodgeLeftClips", &r.dodgeLeftClips}, {"dodgeRightClips", &r.dodgeRightClips},
@@ -72,6 +74,7 @@ TEST_F(CharacterTemplates, EveryNamedClipExists) {
         {"hitByTrainClips", &r.hitByTrainClips}, {"fallIntoWaterClips", &r.fallIntoWaterClips},
         {"deathClips", &r.deathClips},
     };
+    // clang-format on
     for (auto& [name, list] : runnerLists) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(list->empty());
@@ -83,12 +86,14 @@ TEST_F(CharacterTemplates, EveryNamedClipExists) {
 
     const auto& d = guard->defaultAnimations;
     engine::Animation& guardClips = *guard->guardAnimation;
+    // clang-format off
     std::vector<std::pair<const char*, const std::vector<std::string>*>> guardLists = {
         {"introGuard", &d.introGuard},         {"runGuard", &d.runGuard},
         {"jumpGuard", &d.jumpGuard},           {"dodgeLeftGuard", &d.dodgeLeftGuard},
         {"dodgeRigthGuard", &d.dodgeRigthGuard}, {"rollGuard", &d.rollGuard},
         {"catchupGuard", &d.catchupGuard},
     };
+    // clang-format on
     for (auto& [name, list] : guardLists) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(list->empty());

@@ -22,15 +22,20 @@ constexpr float kFrame = 1.f / 60.f;
 }
 
 class Guard : public CharacterFixture {
-protected:
+  protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         EnterRun();
         PlaceAt(1, 100);
         guard->ShowEnemies(false);
     }
-    void Stumble() { character->HandleStumble(Character::StumbleType::Normal, H::Center, V::Middle, "lightSignal"); }
-    void Wait(float seconds) { RunUntil(0, [] { return false; }, seconds); }
+    void Stumble() {
+        character->HandleStumble(Character::StumbleType::Normal, H::Center, V::Middle, "lightSignal");
+    }
+    void Wait(float seconds) {
+        RunUntil(
+            0, [] { return false; }, seconds);
+    }
     bool ModelsShown() const {
         for (auto& r : guard->enemyRenderers)
             if (!r->gameObject().activeInHierarchy()) return false;
@@ -60,6 +65,7 @@ TEST_F(Guard, StumbleTimeline) {
         bool shown;
         bool sounding;
     };
+    // clang-format off
     const Check checks[] = {
         {0.35f, 30, 1.5f, true, true},      // half way, eased
         {0.75f, 10, 0.01f, true, true},     // close
@@ -69,6 +75,7 @@ TEST_F(Guard, StumbleTimeline) {
         {5.0f + 2.9f, 50, 0.01f, true, true},
         {5.0f + 3.1f, 50, 0.01f, false, false},  // faded out and hidden
     };
+    // clang-format on
     float now = 0;
     for (const Check& c : checks) {
         SCOPED_TRACE(testing::Message() << c.at << " s after the stumble");
@@ -117,22 +124,27 @@ TEST_F(Guard, MirrorsJumpsFromWhereItRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "guard " << c.distance << " behind");
         PlaceAt(1, 100);
-        RunUntil(110, [] { return false; }, 0.2f);
+        RunUntil(
+            110, [] { return false; }, 0.2f);
         guard->distanceToCharacter = c.distance;
         tasks.ClearRecord();
         character->Jump();
         EXPECT_EQ(tasks.Total(TaskTarget::GuardJump), c.guardJumpReported ? 1 : 0);
         const float start = engine::Time::time();
-        ASSERT_TRUE(RunUntil(110, [&] { return guard->verticalSpeed > 30; }, 1.f));
+        ASSERT_TRUE(RunUntil(
+            110, [&] { return guard->verticalSpeed > 30; }, 1.f));
         EXPECT_NEAR(engine::Time::time() - start, c.delay, 1.5f * kFrame);
         EXPECT_NEAR(guard->verticalSpeed, 0.7f * std::sqrt(8000.f), 200 * kFrame);
         // It rises and comes back to the ground it follows.
         const float groundY = guard->lastGroundedSmooth;
         float top = 0;
-        RunUntil(110, [&] {
-            top = std::max(top, guard->transform().position().y - groundY);
-            return false;
-        }, 1.f);
+        RunUntil(
+            110,
+            [&] {
+                top = std::max(top, guard->transform().position().y - groundY);
+                return false;
+            },
+            1.f);
         EXPECT_NEAR(top, 0.49f * 20, 1.f);
         EXPECT_NEAR(guard->transform().position().y, guard->lastGroundedSmooth, 1e-4f);
     }
@@ -141,10 +153,12 @@ TEST_F(Guard, MirrorsJumpsFromWhereItRuns) {
 TEST_F(Guard, MirrorsRollsAndLaneChanges) {
     engine::Animation& anim = *guard->guardAnimation;
     guard->distanceToCharacter = 50;
-    RunUntil(110, [] { return false; }, 0.2f);
+    RunUntil(
+        110, [] { return false; }, 0.2f);
     character->Roll();
     const float start = engine::Time::time();
-    ASSERT_TRUE(RunUntil(110, [&] { return guard->verticalSpeed < -80; }, 1.f));
+    ASSERT_TRUE(RunUntil(
+        110, [&] { return guard->verticalSpeed < -80; }, 1.f));
     EXPECT_NEAR(engine::Time::time() - start, 50.f / 110, 1.5f * kFrame);
 
     character->OnRollGuard.Invoke();  // rolling under a barrier: the guard's roll clip at once
@@ -172,11 +186,13 @@ TEST_F(Guard, CatchTable) {
         float wait;
         bool caught;
     };
+    // clang-format off
     const Case cases[] = {
         {"the debug set", 1, false, "caught_tackle", 8.f / 25, 3.0f, true},
         {"a debug set out of range draws one", 7, false, "caught_grab", 5.f / 25, 2.5f, true},
         {"no sets", -1, true, "", 0, 0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world().log.Clear();
@@ -208,10 +224,12 @@ TEST_F(Guard, CatchTable) {
 TEST_F(Guard, EmptyClipListIsSkipped) {
     guard->defaultAnimations.jumpGuard.clear();
     guard->distanceToCharacter = 10;
-    RunUntil(110, [] { return false; }, 0.2f);
+    RunUntil(
+        110, [] { return false; }, 0.2f);
     world().log.Clear();
     character->Jump();
-    ASSERT_TRUE(RunUntil(110, [&] { return guard->verticalSpeed > 30; }, 0.5f));
+    ASSERT_TRUE(RunUntil(
+        110, [&] { return guard->verticalSpeed > 30; }, 0.5f));
     EXPECT_TRUE(world().log.Contains("clip list \"jumpGuard\" is empty"));
 }
 
@@ -230,10 +248,12 @@ TEST_F(Guard, ProximityLoopPausesWithTheGame) {
 // It follows the runner's lane with a short lag and never sinks below the ground it follows.
 TEST_F(Guard, FollowsTheLaneWithALag) {
     character->ChangeTrack(+1, 0.2f);
-    RunUntil(110, [] { return false; }, 0.2f);
+    RunUntil(
+        110, [] { return false; }, 0.2f);
     const float runnerX = character->transform().position().x;
     EXPECT_LT(guard->transform().position().x, runnerX);
-    RunUntil(110, [] { return false; }, 0.6f);
+    RunUntil(
+        110, [] { return false; }, 0.6f);
     EXPECT_NEAR(guard->transform().position().x, character->transform().position().x, 0.1f);
     EXPECT_GE(guard->transform().position().y, guard->lastGroundedSmooth);
 }
