@@ -93,7 +93,7 @@ public:
             const Uint64 start = SDL_GetPerformanceCounter();
             _world.MakeCurrent();
             PollEvents();
-            if (_quit || _world.quitRequested) break;
+            if (_world.quitRequested) break;
             ApplyScriptedKeys(frame);
             FeedTouches();
             if (beforeFrame) beforeFrame(_world);
@@ -115,11 +115,11 @@ public:
         }
     }
 
-    // Leaving: the application is paused, then quits; then the outputs are written.
+    // Leaving: the application is paused (a phone app is paused before it goes away, and the game
+    // saves then), then the outputs are written. The quit itself is the caller's to send.
     int Finish() {
         _world.MakeCurrent();
         SetPaused(true);
-        _world.SendApplicationQuit();
         int result = 0;
         if (!_options.screenshotPath.empty()) {
             Draw(0);
@@ -191,7 +191,7 @@ private:
                 SetPaused(false);
                 break;
             case SDL_WINDOWEVENT_CLOSE:
-                _quit = true;
+                _world.quitRequested = true;  // the same flag the game's own quit sets
                 break;
             default:
                 break;
@@ -210,7 +210,7 @@ private:
             switch (e.type) {
                 case SDL_QUIT:
                 case SDL_APP_TERMINATING:
-                    _quit = true;
+                    _world.quitRequested = true;
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
                     SetPaused(true);
@@ -301,7 +301,6 @@ private:
     std::vector<engine::Key> _releaseNext;
     Vector2 _mouse{0};
     bool _mouseHeld = false;
-    bool _quit = false;
     bool _paused = false;
     int _width = 0, _height = 0;
 };
