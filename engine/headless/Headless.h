@@ -13,7 +13,7 @@ class World;
 
 class Headless {
 public:
-    explicit Headless(World& world, float frameTime = 1.f / 60.f) : _world(world), frameTime(frameTime) {}
+    explicit Headless(World& world, float step = 1.f / 60.f) : frameTime(step), _world(world) {}
 
     // Runs one frame: the script's input for this frame, then World::Frame.
     void Step();

@@ -94,7 +94,7 @@ void Autopilot::Look(const Vector3& feet, float speed, float bodyHeight, int lan
                 b.max.y > feet.y + 1 && b.min.y < feet.y + bodyHeight)
                 view.sideBlocked = true;
             if (ahead < -2) continue;
-            if (IPickup* p = g.GetComponentInParent<IPickup>()) {
+            if (g.GetComponentInParent<IPickup>()) {
                 if (std::fabs(b.center().y - feet.y) < 30) {
                     if (g.GetComponentInParent<Coin>())
                         ++view.coins;
