@@ -43,14 +43,15 @@ void BuildScene(World& world, int pieces) {
             box({lane * 20.f + 4, 0.2f, z}, {1, 0.4f, 10}, Color(0.6f, 0.6f, 0.65f));
         }
         if (i % 4 == 0) box({float(i % 3 - 1) * 20.f, 12, z}, {16, 24, 9.5f}, Color(0.9f, 0.3f, 0.2f));
-        if (i % 3 == 0) box({float((i + 1) % 3 - 1) * 20.f, 3, z}, {2, 2, 0.4f}, Color(1, 0.85f, 0.1f),
-                            MeshRenderer::Mesh::Cylinder);
+        if (i % 3 == 0)
+            box({float((i + 1) % 3 - 1) * 20.f, 3, z}, {2, 2, 0.4f}, Color(1, 0.85f, 0.1f),
+                MeshRenderer::Mesh::Cylinder);
     }
     GameObject& runner = world.CreateObject("Runner");
     runner.transform().SetPosition({0, 0, 10});
     runner.transform().SetLocalScale({6, 6, 6});
-    const std::pair<const char*, Vector3> parts[] = {{"Body", {0, 1.1f, 0}},     {"Head", {0, 1.8f, 0}},
-                                                     {"ArmL", {-0.4f, 1.5f, 0}}, {"ArmR", {0.4f, 1.5f, 0}},
+    const std::pair<const char*, Vector3> parts[] = {{"Body", {0, 1.1f, 0}},      {"Head", {0, 1.8f, 0}},
+                                                     {"ArmL", {-0.4f, 1.5f, 0}},  {"ArmR", {0.4f, 1.5f, 0}},
                                                      {"LegL", {-0.15f, 0.8f, 0}}, {"LegR", {0.15f, 0.8f, 0}}};
     for (const auto& [name, p] : parts) {
         GameObject& g = world.CreateObject(name, &runner.transform());
@@ -73,8 +74,7 @@ void BuildScene(World& world, int pieces) {
     score.size = {400, 60};
 }
 
-
-}
+}  // namespace
 
 static void BM_SceneWalk(benchmark::State& state) {
     World world(WorldOptions{"", "/tmp/laneway-bench", 1, false});

@@ -23,7 +23,7 @@ struct Range {
 };
 constexpr Range kRanges[] = {{32, 95}, {160, 96}};
 
-}
+}  // namespace
 
 struct Font::Impl {
     std::vector<unsigned char> ttf;
@@ -119,7 +119,8 @@ bool Font::Load(std::vector<unsigned char> ttf, float bakePixelHeight, int atlas
         ranges.push_back(pr);
         at += r.count;
     }
-    const int packed = stbtt_PackFontRanges(&pack, impl->ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    const int packed =
+        stbtt_PackFontRanges(&pack, impl->ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
     stbtt_PackEnd(&pack);
     if (!packed) return false;
 
@@ -142,13 +143,17 @@ bool Font::LoadFile(const std::string& path, float bakePixelHeight, int atlasSiz
     return Load(std::move(bytes), bakePixelHeight, atlasSize);
 }
 
-bool Font::IsLoaded() const { return _impl != nullptr; }
+bool Font::IsLoaded() const {
+    return _impl != nullptr;
+}
 
 float Font::LineHeight(float pixelHeight) const {
     return _impl ? _impl->lineGap * pixelHeight / _impl->bakeHeight : 0.0f;
 }
 
-float Font::Ascent(float pixelHeight) const { return _impl ? _impl->ascent * pixelHeight / _impl->bakeHeight : 0.0f; }
+float Font::Ascent(float pixelHeight) const {
+    return _impl ? _impl->ascent * pixelHeight / _impl->bakeHeight : 0.0f;
+}
 
 template <typename OnGlyph, typename OnLine>
 void Font::Walk(std::string_view utf8, OnGlyph&& onGlyph, OnLine&& onLine) const {
@@ -170,7 +175,8 @@ void Font::Walk(std::string_view utf8, OnGlyph&& onGlyph, OnLine&& onLine) const
         }
         const int glyph = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(c));
         if (previous >= 0) {
-            penX += static_cast<float>(stbtt_GetGlyphKernAdvance(&_impl->info, previous, glyph)) * _impl->scale;
+            penX +=
+                static_cast<float>(stbtt_GetGlyphKernAdvance(&_impl->info, previous, glyph)) * _impl->scale;
         }
         previous = glyph;
         onGlyph(*g, penX);
@@ -214,6 +220,8 @@ const std::vector<unsigned char>& Font::Atlas() const {
     return _impl ? _impl->atlas : kNone;
 }
 
-int Font::AtlasSize() const { return _impl ? _impl->atlasSize : 0; }
-
+int Font::AtlasSize() const {
+    return _impl ? _impl->atlasSize : 0;
 }
+
+}  // namespace engine::text

@@ -18,4 +18,4 @@ const Font* FontCache::Get(const Resources& resources, const std::string& path) 
     return it->second.get();
 }
 
-}
+}  // namespace engine::text

@@ -14,7 +14,8 @@ void UIButton::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
     ++_clicks;
     if (!clickSound.empty()) {
-        if (AudioSource* source = gameObject().GetComponentInParent<AudioSource>()) source->PlayOneShot(clickSound);
+        if (AudioSource* source = gameObject().GetComponentInParent<AudioSource>())
+            source->PlayOneShot(clickSound);
     }
     OnClick.Invoke();
 }
@@ -52,7 +53,9 @@ void UIButton::Update() {
     }
 }
 
-void UIButton::OnDisable() { _pressed = false; }
+void UIButton::OnDisable() {
+    _pressed = false;
+}
 
 void UIButton::AppendQuads(const Context& context, std::vector<UiQuad>& out) const {
     if (!IsShown()) return;
@@ -76,4 +79,4 @@ void UIButton::Load(const nlohmann::json& data) {
 
 ENGINE_REGISTER_COMPONENT(UIButton);
 
-}
+}  // namespace engine::ui

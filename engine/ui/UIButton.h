@@ -14,7 +14,7 @@ namespace engine::ui {
 // button's object or its parents, then raises OnClick.
 class UIButton : public UIWidget {
     ENGINE_COMPONENT(UIButton, UIWidget)
-public:
+  public:
     std::string text;
     float fontSize = 30.f;
     Color textColor{1, 1, 1, 1};
@@ -35,11 +35,11 @@ public:
     void AppendQuads(const Context& context, std::vector<UiQuad>& out) const override;
     void Load(const nlohmann::json& data) override;
 
-private:
+  private:
     bool _pressed = false;
     int _finger = 0;
     Vector2 _pressedAt{0};
     int _clicks = 0;
 };
 
-}
+}  // namespace engine::ui

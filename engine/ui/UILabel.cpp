@@ -29,13 +29,17 @@ void UILabel::Load(const nlohmann::json& data) {
     JsonRead(data, "shadowColor", shadowColor);
     std::string align;
     if (JsonRead(data, "alignment", align)) {
-        if (align == "Left") alignment = Alignment::Left;
-        else if (align == "Right") alignment = Alignment::Right;
-        else if (align == "Center") alignment = Alignment::Center;
-        else Log::Warning("Unknown label alignment: " + align);
+        if (align == "Left")
+            alignment = Alignment::Left;
+        else if (align == "Right")
+            alignment = Alignment::Right;
+        else if (align == "Center")
+            alignment = Alignment::Center;
+        else
+            Log::Warning("Unknown label alignment: " + align);
     }
 }
 
 ENGINE_REGISTER_COMPONENT(UILabel);
 
-}
+}  // namespace engine::ui

@@ -12,7 +12,7 @@ namespace engine::ui {
 // optional drop shadow keeps white text readable over a bright sky.
 class UILabel : public UIWidget {
     ENGINE_COMPONENT(UILabel, UIWidget)
-public:
+  public:
     enum class Alignment { Left = -1, Center = 0, Right = 1 };
 
     std::string text;
@@ -28,4 +28,4 @@ public:
     void Load(const nlohmann::json& data) override;
 };
 
-}
+}  // namespace engine::ui

@@ -12,4 +12,4 @@ void UIPanel::Load(const nlohmann::json& data) {
 
 ENGINE_REGISTER_COMPONENT(UIPanel);
 
-}
+}  // namespace engine::ui

@@ -29,4 +29,4 @@ void UIProgressBar::Load(const nlohmann::json& data) {
 
 ENGINE_REGISTER_COMPONENT(UIProgressBar);
 
-}
+}  // namespace engine::ui

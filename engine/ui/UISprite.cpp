@@ -17,4 +17,4 @@ void UISprite::Load(const nlohmann::json& data) {
 
 ENGINE_REGISTER_COMPONENT(UISprite);
 
-}
+}  // namespace engine::ui

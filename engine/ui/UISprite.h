@@ -11,11 +11,11 @@ namespace engine::ui {
 // switch sprites and drawn only as its colour).
 class UISprite : public UIWidget {
     ENGINE_COMPONENT(UISprite, UIWidget)
-public:
+  public:
     std::string spriteName;
 
     void AppendQuads(const Context& context, std::vector<UiQuad>& out) const override;
     void Load(const nlohmann::json& data) override;
 };
 
-}
+}  // namespace engine::ui

@@ -16,9 +16,9 @@ bool ReadAnchor(const nlohmann::json& data, const char* key, Vector2& out) {
     if (it == data.end()) return false;
     if (it->is_string()) {
         static const std::map<std::string, Vector2> kNames = {
-            {"TopLeft", {0, 1}},    {"Top", {0.5f, 1}},    {"TopRight", {1, 1}},
+            {"TopLeft", {0, 1}},    {"Top", {0.5f, 1}},       {"TopRight", {1, 1}},
             {"Left", {0, 0.5f}},    {"Center", {0.5f, 0.5f}}, {"Right", {1, 0.5f}},
-            {"BottomLeft", {0, 0}}, {"Bottom", {0.5f, 0}}, {"BottomRight", {1, 0}},
+            {"BottomLeft", {0, 0}}, {"Bottom", {0.5f, 0}},    {"BottomRight", {1, 0}},
         };
         auto found = kNames.find(it->get<std::string>());
         if (found == kNames.end()) {
@@ -33,7 +33,8 @@ bool ReadAnchor(const nlohmann::json& data, const char* key, Vector2& out) {
 
 UIWidget::Rect UIWidget::ScreenRect(const Context& context) const {
     const float k = context.Scale();
-    const Vector2 at = anchor * Vector2(float(context.screenWidth), float(context.screenHeight)) + position * k;
+    const Vector2 at =
+        anchor * Vector2(float(context.screenWidth), float(context.screenHeight)) + position * k;
     const Vector2 extent = size * k;
     const Vector2 min = at - pivot * extent;
     return {min.x, min.y, min.x + extent.x, min.y + extent.y};
@@ -51,7 +52,8 @@ float UIWidget::PanelAlpha() const {
 
 int UIWidget::EffectiveDepth() const {
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (const UIPanel* panel = t->gameObject().GetComponent<UIPanel>()) return panel->depth * 1000 + depth;
+        if (const UIPanel* panel = t->gameObject().GetComponent<UIPanel>())
+            return panel->depth * 1000 + depth;
     }
     return depth;
 }
@@ -109,4 +111,4 @@ void UIWidget::Load(const nlohmann::json& data) {
     JsonRead(data, "depth", depth);
 }
 
-}
+}  // namespace engine::ui

@@ -18,7 +18,7 @@ namespace engine::ui {
 // same headless and windowed; only the window back end asks it for quads.
 class UIWidget : public Component {
     ENGINE_COMPONENT(UIWidget, Component)
-public:
+  public:
     static constexpr float kReferenceHeight = 720.f;
 
     struct Rect {
@@ -56,7 +56,7 @@ public:
 
     void Load(const nlohmann::json& data) override;
 
-protected:
+  protected:
     UiQuad SolidQuad(const Rect& r, const Color& c) const;
     // Appends text laid out inside `box`; alignment -1 left, 0 centre, 1 right.
     void AppendText(const Context& context, const Rect& box, const std::string& text, float fontSize,
@@ -66,4 +66,4 @@ protected:
 // Reads an anchor written as [x, y] or by name ("TopLeft", "Center", "Bottom", ...).
 bool ReadAnchor(const nlohmann::json& data, const char* key, Vector2& out);
 
-}
+}  // namespace engine::ui

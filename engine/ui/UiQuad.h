@@ -20,4 +20,4 @@ struct UiQuad {
     std::uint32_t order = 0;  // submission order, keeps equal depths stable
 };
 
-}
+}  // namespace engine::ui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
-
 #include <string>
 
 // An authored sound: a clip name (may be empty: the sound is skipped) with the ranges its volume

@@ -20,14 +20,14 @@ struct LoopSetup {
 
 // The looping power-up sounds, and the jingles with the pause and fade-up of the music they duck.
 constexpr LoopSetup kLoops[kLoopCount] = {
-    {true, 0, 0},  // flypack
-    {true, 0, 0},  // magnet
-    {false, 1, 2}, // revive
-    {false, 3, 4}, // unlock
-    {false, 1, 2}, // start
-    {false, 3, 4}, // chestopen
-    {false, 3, 4}, // chestshow
-    {true, 0, 0},  // ingame: the music itself
+    {true, 0, 0},   // flypack
+    {true, 0, 0},   // magnet
+    {false, 1, 2},  // revive
+    {false, 3, 4},  // unlock
+    {false, 1, 2},  // start
+    {false, 3, 4},  // chestopen
+    {false, 3, 4},  // chestshow
+    {true, 0, 0},   // ingame: the music itself
 };
 
 float SmoothStep(float from, float to, float t) {
@@ -36,10 +36,10 @@ float SmoothStep(float from, float to, float t) {
     return from + (to - from) * t;
 }
 
-}
+}  // namespace
 
 const char* SoundManager::LoopName(LoopType type) {
-    static const char* const kNames[] = {"flypack", "magnet", "revive", "unlock", "start",
+    static const char* const kNames[] = {"flypack",   "magnet",    "revive", "unlock", "start",
                                          "chestopen", "chestshow", "ingame", "none"};
     const int i = static_cast<int>(type);
     return i >= 0 && i <= kLoopCount ? kNames[i] : "none";
@@ -56,7 +56,8 @@ AudioSource& SoundManager::NewSource(const std::string& name) {
 }
 
 void SoundManager::Awake() {
-    // One manager for the whole game: it outlives its scene, and a second one (a reloaded scene's) stays silent.
+    // One manager for the whole game: it outlives its scene, and a second one (a reloaded scene's) stays
+    // silent.
     for (SoundManager* other : world().FindObjectsOfType<SoundManager>(true)) {
         if (other != this && !other->_inert) {
             _inert = true;
@@ -156,7 +157,9 @@ void SoundManager::SwitchMusic(const std::string& clip) {
     _musicSource->Play();
 }
 
-float SoundManager::musicVolume() const { return _musicSource ? _musicSource->volume : 0.f; }
+float SoundManager::musicVolume() const {
+    return _musicSource ? _musicSource->volume : 0.f;
+}
 
 void SoundManager::PlayLoop(LoopType type) {
     if (type == LoopType::ingame) {

@@ -19,9 +19,18 @@
 // AudioSources on child objects, which the window back end mixes and the headless one records.
 class SoundManager : public engine::Component {
     ENGINE_COMPONENT(SoundManager, engine::Component)
-public:
-    enum class LoopType { flypack = 0, magnet = 1, revive = 2, unlock = 3, start = 4, chestopen = 5,
-                          chestshow = 6, ingame = 7, none = 8 };
+  public:
+    enum class LoopType {
+        flypack = 0,
+        magnet = 1,
+        revive = 2,
+        unlock = 3,
+        start = 4,
+        chestopen = 5,
+        chestshow = 6,
+        ingame = 7,
+        none = 8
+    };
 
     struct Call {
         enum class Kind { Clip, SelectLoop, PlayLoop, StopLoop };
@@ -62,7 +71,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     engine::AudioSource& NewSource(const std::string& name);
     engine::AudioSource* Voice(const std::string& clip);
     engine::AudioSource* LoopSource(LoopType type);

@@ -42,7 +42,7 @@ float Rms(const audio::WavFile& wav, float from, float to) {
     return b > a ? float(std::sqrt(sum / double(b - a))) : 0.f;
 }
 
-}
+}  // namespace
 
 TEST_F(WindowTest, RecordingHoldsTwoPitchesOfOneTone) {
     world().audio.AddClip(Tone(440, 0.4f));

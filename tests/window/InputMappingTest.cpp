@@ -3,8 +3,8 @@
 // pointed right for the game's swipe reading, and the engine's command-line flags parse.
 #include <gtest/gtest.h>
 
-#include <glm/geometric.hpp>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "engine/backend/sdl/KeyGestures.h"
 #include "engine/backend/sdl/TouchTracker.h"
@@ -32,7 +32,7 @@ std::string Phases(TouchTracker& t, int frames) {
     return out;
 }
 
-}
+}  // namespace
 
 TEST(TouchTracker, EachFrameShowsOnePhasePerFinger) {
     struct Case {
@@ -43,7 +43,8 @@ TEST(TouchTracker, EachFrameShowsOnePhasePerFinger) {
     const Case cases[] = {
         {"press", {{Action::Down, 0}}, "BSS"},
         {"click between two frames", {{Action::Down, 0}, {Action::Up, 0}}, "BE-"},
-        {"drag and release in one go", {{Action::Down, 0}, {Action::Move, 5}, {Action::Move, 9}, {Action::Up, 9}},
+        {"drag and release in one go",
+         {{Action::Down, 0}, {Action::Move, 5}, {Action::Move, 9}, {Action::Up, 9}},
          "BME-"},
         {"double click between two frames",
          {{Action::Down, 0}, {Action::Up, 0}, {Action::Down, 0}, {Action::Up, 0}},
@@ -131,9 +132,9 @@ TEST(KeyGestures, SpaceIsTwoTapsAndGesturesQueue) {
 }
 
 TEST(WindowOptions, ParsesItsFlagsAndLeavesTheRest) {
-    std::vector<std::string> args = {"--seed", "7",       "--screenshot", "a.png", "--frames", "30",
-                                     "--stats", "--keys", "5:Left, 2:space,9:esc", "--size", "800x600",
-                                     "--headless"};
+    std::vector<std::string> args = {
+        "--seed",  "7",      "--screenshot",          "a.png",  "--frames", "30",
+        "--stats", "--keys", "5:Left, 2:space,9:esc", "--size", "800x600",  "--headless"};
     WindowOptions o;
     std::string error;
     ASSERT_TRUE(o.Parse(args, &error)) << error;
@@ -153,8 +154,8 @@ TEST(WindowOptions, ParsesItsFlagsAndLeavesTheRest) {
 
 TEST(WindowOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},         {"--frames", "0"},      {"--frames", "ten"},  {"--keys", "Left"},
-        {"--keys", "x:Left"}, {"--keys", "3:Banana"}, {"--keys", "-1:Up"},  {"--size", "800"},
+        {"--frames"},         {"--frames", "0"},      {"--frames", "ten"}, {"--keys", "Left"},
+        {"--keys", "x:Left"}, {"--keys", "3:Banana"}, {"--keys", "-1:Up"}, {"--size", "800"},
         {"--size", "0x600"},  {"--screenshot"},
     };
     for (auto args : bad) {

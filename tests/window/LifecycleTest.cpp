@@ -13,7 +13,7 @@ namespace {
 
 class LifecycleRecorder : public Component {
     ENGINE_COMPONENT(LifecycleRecorder, Component)
-public:
+  public:
     std::vector<std::string> events;
     int updates = 0;
     void Update() override { ++updates; }
@@ -21,7 +21,7 @@ public:
     void OnApplicationQuit() override { events.push_back("quit"); }
 };
 
-}
+}  // namespace
 
 TEST_F(WindowTest, GameQuitEndsTheLoopAndPausesOnTheWayOut) {
     LifecycleRecorder& recorder = world().CreateObject("Recorder").AddComponent<LifecycleRecorder>();

@@ -31,19 +31,31 @@ float Difference(const CharacterPose::Pose& a, const CharacterPose::Pose& b) {
     return d;
 }
 
-}
+}  // namespace
 
 TEST(CharacterPose, ClipNamesChooseTheirFamily) {
     struct Case {
         const char* clip;
         Family family;
     };
-    const Case cases[] = {{"run", Family::Run},          {"introRun", Family::Run},     {"Guard_Run", Family::Run},
-                          {"grind", Family::Run},        {"jump", Family::Jump},        {"jump_pogo", Family::Jump},
-                          {"roll", Family::Roll},        {"rollRun", Family::Roll},     {"stumble", Family::Stumble},
-                          {"stumble_low", Family::Stumble}, {"death_train", Family::Fall}, {"hit_moving", Family::Fall},
-                          {"fallIntoWater", Family::Fall}, {"caught", Family::Fall},    {"jetpack", Family::Fly},
-                          {"hold_magnet", Family::Hold}, {"menuIdle", Family::Idle},   {"startPan", Family::Idle},
+    const Case cases[] = {{"run", Family::Run},
+                          {"introRun", Family::Run},
+                          {"Guard_Run", Family::Run},
+                          {"grind", Family::Run},
+                          {"jump", Family::Jump},
+                          {"jump_pogo", Family::Jump},
+                          {"roll", Family::Roll},
+                          {"rollRun", Family::Roll},
+                          {"stumble", Family::Stumble},
+                          {"stumble_low", Family::Stumble},
+                          {"death_train", Family::Fall},
+                          {"hit_moving", Family::Fall},
+                          {"fallIntoWater", Family::Fall},
+                          {"caught", Family::Fall},
+                          {"jetpack", Family::Fly},
+                          {"hold_magnet", Family::Hold},
+                          {"menuIdle", Family::Idle},
+                          {"startPan", Family::Idle},
                           {"", Family::Idle}};
     for (const Case& c : cases) EXPECT_EQ(CharacterPose::FamilyOf(c.clip), c.family) << c.clip;
 }
@@ -59,9 +71,9 @@ TEST(CharacterPose, PartsAreFoundByName) {
 }
 
 TEST(CharacterPose, FamiliesLookDifferent) {
-    const std::pair<Family, float> poses[] = {{Family::Idle, 0.2f}, {Family::Run, 0.25f},    {Family::Jump, 0.5f},
-                                              {Family::Roll, 0.5f}, {Family::Stumble, 0.3f}, {Family::Fall, 1.f},
-                                              {Family::Fly, 0.2f}};
+    const std::pair<Family, float> poses[] = {
+        {Family::Idle, 0.2f},    {Family::Run, 0.25f}, {Family::Jump, 0.5f}, {Family::Roll, 0.5f},
+        {Family::Stumble, 0.3f}, {Family::Fall, 1.f},  {Family::Fly, 0.2f}};
     for (const auto& [fa, ta] : poses)
         for (const auto& [fb, tb] : poses) {
             if (fa == fb) continue;
@@ -78,14 +90,14 @@ TEST(CharacterPose, FamiliesLookDifferent) {
 }
 
 class PoseWorldTest : public WorldFixture {
-protected:
+  protected:
     // A figure: root with an Animation, a body, a head, two arms and two legs, each with a mesh.
     GameObject& Figure(Vector3 at) {
         GameObject& root = world().CreateObject("Model");
         root.transform().SetPosition(at);
-        const std::pair<const char*, Vector3> parts[] = {{"Body", {0, 1, 0}},    {"Head", {0, 1.8f, 0}},
-                                                         {"ArmL", {-0.5f, 1.4f, 0}}, {"ArmR", {0.5f, 1.4f, 0}},
-                                                         {"LegL", {-0.2f, 0.8f, 0}}, {"LegR", {0.2f, 0.8f, 0}}};
+        const std::pair<const char*, Vector3> parts[] = {
+            {"Body", {0, 1, 0}},       {"Head", {0, 1.8f, 0}},     {"ArmL", {-0.5f, 1.4f, 0}},
+            {"ArmR", {0.5f, 1.4f, 0}}, {"LegL", {-0.2f, 0.8f, 0}}, {"LegR", {0.2f, 0.8f, 0}}};
         for (const auto& [name, p] : parts) {
             GameObject& g = world().CreateObject(name, &root.transform());
             g.transform().SetLocalPosition(p);
@@ -157,7 +169,8 @@ TEST_F(PoseWorldTest, FigureIsDrawnInThePoseOfItsClipWithoutMovingItsObjects) {
     const MeshDraw* runArm = DrawNear(list, armAt + Vector3(0, -0.3f, 0));
     ASSERT_NE(runArm, nullptr);
     const Vector3 runHand = Vector3(runArm->model[3]);
-    EXPECT_GT(glm::length(runHand - (armAt + Vector3(0, -0.3f, 0))), 0.1f) << "the swung arm is drawn elsewhere";
+    EXPECT_GT(glm::length(runHand - (armAt + Vector3(0, -0.3f, 0))), 0.1f)
+        << "the swung arm is drawn elsewhere";
     EXPECT_EQ(arm.transform().localToWorldMatrix(), armWorld) << "the pose never touches the transform";
 
     anim.Play("roll");

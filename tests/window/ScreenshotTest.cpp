@@ -20,7 +20,7 @@ int DarkPixels(const gl::Image& image, int x0, int y0, int x1, int y1) {
     return dark;
 }
 
-}
+}  // namespace
 
 TEST_F(WindowTest, FrameShowsSkyGradientLitBoxAndLabel) {
     world().render.skyTop = Color(0.1f, 0.2f, 0.8f);
@@ -63,7 +63,7 @@ TEST_F(WindowTest, FrameShowsSkyGradientLitBoxAndLabel) {
     EXPECT_GT(topFace.r, 150);
     EXPECT_LT(topFace.g, 80);
     EXPECT_GT(frontFace.r, 40);
-    EXPECT_GT(Brightness(image, tx, ty) , Brightness(image, fx, fy) + 20) << "the lit face should be brighter";
+    EXPECT_GT(Brightness(image, tx, ty), Brightness(image, fx, fy) + 20) << "the lit face should be brighter";
 
     // Label: dark glyph pixels where the label is, none in the same-sized sky patch beside it.
     const int inLabel = DarkPixels(image, 20, 20, 420, 110);

@@ -30,8 +30,8 @@ Light& WindowTest::AddLight(Vector3 direction) {
     return l;
 }
 
-MeshRenderer& WindowTest::AddMesh(const std::string& name, MeshRenderer::Mesh mesh, Vector3 position, Vector3 scale,
-                                  Color color) {
+MeshRenderer& WindowTest::AddMesh(const std::string& name, MeshRenderer::Mesh mesh, Vector3 position,
+                                  Vector3 scale, Color color) {
     GameObject& g = world().CreateObject(name);
     g.transform().SetPosition(position);
     g.transform().SetLocalScale(scale);

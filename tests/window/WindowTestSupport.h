@@ -9,14 +9,14 @@
 #include "support/WorldFixture.h"
 
 class WindowTest : public WorldFixture {
-protected:
+  protected:
     void SetUp() override;
 
     std::string OutPath(const std::string& name) const { return dataDir() + "/" + name; }
     engine::Camera& AddCamera(engine::Vector3 position, engine::Vector3 target, float fov = 60.f);
     engine::Light& AddLight(engine::Vector3 direction);
-    engine::MeshRenderer& AddMesh(const std::string& name, engine::MeshRenderer::Mesh mesh, engine::Vector3 position,
-                                  engine::Vector3 scale, engine::Color color);
+    engine::MeshRenderer& AddMesh(const std::string& name, engine::MeshRenderer::Mesh mesh,
+                                  engine::Vector3 position, engine::Vector3 scale, engine::Color color);
     // Runs the window for `frames` fixed frames and returns the screenshot of the last one.
     engine::gl::Image Shoot(const std::string& name, int frames, engine::sdl::WindowOptions options = {});
     // Screen pixel (top-left origin, as in the image) of a world point, through the main camera.

@@ -8,10 +8,11 @@ namespace engine::audio {
 namespace {
 constexpr float kMaxPitch = 8.0f;
 constexpr float kMinPitch = 0.01f;
-}
+}  // namespace
 
 Mixer::Mixer(int sampleRate, int voiceCount)
-    : _sampleRate(sampleRate > 0 ? sampleRate : 44100), _voices(static_cast<size_t>(std::max(1, voiceCount))) {}
+    : _sampleRate(sampleRate > 0 ? sampleRate : 44100),
+      _voices(static_cast<size_t>(std::max(1, voiceCount))) {}
 
 Mixer::Voice* Mixer::Find(VoiceId id) {
     if (id == 0) return nullptr;
@@ -21,7 +22,9 @@ Mixer::Voice* Mixer::Find(VoiceId id) {
     return nullptr;
 }
 
-const Mixer::Voice* Mixer::Find(VoiceId id) const { return const_cast<Mixer*>(this)->Find(id); }
+const Mixer::Voice* Mixer::Find(VoiceId id) const {
+    return const_cast<Mixer*>(this)->Find(id);
+}
 
 Mixer::Voice& Mixer::FreeVoice() {
     Voice* oldestShot = nullptr;
@@ -56,7 +59,9 @@ void Mixer::StopAll() {
     for (Voice& v : _voices) v = Voice{};
 }
 
-bool Mixer::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
+bool Mixer::IsPlaying(VoiceId id) const {
+    return Find(id) != nullptr;
+}
 
 void Mixer::SetVolume(VoiceId id, float volume) {
     if (Voice* v = Find(id)) v->volume = std::max(0.0f, volume);
@@ -76,10 +81,13 @@ float Mixer::Time(VoiceId id) const {
     return v ? static_cast<float>(v->position / _sampleRate) : 0.0f;
 }
 
-void Mixer::SetMasterVolume(float volume) { _master = std::clamp(volume, 0.0f, 1.0f); }
+void Mixer::SetMasterVolume(float volume) {
+    _master = std::clamp(volume, 0.0f, 1.0f);
+}
 
 int Mixer::PlayingCount() const {
-    return static_cast<int>(std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.id != 0; }));
+    return static_cast<int>(
+        std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.id != 0; }));
 }
 
 void Mixer::Mix(float* out, int frames) {
@@ -118,8 +126,9 @@ void Mixer::Mix(int16_t* out, int frames) {
     if (_scratch.size() < static_cast<size_t>(frames)) _scratch.resize(static_cast<size_t>(frames));
     Mix(_scratch.data(), frames);
     for (int i = 0; i < frames; ++i) {
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(_scratch[static_cast<size_t>(i)], -1.0f, 1.0f) * 32767.0f));
+        out[i] = static_cast<int16_t>(
+            std::lround(std::clamp(_scratch[static_cast<size_t>(i)], -1.0f, 1.0f) * 32767.0f));
     }
 }
 
-}
+}  // namespace engine::audio

@@ -14,7 +14,7 @@ namespace engine::audio {
 // mixed on one thread with no locks, and a capture of the output is exactly
 // what was heard. The voice array is fixed so steady play allocates nothing.
 class Mixer {
-   public:
+  public:
     using Samples = std::shared_ptr<const std::vector<float>>;
     using VoiceId = uint32_t;  // 0 names no voice
 
@@ -42,7 +42,7 @@ class Mixer {
     void Mix(float* out, int frames);
     void Mix(int16_t* out, int frames);
 
-   private:
+  private:
     struct Voice {
         Samples samples;
         VoiceId id = 0;
@@ -65,4 +65,4 @@ class Mixer {
     std::vector<float> _scratch;
 };
 
-}
+}  // namespace engine::audio

@@ -17,10 +17,14 @@ void Put16(std::vector<char>& b, uint16_t v) {
     b.push_back(static_cast<char>(v >> 8));
 }
 
-uint32_t Get32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t Get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
+uint32_t Get32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
+uint16_t Get16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+}  // namespace
 
 bool WavFile::Save(const std::string& path) const {
     const auto dataBytes = static_cast<uint32_t>(_samples.size() * 2);
@@ -49,7 +53,8 @@ bool WavFile::Load(const std::string& path, WavFile& out) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
     const std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return false;
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return false;
     int channels = 0;
     int bits = 0;
     int rate = 0;
@@ -70,7 +75,8 @@ bool WavFile::Load(const std::string& path, WavFile& out) {
             out._samples.reserve(frames);
             for (size_t i = 0; i < frames; ++i) {
                 int sum = 0;
-                for (int c = 0; c < channels; ++c) sum += static_cast<int16_t>(Get16(&b[body + (i * channels + c) * 2]));
+                for (int c = 0; c < channels; ++c)
+                    sum += static_cast<int16_t>(Get16(&b[body + (i * channels + c) * 2]));
                 out._samples.push_back(static_cast<int16_t>(sum / channels));
             }
             return true;
@@ -80,4 +86,4 @@ bool WavFile::Load(const std::string& path, WavFile& out) {
     return false;
 }
 
-}
+}  // namespace engine::audio

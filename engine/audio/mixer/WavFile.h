@@ -10,10 +10,12 @@ namespace engine::audio {
 // and writes the RIFF file once at exit, so a capture costs no disk work while
 // the game runs.
 class WavFile {
-   public:
+  public:
     explicit WavFile(int sampleRate = 44100) : _sampleRate(sampleRate) {}
 
-    void Append(const int16_t* samples, size_t count) { _samples.insert(_samples.end(), samples, samples + count); }
+    void Append(const int16_t* samples, size_t count) {
+        _samples.insert(_samples.end(), samples, samples + count);
+    }
     const std::vector<int16_t>& Samples() const { return _samples; }
     int SampleRate() const { return _sampleRate; }
 
@@ -23,9 +25,9 @@ class WavFile {
     // averaged); returns false on anything else.
     static bool Load(const std::string& path, WavFile& out);
 
-   private:
+  private:
     int _sampleRate;
     std::vector<int16_t> _samples;
 };
 
-}
+}  // namespace engine::audio

@@ -43,4 +43,4 @@ void SoundLibrary::Install(World& world) {
     }
 }
 
-}
+}  // namespace engine::audio

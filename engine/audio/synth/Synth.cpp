@@ -1,11 +1,10 @@
 #include "engine/audio/synth/Synth.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <sstream>
 
@@ -55,7 +54,7 @@ float Wave(const std::string& wave, double phase, uint32_t& noise) {
     return static_cast<float>(std::sin(2.0 * std::numbers::pi * phase));
 }
 
-}
+}  // namespace
 
 float Synth::NoteFrequency(const std::string& name) {
     static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
@@ -148,11 +147,14 @@ void Synth::RenderVoice(const Voice& v, std::vector<float>& out) const {
         const double along = v.duration > 0.0f ? std::min(1.0, t / v.duration) : 1.0;
         double freq = v.freq;
         if (v.freqEnd > 0.0f && v.freq > 0.0f) freq = v.freq * std::pow(v.freqEnd / v.freq, along);
-        if (v.vibratoRate > 0.0f) freq *= 1.0 + v.vibratoDepth * std::sin(2.0 * std::numbers::pi * v.vibratoRate * t);
+        if (v.vibratoRate > 0.0f)
+            freq *= 1.0 + v.vibratoDepth * std::sin(2.0 * std::numbers::pi * v.vibratoRate * t);
         float envelope = 1.0f;
         if (v.attack > 0.0f && t < v.attack) envelope = static_cast<float>(t / v.attack);
         if (t > v.duration) {
-            envelope *= v.release > 0.0f ? std::max(0.0f, 1.0f - static_cast<float>((t - v.duration) / v.release)) : 0.0f;
+            envelope *= v.release > 0.0f
+                            ? std::max(0.0f, 1.0f - static_cast<float>((t - v.duration) / v.release))
+                            : 0.0f;
         }
         out[static_cast<size_t>(at)] += v.volume * envelope * Wave(v.wave, phase, noise);
         phase += freq / rate;
@@ -171,4 +173,4 @@ std::vector<float> Synth::Render(const nlohmann::json& recipe) const {
     return out;
 }
 
-}
+}  // namespace engine::audio

@@ -17,9 +17,10 @@ float FrameStats::Percentile(float p) const {
 
 std::string FrameStats::Summary() const {
     char text[160];
-    std::snprintf(text, sizeof text, "frames %zu, frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms", _times.size(),
-                  Percentile(50) * 1000.0f, Percentile(95) * 1000.0f, Percentile(99) * 1000.0f);
+    std::snprintf(text, sizeof text, "frames %zu, frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms",
+                  _times.size(), Percentile(50) * 1000.0f, Percentile(95) * 1000.0f,
+                  Percentile(99) * 1000.0f);
     return text;
 }
 
-}
+}  // namespace engine::sdl

@@ -9,7 +9,7 @@ namespace engine::sdl {
 // --stats are exact. Capacity is reserved up front so recording a frame does
 // not allocate in the steady state of a normal-length session.
 class FrameStats {
-public:
+  public:
     FrameStats() { _times.reserve(1 << 16); }
 
     void Add(float seconds) { _times.push_back(seconds); }
@@ -19,8 +19,8 @@ public:
     // "frames N, frame time p50 A ms, p95 B ms, p99 C ms"
     std::string Summary() const;
 
-private:
+  private:
     std::vector<float> _times;
 };
 
-}
+}  // namespace engine::sdl

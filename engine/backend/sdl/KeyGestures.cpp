@@ -60,4 +60,4 @@ std::optional<Touch> KeyGestures::Next(int screenWidth, int screenHeight) {
     return t;
 }
 
-}
+}  // namespace engine::sdl

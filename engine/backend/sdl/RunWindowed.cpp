@@ -23,7 +23,8 @@ namespace engine::sdl {
 namespace {
 
 Key KeyOf(SDL_Scancode s) {
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
     if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) {
         return static_cast<Key>(static_cast<int>(Key::Num1) + (s - SDL_SCANCODE_1));
     }
@@ -67,7 +68,7 @@ Key KeyOf(SDL_Scancode s) {
 
 // One windowed session: the pieces of the back end and the per-frame steps between them.
 class Session {
-public:
+  public:
     Session(World& world, const WindowOptions& options) : _world(world), _options(options) {}
     ~Session() {
         _audio.Close(_world.audio);
@@ -75,7 +76,8 @@ public:
     }
 
     bool Open(std::string* error) {
-        if (!_window.Open(_options.title, _options.width, _options.height, _options.fullscreen, _options.vsync, error))
+        if (!_window.Open(_options.title, _options.width, _options.height, _options.fullscreen,
+                          _options.vsync, error))
             return false;
         if (!_renderer.Init(error)) return false;
         audio::SoundLibrary::Install(_world);
@@ -143,7 +145,7 @@ public:
         return result;
     }
 
-private:
+  private:
     void UpdateScreenSize() {
         _window.DrawableSize(_width, _height);
         _world.input.screenWidth = std::max(1, _width);
@@ -236,14 +238,16 @@ private:
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                     _mouse = MousePoint(e.motion.x, e.motion.y);
-                    if (_mouseHeld) _touches.Push(TouchTracker::kMouseFinger, TouchTracker::Action::Move, _mouse);
+                    if (_mouseHeld)
+                        _touches.Push(TouchTracker::kMouseFinger, TouchTracker::Action::Move, _mouse);
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
                     const Vector2 at(e.tfinger.x * float(_width), (1.f - e.tfinger.y) * float(_height));
-                    const int finger = 1 + static_cast<int>(static_cast<unsigned long long>(e.tfinger.fingerId) % 997);
-                    const auto action = e.type == SDL_FINGERDOWN   ? TouchTracker::Action::Down
+                    const int finger =
+                        1 + static_cast<int>(static_cast<unsigned long long>(e.tfinger.fingerId) % 997);
+                    const auto action = e.type == SDL_FINGERDOWN ? TouchTracker::Action::Down
                                         : e.type == SDL_FINGERUP ? TouchTracker::Action::Up
                                                                  : TouchTracker::Action::Move;
                     _touches.Push(finger, action, at);
@@ -305,7 +309,7 @@ private:
     int _width = 0, _height = 0;
 };
 
-}
+}  // namespace
 
 int RunWindowed(World& world, const WindowOptions& options, std::function<void(World&)> beforeFrame) {
     Session session(world, options);
@@ -318,7 +322,7 @@ int RunWindowed(World& world, const WindowOptions& options, std::function<void(W
     return session.Finish();
 }
 
-}
+}  // namespace engine::sdl
 
 namespace engine::sdl {
 
@@ -329,4 +333,4 @@ bool CanOpenWindow() {
     return true;
 }
 
-}
+}  // namespace engine::sdl

@@ -25,4 +25,4 @@ int RunWindowed(World& world, const WindowOptions& options, std::function<void(W
 // Whether this machine has a display a window can open on (tests skip without one).
 bool CanOpenWindow();
 
-}
+}  // namespace engine::sdl

@@ -12,7 +12,7 @@ namespace engine::sdl {
 namespace {
 constexpr double kQueueSeconds = 0.06;
 constexpr double kMaxQueueSeconds = 0.25;
-}
+}  // namespace
 
 SdlAudio::SdlAudio() : _mixer(kSampleRate, 32), _sources(_mixer), _capture(kSampleRate) {}
 
@@ -22,7 +22,8 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::Open() {
     if (_device) return true;
-    if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -39,7 +40,9 @@ bool SdlAudio::Open() {
 void SdlAudio::Frame(AudioSystem& audio, float dt) {
     _sources.Sync(audio);
     int count = 0;
-    const auto queued = [&] { return _device ? static_cast<double>(SDL_GetQueuedAudioSize(_device)) / 2.0 : 0.0; };
+    const auto queued = [&] {
+        return _device ? static_cast<double>(SDL_GetQueuedAudioSize(_device)) / 2.0 : 0.0;
+    };
     if (_capturing || !_device) {
         const double exact = std::max(0.0, static_cast<double>(dt)) * kSampleRate + _carry;
         count = static_cast<int>(std::floor(exact));
@@ -64,4 +67,4 @@ void SdlAudio::Close(AudioSystem& audio) {
     }
 }
 
-}
+}  // namespace engine::sdl

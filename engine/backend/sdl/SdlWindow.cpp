@@ -5,10 +5,14 @@
 namespace engine::sdl {
 
 namespace {
-SDL_Window* W(void* p) { return static_cast<SDL_Window*>(p); }
+SDL_Window* W(void* p) {
+    return static_cast<SDL_Window*>(p);
 }
+}  // namespace
 
-SdlWindow::~SdlWindow() { Close(); }
+SdlWindow::~SdlWindow() {
+    Close();
+}
 
 bool SdlWindow::Open(const std::string& title, int width, int height, bool fullscreen, bool vsync,
                      std::string* error) {
@@ -31,7 +35,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool fulls
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    _window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!_window) return fail("no window");
     _fullscreen = fullscreen;
     _context = SDL_GL_CreateContext(W(_window));
@@ -73,6 +78,8 @@ float SdlWindow::PixelScale() const {
     return w > 0 ? float(dw) / float(w) : 1.f;
 }
 
-unsigned SdlWindow::id() const { return _window ? SDL_GetWindowID(W(_window)) : 0; }
-
+unsigned SdlWindow::id() const {
+    return _window ? SDL_GetWindowID(W(_window)) : 0;
 }
+
+}  // namespace engine::sdl

@@ -7,14 +7,15 @@ namespace engine::sdl {
 // The SDL window with its OpenGL 3.3 core context. SDL types stay inside the
 // .cpp so this header can be included anywhere.
 class SdlWindow {
-public:
+  public:
     SdlWindow() = default;
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Initialises SDL's video and opens the window; false with the reason.
-    bool Open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string* error);
+    bool Open(const std::string& title, int width, int height, bool fullscreen, bool vsync,
+              std::string* error);
     void Close();
     void Swap();
     void ToggleFullscreen();
@@ -25,11 +26,11 @@ public:
     float PixelScale() const;
     unsigned id() const;
 
-private:
+  private:
     void* _window = nullptr;
     void* _context = nullptr;
     bool _fullscreen = false;
     bool _ownsVideo = false;
 };
 
-}
+}  // namespace engine::sdl

@@ -76,4 +76,4 @@ const std::vector<Touch>& TouchTracker::NextFrame(const Touch* extraFirst) {
     return _frame;
 }
 
-}
+}  // namespace engine::sdl

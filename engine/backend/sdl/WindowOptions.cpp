@@ -20,19 +20,20 @@ bool ToInt(const std::string& s, int& out) {
     return ec == std::errc() && p == end;
 }
 
-}
+}  // namespace
 
 Key WindowOptions::KeyByName(const std::string& name) {
     const std::string n = Lower(name);
-    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
+        return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
     if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') {
         return static_cast<Key>(static_cast<int>(Key::Num0) + (n[0] - '0'));
     }
     static const std::pair<const char*, Key> kNames[] = {
-        {"left", Key::Left},     {"right", Key::Right},   {"up", Key::Up},       {"down", Key::Down},
-        {"space", Key::Space},   {"return", Key::Return}, {"enter", Key::Return}, {"escape", Key::Escape},
-        {"esc", Key::Escape},    {"home", Key::Home},     {"tab", Key::Tab},     {"backspace", Key::Backspace},
-        {"f1", Key::F1},         {"f2", Key::F2},         {"f11", Key::F11},     {"f12", Key::F12},
+        {"left", Key::Left},   {"right", Key::Right},   {"up", Key::Up},        {"down", Key::Down},
+        {"space", Key::Space}, {"return", Key::Return}, {"enter", Key::Return}, {"escape", Key::Escape},
+        {"esc", Key::Escape},  {"home", Key::Home},     {"tab", Key::Tab},      {"backspace", Key::Backspace},
+        {"f1", Key::F1},       {"f2", Key::F2},         {"f11", Key::F11},      {"f12", Key::F12},
     };
     for (const auto& [text, key] : kNames) {
         if (n == text) return key;
@@ -45,8 +46,9 @@ bool WindowOptions::ParseKeys(const std::string& text, std::vector<ScriptedKey>&
     std::stringstream list(text);
     std::string entry;
     while (std::getline(list, entry, ',')) {
-        entry.erase(std::remove_if(entry.begin(), entry.end(), [](unsigned char c) { return std::isspace(c); }),
-                    entry.end());
+        entry.erase(
+            std::remove_if(entry.begin(), entry.end(), [](unsigned char c) { return std::isspace(c); }),
+            entry.end());
         if (entry.empty()) continue;
         const auto colon = entry.find(':');
         if (colon == std::string::npos) return false;
@@ -56,9 +58,8 @@ bool WindowOptions::ParseKeys(const std::string& text, std::vector<ScriptedKey>&
         if (k.key == Key::None) return false;
         parsed.push_back(k);
     }
-    std::stable_sort(parsed.begin(), parsed.end(), [](const ScriptedKey& a, const ScriptedKey& b) {
-        return a.frame < b.frame;
-    });
+    std::stable_sort(parsed.begin(), parsed.end(),
+                     [](const ScriptedKey& a, const ScriptedKey& b) { return a.frame < b.frame; });
     out = std::move(parsed);
     return true;
 }
@@ -78,7 +79,8 @@ bool WindowOptions::Parse(std::vector<std::string>& args, std::string* error) {
             fullscreen = true;
         } else if (a == "--no-vsync") {
             vsync = false;
-        } else if (a == "--screenshot" || a == "--audio-out" || a == "--frames" || a == "--keys" || a == "--size") {
+        } else if (a == "--screenshot" || a == "--audio-out" || a == "--frames" || a == "--keys" ||
+                   a == "--size") {
             if (!hasValue) return fail(a + " needs a value");
             const std::string& v = args[++i];
             if (a == "--screenshot") {
@@ -93,8 +95,8 @@ bool WindowOptions::Parse(std::vector<std::string>& args, std::string* error) {
             } else {
                 const auto x = v.find('x');
                 int w = 0, h = 0;
-                if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w <= 0 ||
-                    h <= 0)
+                if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) ||
+                    w <= 0 || h <= 0)
                     return fail("--size needs WIDTHxHEIGHT");
                 width = w;
                 height = h;
@@ -107,4 +109,4 @@ bool WindowOptions::Parse(std::vector<std::string>& args, std::string* error) {
     return true;
 }
 
-}
+}  // namespace engine::sdl

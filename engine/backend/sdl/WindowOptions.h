@@ -44,4 +44,4 @@ struct WindowOptions {
     static Key KeyByName(const std::string& name);
 };
 
-}
+}  // namespace engine::sdl

@@ -16,14 +16,19 @@ constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 std::string Simplified(const std::string& name) {
     std::string out;
     for (char c : name) {
-        if (std::isalpha(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return out;
 }
 
-bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+bool Has(const std::string& text, const char* word) {
+    return text.find(word) != std::string::npos;
+}
 
-Quaternion Euler(float x, float y, float z) { return EulerDegrees(Vector3(x, y, z)); }
+Quaternion Euler(float x, float y, float z) {
+    return EulerDegrees(Vector3(x, y, z));
+}
 
 void Set(CharacterPose::Pose& p, Part part, float x, float y, float z) {
     p.parts[static_cast<size_t>(part)] = Euler(x, y, z);
@@ -34,7 +39,7 @@ float Smooth(float a, float b, float t) {
     return u * u * (3 - 2 * u);
 }
 
-}
+}  // namespace
 
 CharacterPose::Family CharacterPose::FamilyOf(const std::string& clipName) {
     const std::string n = Simplified(clipName);
@@ -47,7 +52,8 @@ CharacterPose::Family CharacterPose::FamilyOf(const std::string& clipName) {
     if (Has(n, "roll") || Has(n, "duck") || Has(n, "slide")) return Family::Roll;
     if (Has(n, "jetpack") || Has(n, "fly") || Has(n, "flypack") || Has(n, "hover") || Has(n, "glide"))
         return Family::Fly;
-    if (Has(n, "jump") || Has(n, "pogo") || Has(n, "spring") || Has(n, "hop") || Has(n, "air")) return Family::Jump;
+    if (Has(n, "jump") || Has(n, "pogo") || Has(n, "spring") || Has(n, "hop") || Has(n, "air"))
+        return Family::Jump;
     if (Has(n, "run") || Has(n, "grind") || Has(n, "dodge") || Has(n, "sprint")) return Family::Run;
     return Family::Idle;
 }
@@ -158,7 +164,8 @@ CharacterPose::Pose CharacterPose::Blend(const Animation& animation) {
         total += s.weight;
         lift += p.lift * s.weight;
         add(root, p.root, s.weight);
-        for (int i = 0; i < kParts; ++i) add(parts[static_cast<size_t>(i)], p.parts[static_cast<size_t>(i)], s.weight);
+        for (int i = 0; i < kParts; ++i)
+            add(parts[static_cast<size_t>(i)], p.parts[static_cast<size_t>(i)], s.weight);
     }
     const auto normal = [](const Vector4& v) {
         const float len = glm::length(v);
@@ -167,7 +174,8 @@ CharacterPose::Pose CharacterPose::Blend(const Animation& animation) {
     if (total > 0) {
         sum.lift = lift / total;
         sum.root = normal(root);
-        for (int i = 0; i < kParts; ++i) sum.parts[static_cast<size_t>(i)] = normal(parts[static_cast<size_t>(i)]);
+        for (int i = 0; i < kParts; ++i)
+            sum.parts[static_cast<size_t>(i)] = normal(parts[static_cast<size_t>(i)]);
     } else {
         sum = PoseOf(Family::Idle, 0);
     }
@@ -180,4 +188,4 @@ CharacterPose::Pose CharacterPose::Blend(const Animation& animation) {
     return sum;
 }
 
-}
+}  // namespace engine::gl

@@ -228,7 +228,7 @@ struct UiVertex {
     float fill;
 };
 
-}
+}  // namespace
 
 struct GlRenderer::State {
     GLuint mesh = 0, sky = 0, color = 0, ui = 0;
@@ -239,9 +239,9 @@ struct GlRenderer::State {
     GLuint uiVao = 0, uiVbo = 0;
     GLuint atlas = 0;
     // mesh uniforms
-    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uEmission = -1, uTextureOffset = -1,
-          uLightDirection = -1, uLightColor = -1, uAmbient = -1, uEye = -1, uFogColor = -1, uFogRange = -1,
-          uUnlit = -1, uBands = -1;
+    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uEmission = -1,
+          uTextureOffset = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uEye = -1,
+          uFogColor = -1, uFogRange = -1, uUnlit = -1, uBands = -1;
     GLint uSkyInverse = -1, uSkyTop = -1, uSkyBottom = -1, uSkyHasCamera = -1, uSkyOffset = -1;
     GLint uColorViewProjection = -1;
     GLint uUiScreen = -1, uUiAtlas = -1;
@@ -268,10 +268,16 @@ struct GlRenderer::State {
 GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::Release() { _s.reset(); }
+void GlRenderer::Release() {
+    _s.reset();
+}
 
-const char* GlRenderer::MeshVertexSource() { return kMeshVertex; }
-const char* GlRenderer::MeshFragmentSource() { return kMeshFragment; }
+const char* GlRenderer::MeshVertexSource() {
+    return kMeshVertex;
+}
+const char* GlRenderer::MeshFragmentSource() {
+    return kMeshFragment;
+}
 
 bool GlRenderer::Init(std::string* error) {
     auto s = std::make_unique<State>();
@@ -312,13 +318,16 @@ bool GlRenderer::Init(std::string* error) {
         s->meshCount[static_cast<size_t>(i)] = static_cast<GLsizei>(v.size());
         glBindVertexArray(s->meshVao[static_cast<size_t>(i)]);
         glBindBuffer(GL_ARRAY_BUFFER, s->meshVbo[static_cast<size_t>(i)]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+                     GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(6 * sizeof(float)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(6 * sizeof(float)));
     }
     glGenVertexArrays(1, &s->emptyVao);
 
@@ -329,7 +338,8 @@ bool GlRenderer::Init(std::string* error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
 
     glGenVertexArrays(1, &s->uiVao);
     glGenBuffers(1, &s->uiVbo);
@@ -338,11 +348,14 @@ bool GlRenderer::Init(std::string* error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenTextures(1, &s->atlas);
@@ -418,7 +431,8 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
                 if (shape != bound) {
                     glBindVertexArray(s.meshVao[static_cast<size_t>(shape)]);
                     const auto p = static_cast<PrimitiveShape>(shape);
-                    const bool flat = p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
+                    const bool flat =
+                        p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
                     glUniform1f(s.uBands, flat ? 0.07f : 0.0f);
                     bound = shape;
                 }
@@ -440,9 +454,11 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
             for (const ParticleDraw& p : list.particles) {
                 const Vector3 r = right * (p.size * 0.5f);
                 const Vector3 u = up * (p.size * 0.5f);
-                const Vector3 c[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+                const Vector3 c[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                                      p.position - r + u};
                 for (int i : {0, 1, 2, 0, 2, 3}) {
-                    s.colorVertices.push_back({c[i].x, c[i].y, c[i].z, p.color.r, p.color.g, p.color.b, p.color.a});
+                    s.colorVertices.push_back(
+                        {c[i].x, c[i].y, c[i].z, p.color.r, p.color.g, p.color.b, p.color.a});
                 }
             }
             glEnable(GL_BLEND);
@@ -452,7 +468,8 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
             glUniformMatrix4fv(s.uColorViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
             glBindVertexArray(s.colorVao);
             glBindBuffer(GL_ARRAY_BUFFER, s.colorVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.colorVertices.size() * sizeof(ColorVertex)),
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(s.colorVertices.size() * sizeof(ColorVertex)),
                          s.colorVertices.data(), GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.colorVertices.size()));
         }
@@ -508,4 +525,4 @@ bool GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& r
     return true;
 }
 
-}
+}  // namespace engine::gl

@@ -15,7 +15,7 @@ namespace engine::gl {
 // batch. Shader bodies avoid anything outside GLSL ES 3.00 so the phone
 // build only swaps the version line. GL types stay out of this header.
 class GlRenderer {
-public:
+  public:
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -35,9 +35,9 @@ public:
     static const char* MeshVertexSource();
     static const char* MeshFragmentSource();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> _s;
 };
 
-}
+}  // namespace engine::gl

@@ -61,11 +61,12 @@ void ParticleField::AppendDraws(std::vector<ParticleDraw>& out) const {
 }
 
 size_t ParticleField::LiveCount() const {
-    return static_cast<size_t>(std::count_if(_pool.begin(), _pool.end(), [](const Particle& p) { return p.lifetime > 0; }));
+    return static_cast<size_t>(
+        std::count_if(_pool.begin(), _pool.end(), [](const Particle& p) { return p.lifetime > 0; }));
 }
 
 void ParticleField::Clear() {
     for (Particle& p : _pool) p.lifetime = 0;
 }
 
-}
+}  // namespace engine::gl

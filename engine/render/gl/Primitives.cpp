@@ -20,8 +20,9 @@ void Box(std::vector<Vertex>& out) {
         float n[3], s[3], t[3];
     };
     static constexpr Face kFaces[] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : kFaces) {
         auto corner = [&](float a, float b) {
@@ -49,8 +50,14 @@ void Lathe(std::vector<Vertex>& out, const std::vector<Ring>& rings, int segment
     auto at = [&](const Ring& ring, int i, float v) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const float c = std::cos(a), s = std::sin(a);
-        return Vertex{ring.r * c, ring.y, ring.r * s, ring.nr * c, ring.ny, ring.nr * s,
-                      static_cast<float>(i) / static_cast<float>(segments), v};
+        return Vertex{ring.r * c,
+                      ring.y,
+                      ring.r * s,
+                      ring.nr * c,
+                      ring.ny,
+                      ring.nr * s,
+                      static_cast<float>(i) / static_cast<float>(segments),
+                      v};
     };
     for (size_t k = 0; k + 1 < rings.size(); ++k) {
         const float v0 = static_cast<float>(k) / static_cast<float>(rings.size() - 1);
@@ -67,10 +74,12 @@ void Cap(std::vector<Vertex>& out, float y, float ny, int segments) {
         const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
         const Vertex centre{0, y, 0, 0, ny, 0, 0.5f, 0.5f};
-        const Vertex p0{0.5f * std::cos(a0), y, 0.5f * std::sin(a0), 0, ny, 0, 0.5f + 0.5f * std::cos(a0),
-                        0.5f + 0.5f * std::sin(a0)};
-        const Vertex p1{0.5f * std::cos(a1), y, 0.5f * std::sin(a1), 0, ny, 0, 0.5f + 0.5f * std::cos(a1),
-                        0.5f + 0.5f * std::sin(a1)};
+        const Vertex p0{
+            0.5f * std::cos(a0),       y, 0.5f * std::sin(a0), 0, ny, 0, 0.5f + 0.5f * std::cos(a0),
+            0.5f + 0.5f * std::sin(a0)};
+        const Vertex p1{
+            0.5f * std::cos(a1),       y, 0.5f * std::sin(a1), 0, ny, 0, 0.5f + 0.5f * std::cos(a1),
+            0.5f + 0.5f * std::sin(a1)};
         out.insert(out.end(), {centre, p0, p1});
     }
 }
@@ -99,8 +108,9 @@ void Wedge(std::vector<Vertex>& out) {
     const Vertex b0{-0.5f, -0.5f, -0.5f, 0, -1, 0, 0, 0}, b1{0.5f, -0.5f, -0.5f, 0, -1, 0, 1, 0},
         b2{0.5f, -0.5f, 0.5f, 0, -1, 0, 1, 1}, b3{-0.5f, -0.5f, 0.5f, 0, -1, 0, 0, 1};
     Quad(out, b0, b1, b2, b3);
-    const Vertex r0{-0.5f, -0.5f, -0.5f, 0, slope, -slope, 0, 0}, r1{0.5f, -0.5f, -0.5f, 0, slope, -slope, 1, 0},
-        r2{0.5f, 0.5f, 0.5f, 0, slope, -slope, 1, 1}, r3{-0.5f, 0.5f, 0.5f, 0, slope, -slope, 0, 1};
+    const Vertex r0{-0.5f, -0.5f, -0.5f, 0, slope, -slope, 0, 0},
+        r1{0.5f, -0.5f, -0.5f, 0, slope, -slope, 1, 0}, r2{0.5f, 0.5f, 0.5f, 0, slope, -slope, 1, 1},
+        r3{-0.5f, 0.5f, 0.5f, 0, slope, -slope, 0, 1};
     Quad(out, r0, r1, r2, r3);
     const Vertex k0{-0.5f, -0.5f, 0.5f, 0, 0, 1, 0, 0}, k1{0.5f, -0.5f, 0.5f, 0, 0, 1, 1, 0},
         k2{0.5f, 0.5f, 0.5f, 0, 0, 1, 1, 1}, k3{-0.5f, 0.5f, 0.5f, 0, 0, 1, 0, 1};
@@ -113,7 +123,7 @@ void Wedge(std::vector<Vertex>& out) {
     }
 }
 
-}
+}  // namespace
 
 std::vector<Vertex> MakePrimitive(PrimitiveShape shape, int segments) {
     segments = std::max(3, segments);
@@ -150,4 +160,4 @@ std::vector<Vertex> MakePrimitive(PrimitiveShape shape, int segments) {
     return out;
 }
 
-}
+}  // namespace engine::gl

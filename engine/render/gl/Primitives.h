@@ -20,4 +20,4 @@ enum class PrimitiveShape { Box, Cylinder, Capsule, Sphere, Quad, Cone, Wedge };
 
 std::vector<Vertex> MakePrimitive(PrimitiveShape shape, int segments = 16);
 
-}
+}  // namespace engine::gl

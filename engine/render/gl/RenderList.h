@@ -55,4 +55,4 @@ struct RenderList {
     }
 };
 
-}
+}  // namespace engine::gl

@@ -36,14 +36,14 @@ std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
     return p;
 }
 
-}
+}  // namespace
 
 bool SceneCollector::Visible(const Matrix4& model) const {
     if (!_cull) return true;
     const Vector3 centre(model[3]);
     // Radius of the unit box after the model's scale.
-    const float radius =
-        0.5f * (glm::length(Vector3(model[0])) + glm::length(Vector3(model[1])) + glm::length(Vector3(model[2])));
+    const float radius = 0.5f * (glm::length(Vector3(model[0])) + glm::length(Vector3(model[1])) +
+                                 glm::length(Vector3(model[2])));
     for (const Vector4& plane : _frustum) {
         if (glm::dot(Vector3(plane), centre) + plane.w < -radius) return false;
     }
@@ -106,8 +106,9 @@ void SceneCollector::Visit(GameObject& object, const Matrix4* parentPosed, Rende
     const Matrix4* world = &object.transform().localToWorldMatrix();
     if (parentPosed || posed) {
         const Matrix4& parent = parentPosed ? *parentPosed
-                                : object.transform().parent() ? object.transform().parent()->localToWorldMatrix()
-                                                              : Matrix4(1);
+                                : object.transform().parent()
+                                    ? object.transform().parent()->localToWorldMatrix()
+                                    : Matrix4(1);
         posedWorld = parent * LocalMatrix(object.transform(), posed);
         world = &posedWorld;
     }
@@ -181,4 +182,4 @@ void SceneCollector::Collect(World& world, int width, int height, float dt, Rend
     _particles.AppendDraws(out.particles);
 }
 
-}
+}  // namespace engine::gl

@@ -26,7 +26,8 @@ bool WritePng(const std::string& path, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         return false;
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) !=
+           0;
 }
 
 bool ReadPng(const std::string& path, Image& out) {
@@ -40,4 +41,4 @@ bool ReadPng(const std::string& path, Image& out) {
     return true;
 }
 
-}
+}  // namespace engine::gl

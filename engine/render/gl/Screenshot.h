@@ -22,4 +22,4 @@ struct Image {
 bool WritePng(const std::string& path, const Image& image);
 bool ReadPng(const std::string& path, Image& out);
 
-}
+}  // namespace engine::gl

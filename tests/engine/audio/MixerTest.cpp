@@ -12,7 +12,9 @@ using engine::audio::Mixer;
 
 namespace {
 
-Mixer::Samples Constant(float value, size_t n) { return std::make_shared<const std::vector<float>>(n, value); }
+Mixer::Samples Constant(float value, size_t n) {
+    return std::make_shared<const std::vector<float>>(n, value);
+}
 
 // Frames mixed until the voice is gone (capped).
 int FramesUntilDone(Mixer& m, Mixer::VoiceId id, int cap = 100000) {
@@ -25,7 +27,7 @@ int FramesUntilDone(Mixer& m, Mixer::VoiceId id, int cap = 100000) {
     return frames;
 }
 
-}
+}  // namespace
 
 TEST(Mixer, PitchSetsHowFastAClipIsUsedUp) {
     struct Case {

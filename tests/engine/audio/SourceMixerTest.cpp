@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class SourceMixerTest : public WorldFixture {
-protected:
+  protected:
     void SetUp() override {
         WorldFixture::SetUp();
         auto clip = std::make_shared<AudioClip>();
@@ -42,7 +42,7 @@ protected:
     AudioSource* source = nullptr;
 };
 
-}
+}  // namespace
 
 TEST_F(SourceMixerTest, PlayingSourceSoundsAndFollowsItsSettings) {
     EXPECT_FLOAT_EQ(Run(10), 0.f) << "nothing plays before Play";

@@ -2,11 +2,10 @@
 // length they describe, glides end where they say, and every shipped recipe makes real sound.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/synth/Synth.h"
 
@@ -29,23 +28,24 @@ float Peak(const std::vector<float>& s) {
     return p;
 }
 
-}
+}  // namespace
 
 TEST(Synth, NoteNamesGiveEqualTemperedFrequencies) {
     struct Case {
         const char* name;
         float hz;
     };
-    const Case cases[] = {{"A4", 440.f},   {"A5", 880.f},  {"C4", 261.63f}, {"C#5", 554.37f}, {"Bb3", 233.08f},
-                          {"a2", 110.f},   {"A", 0.f},     {"H4", 0.f},     {"C#", 0.f},      {"", 0.f},
-                          {"-", 0.f},      {"Cx4", 0.f}};
+    const Case cases[] = {{"A4", 440.f},    {"A5", 880.f}, {"C4", 261.63f}, {"C#5", 554.37f},
+                          {"Bb3", 233.08f}, {"a2", 110.f}, {"A", 0.f},      {"H4", 0.f},
+                          {"C#", 0.f},      {"", 0.f},     {"-", 0.f},      {"Cx4", 0.f}};
     for (const Case& c : cases) EXPECT_NEAR(Synth::NoteFrequency(c.name), c.hz, 0.05f) << c.name;
 }
 
 TEST(Synth, ToneRendersAtItsFrequencyAndLength) {
     const Synth synth(8000);
-    const json recipe = {{"voices", {{{"wave", "sine"}, {"duration", 0.5}, {"freq", 400}, {"release", 0.1},
-                                      {"volume", 0.5}}}}};
+    const json recipe = {
+        {"voices",
+         {{{"wave", "sine"}, {"duration", 0.5}, {"freq", 400}, {"release", 0.1}, {"volume", 0.5}}}}};
     const auto s = synth.Render(recipe);
     EXPECT_EQ(s.size(), 4800u) << "duration plus release";
     EXPECT_NEAR(Frequency(s, 400, 3600, 8000), 400.f, 5.f);
@@ -55,8 +55,9 @@ TEST(Synth, ToneRendersAtItsFrequencyAndLength) {
 
 TEST(Synth, GlideEndsAtItsTargetFrequency) {
     const Synth synth(16000);
-    const json recipe = {{"voices", {{{"wave", "square"}, {"duration", 1.0}, {"freq", 200}, {"freqEnd", 800},
-                                      {"release", 0}}}}};
+    const json recipe = {
+        {"voices",
+         {{{"wave", "square"}, {"duration", 1.0}, {"freq", 200}, {"freqEnd", 800}, {"release", 0}}}}};
     const auto s = synth.Render(recipe);
     EXPECT_NEAR(Frequency(s, 0, 1600, 16000), 215.f, 25.f);
     EXPECT_NEAR(Frequency(s, 14400, 16000, 16000), 760.f, 50.f);
@@ -65,7 +66,8 @@ TEST(Synth, GlideEndsAtItsTargetFrequency) {
 TEST(Synth, TuneStepsThroughItsNotesInBeats) {
     const Synth synth(8000);
     // 120 bpm: a beat is 0.5 s; "A4 - A5:2" is A4 for a beat, a rest, A5 for two beats.
-    const json recipe = {{"bpm", 120}, {"tracks", {{{"wave", "sine"}, {"notes", "A4 - A5:2"}, {"release", 0.01}}}}};
+    const json recipe = {{"bpm", 120},
+                         {"tracks", {{{"wave", "sine"}, {"notes", "A4 - A5:2"}, {"release", 0.01}}}}};
     float length = 0;
     const auto voices = synth.Voices(recipe, &length);
     ASSERT_EQ(voices.size(), 2u);

@@ -25,8 +25,9 @@ TEST(WavFile, SavedRecordingReadsBackExactly) {
 
 TEST(WavFile, RefusesWhatIsNotARecording) {
     const std::string path = (std::filesystem::temp_directory_path() / "laneway-wav-bad.wav").string();
-    for (const std::string& bytes : {std::string(""), std::string("RIFF"), std::string("RIFF\x10\0\0\0WAVEdata\xff\xff\0\0", 20),
-                                    std::string(64, 'x')}) {
+    for (const std::string& bytes :
+         {std::string(""), std::string("RIFF"), std::string("RIFF\x10\0\0\0WAVEdata\xff\xff\0\0", 20),
+          std::string(64, 'x')}) {
         std::ofstream(path, std::ios::binary) << bytes;
         WavFile in;
         EXPECT_FALSE(WavFile::Load(path, in)) << bytes.size() << " bytes";

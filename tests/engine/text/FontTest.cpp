@@ -18,7 +18,7 @@ const Font& Shipped() {
     return font;
 }
 
-}
+}  // namespace
 
 TEST(Font, ShippedFontMeasuresAndScales) {
     const Font& f = Shipped();
@@ -65,7 +65,9 @@ TEST(Font, Utf8DecodesAndUnknownCharactersDrawAsQuestionMarks) {
         {"\xf0\x9f\x98\x80", {0x1f600}},           // 😀
         {"\xc3", {0xfffd}},                        // cut short
         {"\xe2\x28\xa1", {0xfffd, U'(', 0xfffd}},  // bad continuation
-        {"\xff" "a", {0xfffd, U'a'}},
+        {"\xff"
+         "a",
+         {0xfffd, U'a'}},
     };
     for (const Case& c : cases) {
         std::vector<char32_t> got;
@@ -73,7 +75,8 @@ TEST(Font, Utf8DecodesAndUnknownCharactersDrawAsQuestionMarks) {
         EXPECT_EQ(got, c.codes) << c.text;
     }
     const Font& f = Shipped();
-    EXPECT_FLOAT_EQ(f.Measure("\xe2\x82\xac", 20).width, f.Measure("?", 20).width) << "the euro sign is not baked";
+    EXPECT_FLOAT_EQ(f.Measure("\xe2\x82\xac", 20).width, f.Measure("?", 20).width)
+        << "the euro sign is not baked";
     EXPECT_FLOAT_EQ(f.Measure("\xc3\xa9", 20).width, f.Measure("\xc3\xa9", 20).width);
     EXPECT_GT(f.Measure("\xc3\xa9", 20).width, 0.f) << "Latin-1 letters are baked";
 }

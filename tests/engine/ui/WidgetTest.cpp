@@ -52,7 +52,7 @@ TEST(UIWidget, RectFollowsAnchorPivotAndScreenHeight) {
 }
 
 class WidgetTest : public WorldFixture {
-protected:
+  protected:
     template <typename T>
     T& Add(const std::string& name, Transform* parent = nullptr) {
         return world().CreateObject(name, parent).AddComponent<T>();
@@ -141,7 +141,10 @@ TEST_F(WidgetTest, ProgressBarValueStaysInRange) {
     struct Case {
         float set, expected;
     };
-    const Case cases[] = {{0.25f, 0.25f}, {1.5f, 1.f}, {-2.f, 0.f}, {0.5f, 0.5f},
+    const Case cases[] = {{0.25f, 0.25f},
+                          {1.5f, 1.f},
+                          {-2.f, 0.f},
+                          {0.5f, 0.5f},
                           {std::numeric_limits<float>::quiet_NaN(), 0.5f},
                           {std::numeric_limits<float>::infinity(), 0.5f}};
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class SoundManagerTest : public WorldFixture {
-protected:
+  protected:
     void SetUp() override {
         WorldFixture::SetUp();
         manager = &world().CreateObject("SoundManager").AddComponent<SoundManager>();
@@ -36,7 +36,7 @@ protected:
     SoundManager* manager = nullptr;
 };
 
-}
+}  // namespace
 
 TEST_F(SoundManagerTest, InstanceIsTheSceneManager) {
     EXPECT_EQ(SoundManager::Instance(), manager);
@@ -102,7 +102,8 @@ TEST_F(SoundManagerTest, IngameLoopSwitchesTheMusicBetweenRunAndMenu) {
     EXPECT_EQ(manager->music(), "menu") << "stopping the run's music is the menu's music, never silence";
 
     manager->SetLoopState(static_cast<SoundManager::LoopType>(12));
-    EXPECT_EQ(manager->currentLoop(), SoundManager::LoopType::ingame) << "out-of-range loop types are ignored";
+    EXPECT_EQ(manager->currentLoop(), SoundManager::LoopType::ingame)
+        << "out-of-range loop types are ignored";
     manager->SetLoopState(SoundManager::LoopType::none);
     EXPECT_EQ(manager->currentLoop(), SoundManager::LoopType::ingame);
 
@@ -125,8 +126,11 @@ TEST_F(SoundManagerTest, JingleDucksTheMusicAndBringsItBack) {
         float low, high;
     };
     // Fade down over 0.5 s, hold 1 s, fade up over 2 s.
-    const Mark marks[] = {{0.25f, 0.05f, 0.28f}, {0.6f, 0.f, 0.001f}, {1.4f, 0.f, 0.001f},
-                          {2.5f, 0.05f, 0.28f},  {3.7f, 0.3f, 0.3f}};
+    const Mark marks[] = {{0.25f, 0.05f, 0.28f},
+                          {0.6f, 0.f, 0.001f},
+                          {1.4f, 0.f, 0.001f},
+                          {2.5f, 0.05f, 0.28f},
+                          {3.7f, 0.3f, 0.3f}};
     float now = 0;
     for (const Mark& m : marks) {
         StepSeconds(m.at - now);
