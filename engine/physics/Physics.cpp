@@ -52,6 +52,12 @@ void Physics::Unregister(Collider* c) {
     ReleaseContacts(c);
 }
 
+void Physics::ShapeChanged(Collider* c) {
+    for (Entry& e : _entries)
+        if (e.c == c) e.freshLooks = std::max(e.freshLooks, 1);
+    _gridValid = false;
+}
+
 void Physics::Unbucket(Entry& e) const {
     if (e.wide) {
         std::erase(_wide, e.c);
@@ -90,7 +96,8 @@ void Physics::RefreshGrid() const {
     if (_gridValid) return;
     for (Entry& e : _entries) {
         const unsigned v = e.t->version();
-        if (v == e.version && !e.mover) continue;
+        if (v == e.version && !e.mover && e.freshLooks == 0) continue;
+        if (e.freshLooks > 0) --e.freshLooks;
         e.version = v;
         const Bounds& b = e.c->bounds();
         const bool parked = b.max.y < -500.f;

@@ -34,6 +34,8 @@ public:
     void Step();
     // Exit events for every contact of a collider that stops being live.
     void ReleaseContacts(Collider* c);
+    // A collider's shape (size, radius, centre) changed while its transform did not: refile it.
+    void ShapeChanged(Collider* c);
 
     // Casts a ray straight down from origin; hits solid colliders (and triggers when asked) whose
     // layer is in the mask. Returns the nearest hit.
@@ -68,6 +70,7 @@ private:
         bool wide = false;
         bool mover = false;       // looked at every time (its shape changes: the roll squeeze)
         unsigned version = 0;     // transform version when last bucketed
+        int freshLooks = 2;       // looked at in full for its first refreshes (shapes set after adding)
     };
     void RefreshGrid() const;
     void Unbucket(Entry& e) const;

@@ -228,3 +228,19 @@ TEST_F(WorldTest, MoverPressedAgainstAWallStillFallsAlongIt) {
     EXPECT_LE(runner.transform().position().z, 8438.f + 1e-3f);
     EXPECT_TRUE(cc.isGrounded());
 }
+
+TEST_F(WorldTest, ShapeSetAfterAddingIsFoundWhereItReaches) {
+    // A long box whose size is set after it was added reaches far from where it was first filed.
+    auto& wall = world().CreateObject("wall");
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.size = {4, 4, 600};  // reaches z = 300 from its centre at 0
+    world().Frame(1.f / 60);
+    std::vector<Collider*> found;
+    world().physics.OverlapAll(Bounds::FromCenterSize({0, 0, 280}, Vector3(1)), found);
+    EXPECT_EQ(found.size(), 1u);
+    box.size = {4, 4, 2};
+    world().physics.ShapeChanged(&box);
+    found.clear();
+    world().physics.OverlapAll(Bounds::FromCenterSize({0, 0, 280}, Vector3(1)), found);
+    EXPECT_TRUE(found.empty());
+}
