@@ -115,6 +115,21 @@ bool SoundManager::PlayAudioClip(const AudioClipInfo& info) {
     return PlayClip(info.Clip, volume, pitch);
 }
 
+void SoundManager::PlayAudioSource(const std::string& clip, const AudioClipInfo& info) {
+    if (clip.empty() || _inert) return;
+    calls.push_back({Call::Kind::Clip, clip, 0, 0});
+    if (!_effectSource) _effectSource = &NewSource("audioSourceEffect");
+    AudioSource& s = *_effectSource;
+    s.Stop();
+    if (s.clipName != clip) {
+        s.clipName = clip;
+        s.clip = world().audio.GetClip(clip);
+    }
+    s.volume = calls.back().volume = world().random.Range(info.minVolume, info.maxVolume);
+    s.pitch = calls.back().pitch = world().random.Range(info.minPitch, info.maxPitch);
+    s.Play();
+}
+
 void SoundManager::SetLoopState(LoopType type) {
     const int i = static_cast<int>(type);
     if (i < 0 || i >= kLoopCount) return;

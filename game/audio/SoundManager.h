@@ -47,6 +47,9 @@ class SoundManager : public engine::Component {
     bool PlayClip(const std::string& clip, float volume = 1.f, float pitch = 1.f);
     // Plays an authored sound with volume and pitch drawn from its ranges; false when it has no clip.
     bool PlayAudioClip(const AudioClipInfo& info);
+    // Plays a clip on the one effect source, cutting what it played; volume and pitch from `info`'s
+    // ranges. An empty clip name is ignored.
+    void PlayAudioSource(const std::string& clip, const AudioClipInfo& info);
     // Selects the loop that BackgroundSoundChange plays or stops; values outside 0..7 are ignored.
     void SetLoopState(LoopType type);
     LoopType currentLoop() const { return _current; }
@@ -83,6 +86,7 @@ class SoundManager : public engine::Component {
     std::vector<engine::Ref<engine::AudioSource>> _voices;
     std::vector<engine::Ref<engine::AudioSource>> _loops;  // by LoopType, created on first use
     engine::Ref<engine::AudioSource> _musicSource;
+    engine::Ref<engine::AudioSource> _effectSource;
     std::string _music;
     LoopType _current = LoopType::none;
     bool _inert = false;  // a second manager: it hands its calls to the first

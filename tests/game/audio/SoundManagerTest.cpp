@@ -93,6 +93,23 @@ TEST_F(SoundManagerTest, VoicesAreReusedAndTheFirstIsCutWhenAllAreBusy) {
     for (const char* clip : {"jump", "roll", "crash", "stumble"}) EXPECT_EQ(Playing(clip), 1) << clip;
 }
 
+TEST_F(SoundManagerTest, EffectSourcePlaysOneClipAtATime) {
+    AudioClipInfo info;
+    info.minVolume = info.maxVolume = 0.5f;
+    manager->PlayAudioSource("jump", info);
+    manager->PlayAudioSource("roll", info);
+    GameObject* effect = manager->gameObject().FindChild("audioSourceEffect");
+    ASSERT_NE(effect, nullptr);
+    AudioSource* source = effect->GetComponent<AudioSource>();
+    EXPECT_EQ(source->clipName, "roll") << "the second clip cut the first";
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume, 0.5f);
+    EXPECT_EQ(Playing("jump"), 0);
+    manager->PlayAudioSource("", info);
+    EXPECT_EQ(source->clipName, "roll") << "an empty clip is ignored";
+    EXPECT_EQ(manager->calls.size(), 2u);
+}
+
 TEST_F(SoundManagerTest, IngameLoopSwitchesTheMusicBetweenRunAndMenu) {
     manager->SetLoopState(SoundManager::LoopType::ingame);
     manager->BackgroundSoundChange(false);
