@@ -79,14 +79,18 @@ void SoundManager::Start() {
 
 AudioSource* SoundManager::Voice(const std::string& clip) {
     std::erase_if(_voices, [](const engine::Ref<AudioSource>& v) { return !v; });
-    // An idle voice that already holds the clip, else an idle one, else the oldest is cut.
-    AudioSource* idle = nullptr;
+    // An idle voice that already holds the clip; else the first idle one never used ("empty"); else
+    // the last idle one; and with every voice busy, the first voice is cut.
+    AudioSource* empty = nullptr;
+    AudioSource* last = nullptr;
     for (auto& v : _voices) {
         if (v->isPlaying()) continue;
         if (v->clipName == clip) return v.get();
-        if (!idle) idle = v.get();
+        if (!empty && v->gameObject().name == "empty") empty = v.get();
+        last = v.get();
     }
-    if (idle) return idle;
+    if (empty) return empty;
+    if (last) return last;
     if (_voices.empty()) _voices.emplace_back(&NewSource("empty"));
     return _voices.front().get();
 }

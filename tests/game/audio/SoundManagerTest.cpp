@@ -82,7 +82,13 @@ TEST_F(SoundManagerTest, VoicesAreReusedAndTheFirstIsCutWhenAllAreBusy) {
     manager->PlayClip("coin");
     EXPECT_EQ(VoicesHolding("coin"), 2) << "after it ended, a voice that holds the clip is reused";
 
-    for (const char* clip : {"jump", "roll", "crash", "stumble"}) manager->PlayClip(clip);
+    manager->PlayClip("jump");
+    EXPECT_EQ(manager->transform().GetChild(1)->gameObject().name, "coin")
+        << "a fresh voice is taken before one that holds another clip";
+    EXPECT_EQ(manager->transform().GetChild(2)->gameObject().name, "jump");
+    for (const char* clip : {"roll", "crash", "stumble"}) manager->PlayClip(clip);
+    EXPECT_EQ(manager->transform().GetChild(1)->gameObject().name, "stumble")
+        << "with no fresh voice left, the last idle one is taken";
     // All five voices busy, the first one playing the coin. The next sound cuts the first voice.
     ASSERT_EQ(manager->transform().GetChild(0)->gameObject().name, "coin");
     for (const char* clip : {"coin", "jump", "roll", "crash", "stumble"}) EXPECT_EQ(Playing(clip), 1) << clip;
