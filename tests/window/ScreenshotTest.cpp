@@ -80,3 +80,31 @@ TEST_F(WindowTest, FrameShowsSkyGradientLitBoxAndLabel) {
         }
     EXPECT_EQ(green, 0);
 }
+
+TEST_F(WindowTest, ScreenToWorldPointLandsWhereTheObjectIsDrawn) {
+    // What the game converts from a screen position (swipes, effects placed at a touch) must be
+    // drawn at that same position, left and right and up and down alike.
+    Camera& camera = AddCamera({0, 4, -10}, {0, 2, 10}, 40.f);
+    AddLight({0, -1, 0.3f});
+    struct Case {
+        float x, y;  // screen pixels, y up
+        Color color;
+    };
+    const Case cases[] = {
+        {200, 500, Color(1, 0, 0)}, {1100, 150, Color(0, 1, 0)}, {640, 650, Color(0, 0, 1)}};
+    world().MakeCurrent();
+    world().input.screenWidth = 1280;
+    world().input.screenHeight = 720;
+    for (const Case& c : cases) {
+        const Vector3 p = camera.ScreenToWorldPoint({c.x, c.y, 12});
+        MeshRenderer& r = AddMesh("Marker", MeshRenderer::Mesh::Sphere, p, {0.6f, 0.6f, 0.6f}, c.color);
+        r.unlit = true;
+    }
+    const gl::Image image = Shoot("markers.png", 2);
+    for (const Case& c : cases) {
+        const auto px = image.At(int(c.x), 720 - int(c.y));
+        EXPECT_NEAR(px.r, c.color.r * 255, 30) << c.x << "," << c.y;
+        EXPECT_NEAR(px.g, c.color.g * 255, 30) << c.x << "," << c.y;
+        EXPECT_NEAR(px.b, c.color.b * 255, 30) << c.x << "," << c.y;
+    }
+}
