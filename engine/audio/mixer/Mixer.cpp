@@ -37,7 +37,7 @@ Mixer::Voice& Mixer::FreeVoice() {
     return oldestShot ? *oldestShot : *oldest;
 }
 
-Mixer::VoiceId Mixer::Play(Samples samples, float volume, float pitch, bool loop) {
+Mixer::VoiceId Mixer::Play(Samples samples, float volume, float pitch, bool loop, int clipRate) {
     if (!samples || samples->empty()) return 0;
     Voice& v = FreeVoice();
     v.samples = std::move(samples);
@@ -47,6 +47,7 @@ Mixer::VoiceId Mixer::Play(Samples samples, float volume, float pitch, bool loop
     v.position = 0.0;
     v.volume = std::max(0.0f, volume);
     v.pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+    v.rate = clipRate > 0 ? static_cast<double>(clipRate) / _sampleRate : 1.0;
     v.loop = loop;
     return v.id;
 }
@@ -78,7 +79,7 @@ void Mixer::SetLoop(VoiceId id, bool loop) {
 
 float Mixer::Time(VoiceId id) const {
     const Voice* v = Find(id);
-    return v ? static_cast<float>(v->position / _sampleRate) : 0.0f;
+    return v ? static_cast<float>(v->position / (_sampleRate * v->rate)) : 0.0f;
 }
 
 void Mixer::SetMasterVolume(float volume) {
@@ -110,7 +111,7 @@ void Mixer::Mix(float* out, int frames) {
             const float frac = static_cast<float>(v.position - static_cast<double>(at));
             const size_t next = at + 1 < s.size() ? at + 1 : (v.loop ? 0 : at);
             out[i] += gain * (s[at] + (s[next] - s[at]) * frac);
-            v.position += v.pitch;
+            v.position += v.pitch * v.rate;
         }
     }
     // Soft knee above 0.8 so a pile of voices saturates instead of wrapping.

@@ -22,7 +22,8 @@ class Mixer {
 
     // Starts a clip and returns its voice. With every voice busy the oldest
     // one-shot voice is cut (a loop is cut only when nothing else is playing).
-    VoiceId Play(Samples samples, float volume, float pitch, bool loop);
+    // `clipRate` is the clip's sample rate (0: the mixer's own).
+    VoiceId Play(Samples samples, float volume, float pitch, bool loop, int clipRate = 0);
     void Stop(VoiceId id);
     void StopAll();
     bool IsPlaying(VoiceId id) const;
@@ -50,6 +51,7 @@ class Mixer {
         double position = 0.0;
         float volume = 1.0f;
         float pitch = 1.0f;
+        double rate = 1.0;  // clip samples per output sample at pitch 1
         bool loop = false;
     };
 

@@ -39,7 +39,8 @@ SourceMixer::Link* SourceMixer::Find(AudioSource* source) {
 void SourceMixer::Start(Link& link, AudioSource& source) {
     _mixer.Stop(link.voice);
     link.clip = source.clip.get();
-    link.voice = _mixer.Play(SamplesOf(source.clip), source.volume, source.pitch, source.loop);
+    link.voice = _mixer.Play(SamplesOf(source.clip), source.volume, source.pitch, source.loop,
+                             source.clip->sampleRate);
     link.time = kStarted;
     source.time = kStarted;
 }
@@ -55,7 +56,8 @@ void SourceMixer::Sync(AudioSystem& audio) {
     for (AudioSource* s : audio.sources()) {
         s->mixerOwned = true;
         for (const AudioSource::OneShot& shot : s->oneShots()) {
-            _mixer.Play(SamplesOf(shot.clip), shot.volume, shot.pitch, false);
+            if (shot.clip)
+                _mixer.Play(SamplesOf(shot.clip), shot.volume, shot.pitch, false, shot.clip->sampleRate);
         }
         s->oneShots().clear();
         if (!Audible(*s)) continue;

@@ -47,6 +47,16 @@ TEST(Mixer, PitchSetsHowFastAClipIsUsedUp) {
     }
 }
 
+TEST(Mixer, ClipAtAnotherSampleRateKeepsItsLength) {
+    // Half a second of a 22050 Hz clip lasts half a second at 44100 Hz, and its time says so.
+    Mixer m(44100, 2);
+    const auto id = m.Play(Constant(0.1f, 11025), 1.f, 1.f, false, 22050);
+    std::vector<float> out(22050);
+    m.Mix(out.data(), 11025);
+    EXPECT_NEAR(m.Time(id), 0.25f, 1e-3f);
+    EXPECT_NEAR(FramesUntilDone(m, id), 11025, 2);
+}
+
 TEST(Mixer, LoopWrapsAndStopEndsIt) {
     Mixer m(1000, 4);
     const auto id = m.Play(Constant(0.25f, 100), 1.f, 1.f, true);
