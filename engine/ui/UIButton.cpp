@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
@@ -76,7 +75,5 @@ void UIButton::Load(const nlohmann::json& data) {
     JsonRead(data, "dragThreshold", dragThreshold);
     JsonRead(data, "interactable", interactable);
 }
-
-ENGINE_REGISTER_COMPONENT(UIButton);
 
 }  // namespace engine::ui

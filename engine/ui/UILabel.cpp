@@ -1,6 +1,5 @@
 #include "engine/ui/UILabel.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Json.h"
 
 namespace engine::ui {
@@ -39,7 +38,5 @@ void UILabel::Load(const nlohmann::json& data) {
             Log::Warning("Unknown label alignment: " + align);
     }
 }
-
-ENGINE_REGISTER_COMPONENT(UILabel);
 
 }  // namespace engine::ui

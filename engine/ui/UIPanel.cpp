@@ -1,6 +1,5 @@
 #include "engine/ui/UIPanel.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Json.h"
 
 namespace engine::ui {
@@ -9,7 +8,5 @@ void UIPanel::Load(const nlohmann::json& data) {
     JsonRead(data, "depth", depth);
     JsonRead(data, "alpha", alpha);
 }
-
-ENGINE_REGISTER_COMPONENT(UIPanel);
 
 }  // namespace engine::ui

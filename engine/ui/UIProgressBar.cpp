@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Json.h"
 
 namespace engine::ui {
@@ -26,7 +25,5 @@ void UIProgressBar::Load(const nlohmann::json& data) {
     float v = _value;
     if (JsonRead(data, "value", v)) SetValue(v);
 }
-
-ENGINE_REGISTER_COMPONENT(UIProgressBar);
 
 }  // namespace engine::ui

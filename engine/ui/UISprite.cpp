@@ -1,6 +1,5 @@
 #include "engine/ui/UISprite.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Json.h"
 
 namespace engine::ui {
@@ -14,7 +13,5 @@ void UISprite::Load(const nlohmann::json& data) {
     UIWidget::Load(data);
     JsonRead(data, "spriteName", spriteName);
 }
-
-ENGINE_REGISTER_COMPONENT(UISprite);
 
 }  // namespace engine::ui

@@ -6,7 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/text/Font.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UIProgressBar.h"
+#include "engine/ui/UISprite.h"
 
 namespace engine::ui {
 
@@ -110,5 +114,13 @@ void UIWidget::Load(const nlohmann::json& data) {
     JsonRead(data, "color", color);
     JsonRead(data, "depth", depth);
 }
+
+// Every widget type registers here, in the one file any use of a widget links in: registrations
+// spread over the widgets' own files would be dropped from the program with the files nothing calls.
+ENGINE_REGISTER_COMPONENT(UIPanel);
+ENGINE_REGISTER_COMPONENT(UISprite);
+ENGINE_REGISTER_COMPONENT(UILabel);
+ENGINE_REGISTER_COMPONENT(UIButton);
+ENGINE_REGISTER_COMPONENT(UIProgressBar);
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/synth/SoundLibrary.h"
@@ -179,4 +180,36 @@ TEST_F(WidgetTest, LabelTextIsCentredInItsBox) {
     label.shadow = true;
     label.AppendQuads(Context(), quads);
     EXPECT_EQ(quads.size(), 8u + 16u) << "with a shadow every glyph is drawn twice";
+}
+
+TEST_F(WidgetTest, WidgetsLoadFromTemplatesByName) {
+    const auto screen = nlohmann::json::parse(R"({
+        "name": "Screen",
+        "components": [{"type": "UIPanel", "depth": 3, "alpha": 0.5}],
+        "children": [
+            {"name": "Title", "components": [{"type": "UILabel", "text": "Laneway", "fontSize": 48,
+                "anchor": "TopLeft", "pivot": [0, 1], "position": [10, -10], "alignment": "Left"}]},
+            {"name": "Play", "components": [{"type": "UIButton", "text": "Play", "size": [200, 60],
+                "clickSound": "coin", "color": "#336699"}]},
+            {"name": "Bar", "components": [{"type": "UIProgressBar", "value": 2.5}]},
+            {"name": "Icon", "components": [{"type": "UISprite", "spriteName": "coin", "anchor": "BottomRight"}]}
+        ]})");
+    GameObject* root = world().InstantiateJson(screen);
+    ASSERT_NE(root, nullptr);
+    const UIPanel* panel = root->GetComponent<UIPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->depth, 3);
+    const UILabel* title = root->FindChild("Title")->GetComponent<UILabel>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "Laneway");
+    EXPECT_EQ(title->anchor, Vector2(0, 1));
+    EXPECT_EQ(title->alignment, UILabel::Alignment::Left);
+    const UIButton* play = root->FindChild("Play")->GetComponent<UIButton>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->clickSound, "coin");
+    EXPECT_EQ(play->size, Vector2(200, 60));
+    EXPECT_NEAR(play->color.b, 0.6f, 0.01f);
+    EXPECT_FLOAT_EQ(root->FindChild("Bar")->GetComponent<UIProgressBar>()->value(), 1.f);
+    EXPECT_EQ(root->FindChild("Icon")->GetComponent<UISprite>()->anchor, Vector2(1, 0));
+    ExpectNoErrors();
 }
