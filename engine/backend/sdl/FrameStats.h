@@ -6,7 +6,9 @@
 namespace engine::sdl {
 
 // Frame times of a windowed session, kept whole so the percentiles printed by
-// --stats are exact. Capacity is reserved up front so recording a frame does
+// --stats are exact. A frame's time is its work: events, the world's frame,
+// audio, drawing and the buffer swap (which waits for the display when vsync
+// is on), without the sleep that holds the rate at 60 frames a second. Capacity is reserved up front so recording a frame does
 // not allocate in the steady state of a normal-length session.
 class FrameStats {
   public:
