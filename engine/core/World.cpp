@@ -219,13 +219,14 @@ void World::FlushDestroyed() {
 
 void World::RunStarts() {
     if (_toStart.empty()) return;
-    auto batch = std::move(_toStart);
+    _startBatch.swap(_toStart);  // both keep their capacity: no allocation once warmed up
     _toStart.clear();
-    for (Component* c : batch) {
+    for (Component* c : _startBatch) {
         if (c->_dead || c->_started || !c->_enabledCalled) continue;
         c->_started = true;
         c->Start();
     }
+    _startBatch.clear();
 }
 
 void World::Frame(float realDelta) {

@@ -17,7 +17,8 @@ public:
     // The same for the jetpack's loop.
     static void FlypackLoop(bool on);
 
-    // What was asked, in order: clip names, and "magnet:on" / "magnet:off" and "flypack:on" / "flypack:off" for the loops.
+    // What was asked, in order: clip names, and "magnet:on" / "magnet:off", "flypack:on" / "flypack:off"
+    // for the loops.
     std::vector<std::string> calls;
     int Count(const std::string& call) const;
 };

@@ -18,7 +18,7 @@ CharacterAttachmentGrant& CharacterAttachmentGrant::Instance() {
 }
 
 const std::vector<std::string>& CharacterAttachmentGrant::Kinds() {
-    static const std::vector<std::string> kinds{"jetpack", "headstart", "pogo",  "magnet",
+    static const std::vector<std::string> kinds{"jetpack",    "headstart",  "pogo",  "magnet",
                                                 "multiplier", "supershoes", "helmet"};
     return kinds;
 }
@@ -65,7 +65,8 @@ void CharacterAttachmentGrant::Fire(const std::string& kind) {
         if (auto* a = attachments->SuperShoes()) attachments->Add(*a);
     } else if (kind == "helmet") {
         PlayerInfo& profile = PlayerInfo::Instance();
-        if (profile.GetUpgradeAmount(PropType::helmet) < 1) profile.IncreaseUpgradeAmount(PropType::helmet, 1);
+        if (profile.GetUpgradeAmount(PropType::helmet) < 1)
+            profile.IncreaseUpgradeAmount(PropType::helmet, 1);
         if (auto* a = attachments->Helmet()) attachments->Add(*a);
     }
 }

@@ -36,7 +36,9 @@ void CoinMagnetAttachment::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "pullSpeed", pullSpeed);
 }
 
-void CoinMagnetAttachment::Start() { FindParts(); }
+void CoinMagnetAttachment::Start() {
+    FindParts();
+}
 
 void CoinMagnetAttachment::FindParts() {
     character = Character::Instance();
@@ -46,7 +48,8 @@ void CoinMagnetAttachment::FindParts() {
         if (engine::GameObject* volume = FindCharacterPart("coinMagnetCollider"))
             character->coinMagnetCollider = volume->GetComponent<OnTriggerObject>();
     coinMagnetCollider = character->coinMagnetCollider;
-    if (PickupParticles* particles = character->CharacterPickupParticleSystem.get()) coinEFX = particles->coinEffect.target;
+    if (PickupParticles* particles = character->CharacterPickupParticleSystem.get())
+        coinEFX = particles->coinEffect.target;
     if (engine::GameObject* model = character->characterModel.get())
         characterAnimation = model->GetComponentInChildren<engine::Animation>(true);
     if (engine::Animation* anim = characterAnimation.get()) {
@@ -60,7 +63,8 @@ void CoinMagnetAttachment::FindParts() {
 }
 
 void CoinMagnetAttachment::OnDestroy() {
-    if (OnTriggerObject* relay = coinMagnetCollider.get(); relay && triggerHandle) relay->OnEnter.Remove(triggerHandle);
+    if (OnTriggerObject* relay = coinMagnetCollider.get(); relay && triggerHandle)
+        relay->OnEnter.Remove(triggerHandle);
     triggerHandle = 0;
 }
 
@@ -107,7 +111,8 @@ void CoinMagnetAttachment::After() {
         if (auto* volume = relay->gameObject().GetComponent<engine::Collider>()) volume->SetEnabled(false);
     isActive = false;
     SetPartVisible(meshCoinMagnet.get(), false);
-    if (engine::GameObject* efx = coinEFX.get()) efx->transform().SetLocalPosition(PickupParticles::coinEfxOffset);
+    if (engine::GameObject* efx = coinEFX.get())
+        efx->transform().SetLocalPosition(PickupParticles::coinEfxOffset);
     SetHoldMagnet(false);
     CharacterAttachmentAudio::MagnetLoop(false);
 }
@@ -133,8 +138,10 @@ void CoinMagnetAttachment::CoinTriggerHit(engine::Collider& collider) {
     collider.SetEnabled(false);
     if (engine::Collider* own = coin->pickupCollider.get()) own->SetEnabled(false);
     engine::Vector3 from = c->transform().position();
-    if (engine::CharacterController* controller = c->characterController.get()) from = controller->transform().position();
-    const float duration = CoinMagnetPull::Duration(glm::length(coin->transform().position() - from), pullSpeed);
+    if (engine::CharacterController* controller = c->characterController.get())
+        from = controller->transform().position();
+    const float duration =
+        CoinMagnetPull::Duration(glm::length(coin->transform().position() - from), pullSpeed);
     engine::GameObject* glow = coin->glow ? &coin->glow->gameObject() : nullptr;
     engine::Ref<Character> runner = c;
     StartSequence(CoinMagnetPull::Run(
@@ -145,4 +152,3 @@ void CoinMagnetAttachment::CoinTriggerHit(engine::Collider& collider) {
         },
         pulls));
 }
-

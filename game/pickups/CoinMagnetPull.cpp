@@ -17,8 +17,8 @@ float CoinMagnetPull::Duration(float distance, float pullSpeed) {
 
 engine::Sequence CoinMagnetPull::Run(engine::Ref<Coin> coin, engine::Ref<engine::GameObject> moved,
                                      engine::Ref<engine::GameObject> glow, float duration,
-                                     std::function<engine::Vector3()> target, std::function<void(Coin&)> arrived,
-                                     std::shared_ptr<int> running) {
+                                     std::function<engine::Vector3()> target,
+                                     std::function<void(Coin&)> arrived, std::shared_ptr<int> running) {
     // Tidies up however the pull ends, also when the sequence is stopped from outside.
     struct Guard {
         std::shared_ptr<int> running;
@@ -51,7 +51,8 @@ engine::Sequence CoinMagnetPull::Run(engine::Ref<Coin> coin, engine::Ref<engine:
         const float t = duration > 0 ? engine::Clamp01((engine::Time::time() - startTime) / duration) : 1.f;
         const engine::Vector3 to = target();
         m->transform().SetPosition(engine::Lerp(start, to, t * t));
-        if (engine::GameObject* g = glow.get()) g->transform().SetPosition(engine::Lerp(glowStart, to, t * t));
+        if (engine::GameObject* g = glow.get())
+            g->transform().SetPosition(engine::Lerp(glowStart, to, t * t));
         if (t >= 1) break;
         co_await engine::NextFrame();
     }

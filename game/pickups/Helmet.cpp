@@ -26,8 +26,8 @@
 ENGINE_REGISTER_COMPONENT(Helmet);
 
 namespace {
-constexpr std::array<std::string_view, 9> kAbilityNames{"None",       "Jumper", "Lowrider", "HighSpeed", "Speed",
-                                                        "DoubleJump", "Glider", "Teleport", "Vanity"};
+constexpr std::array<std::string_view, 9> kAbilityNames{
+    "None", "Jumper", "Lowrider", "HighSpeed", "Speed", "DoubleJump", "Glider", "Teleport", "Vanity"};
 
 std::optional<Helmet::HelmAbility> ParseAbility(const std::string& name) {
     for (std::size_t i = 0; i < kAbilityNames.size(); ++i)
@@ -122,7 +122,9 @@ void Helmet::OnDestroy() {
     gameEndedHandle = 0;
 }
 
-bool Helmet::CanRestart() const { return !recovering && !isInCooldown; }
+bool Helmet::CanRestart() const {
+    return !recovering && !isInCooldown;
+}
 
 std::string Helmet::GetHelmet() const {
     auto it = helmetThatMatchHelmType.find(GetCurrentEquippedHelmet());
@@ -134,9 +136,13 @@ const std::vector<Helmet::HelmetSelection::CustomSet>* Helmet::GetCustomSets(Hel
     return it == HelmtypeCustomSets.end() ? nullptr : &it->second;
 }
 
-Helmets::HelmType Helmet::GetCurrentEquippedHelmet() const { return HelmetManager::Instance().CurrentlyEquippedHelmet(); }
+Helmets::HelmType Helmet::GetCurrentEquippedHelmet() const {
+    return HelmetManager::Instance().CurrentlyEquippedHelmet();
+}
 
-engine::GameObject* Helmet::CurrentModel() const { return helm.get(); }
+engine::GameObject* Helmet::CurrentModel() const {
+    return helm.get();
+}
 
 void Helmet::EndCooldown() {
     isActive = false;
@@ -159,8 +165,10 @@ engine::Sequence Helmet::Sequence() {
 
     const StopFlag how = stop;
     if (Trace::On())
-        Trace::Write("powerup", {{"kind", "helmet"},
-                                 {"state", how == StopFlag::None ? "end" : (how == StopFlag::Halt ? "crash" : "stopped")}});
+        Trace::Write(
+            "powerup",
+            {{"kind", "helmet"},
+             {"state", how == StopFlag::None ? "end" : (how == StopFlag::Halt ? "crash" : "stopped")}});
     EndHelmet();
     if (how == StopFlag::None) ExpiryEffects();
     if (how == StopFlag::HaltQuietly) {
@@ -198,7 +206,8 @@ engine::Sequence Helmet::Sequence() {
         }
     }
     if (Character* c = Character::Instance())
-        if (engine::ParticleSystem* crash = c->helmetCrashParticleSystem.get()) crash->gameObject().SetActive(false);
+        if (engine::ParticleSystem* crash = c->helmetCrashParticleSystem.get())
+            crash->gameObject().SetActive(false);
     recovering = false;
     recoveryCutShort = false;
 }
@@ -230,11 +239,13 @@ void Helmet::StartHelmet() {
     OnSwitchToHelmet.Invoke(helm.get(), abilities);
     CharacterAttachmentAudio::Play(StartSound);
     if (c)
-        if (PickupParticles* particles = c->CharacterPickupParticleSystem.get()) particles->PickedupDefaultPowerUp();
+        if (PickupParticles* particles = c->CharacterPickupParticleSystem.get())
+            particles->PickedupDefaultPowerUp();
     if (c) c->immuneToCriticalHit = true;
     stop = StopFlag::None;
     if (Trace::On())
-        Trace::Write("powerup", {{"kind", "helmet"}, {"state", "start"},
+        Trace::Write("powerup", {{"kind", "helmet"},
+                                 {"state", "start"},
                                  {"type", std::string(Helmets::ToString(GetCurrentEquippedHelmet()))}});
 }
 
@@ -289,7 +300,9 @@ void Helmet::RecoveryJump() {
     c->verticalSpeed = c->CalculateJumpVerticalSpeed(10);
 }
 
-void Helmet::PlayCrashSound() { CharacterAttachmentAudio::Play(CrashSound); }
+void Helmet::PlayCrashSound() {
+    CharacterAttachmentAudio::Play(CrashSound);
+}
 
 void Helmet::DestroyHelm() {
     if (engine::GameObject* model = helm.get()) world().Destroy(*model);
@@ -301,7 +314,8 @@ void Helmet::DestroyHelm() {
 
 std::vector<Helmet::HelmAbility> Helmet::SetupAbilitys(engine::GameObject* model) {
     // The flags of an earlier helmet never carry over into this one.
-    isDoubleJump = isGlider = isHighSpeedHelm = isJumper = isLowrider = isSpeedHelm = isTeleporter = isVanity = false;
+    isDoubleJump = isGlider = isHighSpeedHelm = isJumper = isLowrider = isSpeedHelm = isTeleporter =
+        isVanity = false;
     std::vector<HelmAbility> result;
     const Helmets::HelmType type = GetCurrentEquippedHelmet();
     const auto* sets = GetCustomSets(type);
@@ -326,7 +340,8 @@ std::vector<Helmet::HelmAbility> Helmet::SetupAbilitys(engine::GameObject* model
 void Helmet::ApplySet(const HelmetSelection::CustomSet& set, engine::GameObject* model) {
     auto addModule = [&](const std::string& templ) {
         if (templ.empty() || !model) return;
-        if (engine::GameObject* module = world().Instantiate(templ, &model->transform())) moduleModels.emplace_back(module);
+        if (engine::GameObject* module = world().Instantiate(templ, &model->transform()))
+            moduleModels.emplace_back(module);
     };
     addModule(set.modelTemplate);
     addModule(set.VanityFxTemplate);
@@ -365,11 +380,17 @@ void Helmet::ApplySet(const HelmetSelection::CustomSet& set, engine::GameObject*
             isGlider = true;
             if (LongMagnet* magnet = longMagnet.get()) magnet->Activate(this);
             if (model)
-                if (HelmetGlider* glider = model->GetComponentInChildren<HelmetGlider>(true)) glider->RegisterEvents();
+                if (HelmetGlider* glider = model->GetComponentInChildren<HelmetGlider>(true))
+                    glider->RegisterEvents();
             break;
-        case HelmAbility::Teleport: isTeleporter = true; break;
-        case HelmAbility::Vanity: isVanity = true; break;
-        case HelmAbility::None: break;
+        case HelmAbility::Teleport:
+            isTeleporter = true;
+            break;
+        case HelmAbility::Vanity:
+            isVanity = true;
+            break;
+        case HelmAbility::None:
+            break;
     }
 }
 
@@ -437,7 +458,8 @@ void Helmet::Refresh() {
     Character* c = Character::Instance();
     if (c) {
         c->immuneToCriticalHit = true;
-        if (engine::CharacterController* controller = c->characterController.get()) controller->SetEnabled(true);
+        if (engine::CharacterController* controller = c->characterController.get())
+            controller->SetEnabled(true);
         if (engine::CapsuleCollider* capsule = c->characterCollider.get()) capsule->SetEnabled(true);
     }
     SetHelmetRootActive(true);

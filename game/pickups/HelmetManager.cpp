@@ -2,9 +2,13 @@
 
 #include "engine/core/World.h"
 
-HelmetManager& HelmetManager::Instance() { return engine::World::Current().Service<HelmetManager>(); }
+HelmetManager& HelmetManager::Instance() {
+    return engine::World::Current().Service<HelmetManager>();
+}
 
-Helmets::HelmType HelmetManager::CurrentlyEquippedHelmet() const { return currentHelmet; }
+Helmets::HelmType HelmetManager::CurrentlyEquippedHelmet() const {
+    return currentHelmet;
+}
 
 bool HelmetManager::IsCustomSetEquippedForHelm(Helmets::HelmType type, int themeIndex) const {
     if (themeIndex < 0 || themeIndex > 1) return false;

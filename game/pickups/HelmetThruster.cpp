@@ -10,12 +10,14 @@ ENGINE_REGISTER_COMPONENT(helmetThruster);
 
 void helmetThruster::Load(const nlohmann::json& data) {
     std::string style;
-    if (engine::JsonRead(data, "jumpStyle", style)) _jumpStyle = style == "Double" ? JumpStyle::Double : JumpStyle::Super;
+    if (engine::JsonRead(data, "jumpStyle", style))
+        _jumpStyle = style == "Double" ? JumpStyle::Double : JumpStyle::Super;
     engine::JsonRead(data, "clip", clip);
 }
 
 void helmetThruster::Initialize() {
-    for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(false);
+    for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        r->SetEnabled(false);
     for (engine::Animation* anim : gameObject().GetComponentsInChildren<engine::Animation>(true))
         if (engine::Animation::State* state = anim->GetState(clip)) {
             state->enabled = true;

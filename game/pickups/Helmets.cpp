@@ -4,14 +4,15 @@
 #include <cctype>
 
 namespace {
-constexpr std::array<std::string_view, 14> kNames{"notset", "normal", "bouncer", "stubby", "hotrod",
+constexpr std::array<std::string_view, 14> kNames{"notset",  "normal", "bouncer", "stubby", "hotrod",
                                                   "twinjet", "blink",  "shiny",   "retro",  "rocket",
-                                                  "skater", "daisy",  "ninja",   "glider"};
+                                                  "skater",  "daisy",  "ninja",   "glider"};
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 }  // namespace

@@ -21,9 +21,13 @@ LongMagnet* LongMagnet::Instance() {
     return world ? world->FindObjectOfType<LongMagnet>(true) : nullptr;
 }
 
-void LongMagnet::Load(const nlohmann::json& data) { engine::JsonRead(data, "pullSpeed", pullSpeed); }
+void LongMagnet::Load(const nlohmann::json& data) {
+    engine::JsonRead(data, "pullSpeed", pullSpeed);
+}
 
-void LongMagnet::Start() { Connect(); }
+void LongMagnet::Start() {
+    Connect();
+}
 
 void LongMagnet::Connect() {
     FindRelay();
@@ -52,7 +56,8 @@ void LongMagnet::FindRelay() {
 void LongMagnet::OnDestroy() {
     if (Game* g = game.get(); g && isInGameHandle) g->IsInGame.OnChange.Remove(isInGameHandle);
     if (suctionHandle) longMagnetSuction.OnChange.Remove(suctionHandle);
-    if (OnTriggerObject* relay = coinMagnetCollider.get(); relay && triggerHandle) relay->OnEnter.Remove(triggerHandle);
+    if (OnTriggerObject* relay = coinMagnetCollider.get(); relay && triggerHandle)
+        relay->OnEnter.Remove(triggerHandle);
 }
 
 void LongMagnet::SetTrigger(bool on) {
@@ -68,7 +73,9 @@ void LongMagnet::Activate(const void* holder) {
     longMagnetSuction.Add(holder);
 }
 
-void LongMagnet::Deactivate(const void* holder) { longMagnetSuction.Remove(holder); }
+void LongMagnet::Deactivate(const void* holder) {
+    longMagnetSuction.Remove(holder);
+}
 
 bool LongMagnet::ShouldBeActive() const {
     if (Helmet* helmet = Helmet::Instance();
@@ -79,7 +86,8 @@ bool LongMagnet::ShouldBeActive() const {
 }
 
 engine::Vector3 LongMagnet::PullTarget() const {
-    if (engine::GameObject* shoes = meshSuperShoes.get()) return shoes->transform().position() + engine::Vector3(0, -6, 0);
+    if (engine::GameObject* shoes = meshSuperShoes.get())
+        return shoes->transform().position() + engine::Vector3(0, -6, 0);
     if (Character* c = character.get()) return c->transform().position();
     return transform().position();
 }
@@ -101,7 +109,8 @@ void LongMagnet::CoinHit(engine::Collider& collider) {
         engine::Vector3 from = c->transform().position();
         if (engine::CharacterController* controller = c->characterController.get())
             from = controller->transform().position();
-        const float duration = CoinMagnetPull::Duration(glm::length(moved->transform().position() - from), pullSpeed);
+        const float duration =
+            CoinMagnetPull::Duration(glm::length(moved->transform().position() - from), pullSpeed);
         engine::Ref<Character> runner = c;
         StartSequence(CoinMagnetPull::Run(
             coin, moved, nullptr, duration, [this] { return PullTarget(); },

@@ -33,4 +33,6 @@ void ScoreMultiplierAttachment::EveryFrame() {
     ratio = startDuration > 0 && Powerup ? Powerup->timeLeft / startDuration : 0;
 }
 
-void ScoreMultiplierAttachment::After() { PlayerInfo::Instance().SetDoubleScore(false); }
+void ScoreMultiplierAttachment::After() {
+    PlayerInfo::Instance().SetDoubleScore(false);
+}

@@ -35,12 +35,17 @@ bool IsHeadstartType(PropType t) {
     return t == PropType::headstart || t == PropType::turboHeadstart1 || t == PropType::turboHeadstart2;
 }
 
-float Now() { return engine::Time::time(); }
+float Now() {
+    return engine::Time::time();
+}
+
+float Dt() {
+    return engine::Time::deltaTime();
+}
 
 void ShowJetpack(bool visible) {
     CharacterAttachment::SetPartVisible(CharacterAttachment::FindCharacterPart("meshJetpack"), visible);
 }
-float Dt() { return engine::Time::deltaTime(); }
 
 void ReadCurve(const nlohmann::json& d, const char* key, engine::AnimationCurve& curve) {
     auto it = d.find(key);
@@ -100,13 +105,15 @@ void Flypack::Start() {
         turboHeadstartPickups[i] = copy;
         pickupLists[i].clear();
         for (engine::Transform* child : copy->transform().children())
-            if (IPickup* p = child->gameObject().GetComponentInChildren<IPickup>(true)) pickupLists[i].emplace_back(p);
+            if (IPickup* p = child->gameObject().GetComponentInChildren<IPickup>(true))
+                pickupLists[i].emplace_back(p);
         copy->SetActive(false);
     }
 }
 
 void Flypack::OnDestroy() {
-    if (Game* game = subscribedGame.get(); game && stageMenuHandle) game->OnStageMenuSequence.Remove(stageMenuHandle);
+    if (Game* game = subscribedGame.get(); game && stageMenuHandle)
+        game->OnStageMenuSequence.Remove(stageMenuHandle);
     stageMenuHandle = 0;
 }
 
@@ -233,7 +240,8 @@ bool Flypack::StartFlight() {
     Running* running = game->running.get();
     startAimOffset = running ? running->cameraAimOffset : cameraAimOffset;
     startY = characterPosition.y;
-    if (engine::CharacterController* controller = c->characterController.get()) controller->detectCollisions = false;
+    if (engine::CharacterController* controller = c->characterController.get())
+        controller->detectCollisions = false;
     if (engine::CapsuleCollider* capsule = c->characterCollider.get()) capsule->SetEnabled(false);
     cameraX = SmoothDampFloat(cameraPosition.x, smoothCameraXDuration);
     newflyHeight = characterPosition.y;
@@ -247,8 +255,8 @@ bool Flypack::StartFlight() {
 
     flyAheadDistance = flypackSpeed * flyAheadDuration;
     const float requested = flyAheadDistance + flypackSpeed * flyingDuration;
-    flypackDistance =
-        track->LayJetpackPieces(c->z, requested) - stopBeforeLandingChunkDistance * game->NormalizedGameSpeed();
+    flypackDistance = track->LayJetpackPieces(c->z, requested) -
+                      stopBeforeLandingChunkDistance * game->NormalizedGameSpeed();
     const float total = flypackDistance / flypackSpeed;
     extendedFlyDuration = total - flyAheadDuration;
     const float cruiseDistance = extendedFlyDuration * flypackSpeed;
@@ -263,7 +271,9 @@ bool Flypack::StartFlight() {
     rememberedCameraPosition = cameraPosition;
     rememberedCameraTarget = camera ? camera->target : characterPosition;
     if (Trace::On())
-        Trace::Write("powerup", {{"kind", std::string(ToString(powerType))}, {"state", "start"}, {"z", c->z},
+        Trace::Write("powerup", {{"kind", std::string(ToString(powerType))},
+                                 {"state", "start"},
+                                 {"z", c->z},
                                  {"landingZ", landingZ}});
     OnFlyAheadStart.Invoke();
     return true;
@@ -317,7 +327,8 @@ void Flypack::CheckCeiling() {
         if (engine::GameObject* effect = world().Find(ceilingBrickExpolsion)) {
             effect->SetActive(true);
             effect->transform().SetPosition(c->transform().position());
-            if (auto* particles = effect->GetComponentInChildren<engine::ParticleSystem>(true)) particles->Play();
+            if (auto* particles = effect->GetComponentInChildren<engine::ParticleSystem>(true))
+                particles->Play();
         }
     c->ForceLeaveSubway();
     InitAssets::SetSceneFogRate(1);
@@ -397,7 +408,8 @@ void Flypack::ExtendHeadstart() {
     landingZ = c->z + length;
     landingTime = Now() + std::max(0.f, extendedFlyDuration);
     profile.UseUpgrade(type);
-    if (Trace::On()) Trace::Write("powerup", {{"kind", std::string(ToString(type))}, {"state", "extend"}, {"z", c->z}});
+    if (Trace::On())
+        Trace::Write("powerup", {{"kind", std::string(ToString(type))}, {"state", "extend"}, {"z", c->z}});
 }
 
 void Flypack::Land() {
@@ -412,7 +424,8 @@ void Flypack::Land() {
     ShowJetpack(false);
     if (CharacterCamera* camera = CharacterCamera::Instance()) camera->ResetShake();
     if (c) {
-        if (engine::CharacterController* controller = c->characterController.get()) controller->detectCollisions = true;
+        if (engine::CharacterController* controller = c->characterController.get())
+            controller->detectCollisions = true;
         c->verticalSpeed = c->CalculateJumpVerticalSpeed(0);
     }
     RevertFOV();
@@ -426,8 +439,10 @@ void Flypack::Land() {
     else if (headStart)
         rampType = PropType::headstart;
     if (game && rampType != PropType::_notset)
-        game->internalStartTime -= game->speed.rampUpDuration * PlayerInfo::Instance().GetPowerupLandSpeed(rampType);
-    if (Trace::On() && c) Trace::Write("powerup", {{"kind", std::string(ToString(powerType))}, {"state", "land"}, {"z", c->z}});
+        game->internalStartTime -=
+            game->speed.rampUpDuration * PlayerInfo::Instance().GetPowerupLandSpeed(rampType);
+    if (Trace::On() && c)
+        Trace::Write("powerup", {{"kind", std::string(ToString(powerType))}, {"state", "land"}, {"z", c->z}});
 
     turboHeadstart = 0;
     currentHeadstartTime = 0;
@@ -446,7 +461,8 @@ void Flypack::Abort() {
     CharacterAttachmentAudio::FlypackLoop(false);
     ShowJetpack(false);
     if (Character* c = Character::Instance()) {
-        if (engine::CharacterController* controller = c->characterController.get()) controller->detectCollisions = true;
+        if (engine::CharacterController* controller = c->characterController.get())
+            controller->detectCollisions = true;
         if (engine::CapsuleCollider* capsule = c->characterCollider.get()) capsule->SetEnabled(true);
     }
     if (InAirCoinsManager* coins = InAirCoinsManager::Instance()) coins->ReleaseCoins();
@@ -516,10 +532,20 @@ void Flypack::PlacePickups(float z) {
     float rowZ = z;
     float height = 0;
     switch (turboHeadstart) {
-        case 0: rowZ = z - 30; height = flyHeight - 5; break;
-        case 1: rowZ = z - 75; height = TurboHeadstart1FlyHeight - 5; break;
-        case 2: rowZ = z - 70; height = TurboHeadstart2FlyHeight - 5; break;
-        default: break;
+        case 0:
+            rowZ = z - 30;
+            height = flyHeight - 5;
+            break;
+        case 1:
+            rowZ = z - 75;
+            height = TurboHeadstart1FlyHeight - 5;
+            break;
+        case 2:
+            rowZ = z - 70;
+            height = TurboHeadstart2FlyHeight - 5;
+            break;
+        default:
+            break;
     }
     std::vector<int> drawn;
     for (std::size_t i = 0; i < turboHeadstartPickups.size(); ++i) {

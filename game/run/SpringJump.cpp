@@ -26,7 +26,9 @@
 ENGINE_REGISTER_COMPONENT(SpringJump);
 
 namespace {
-float Dt() { return engine::Time::deltaTime(); }
+float Dt() {
+    return engine::Time::deltaTime();
+}
 
 void ReadCurve(const nlohmann::json& d, const char* key, engine::AnimationCurve& curve) {
     auto it = d.find(key);
@@ -41,7 +43,9 @@ void ReadCurve(const nlohmann::json& d, const char* key, engine::AnimationCurve&
     }
 }
 
-engine::GameObject* BlobShadow(Character& c) { return c.gameObject().FindChild("blobShadow"); }
+engine::GameObject* BlobShadow(Character& c) {
+    return c.gameObject().FindChild("blobShadow");
+}
 
 void ShowPogo(bool visible) {
     CharacterAttachment::SetPartVisible(CharacterAttachment::FindCharacterPart("meshPogostick"), visible);
@@ -123,7 +127,8 @@ void SpringJump::BuildWeightedList() {
     for (const auto& entry : weightList) {
         const Upgrade* row = Upgrades::Instance().Find(entry.type);
         if (!row) {
-            engine::Log::Warning("No upgrade row for the pogo landing pickup " + entry.pickupName + ": weight 0");
+            engine::Log::Warning("No upgrade row for the pogo landing pickup " + entry.pickupName +
+                                 ": weight 0");
             continue;
         }
         for (const auto& p : list) {
@@ -135,7 +140,8 @@ void SpringJump::BuildWeightedList() {
 }
 
 void SpringJump::OnDestroy() {
-    if (Game* game = subscribedGame.get(); game && stageMenuHandle) game->OnStageMenuSequence.Remove(stageMenuHandle);
+    if (Game* game = subscribedGame.get(); game && stageMenuHandle)
+        game->OnStageMenuSequence.Remove(stageMenuHandle);
     stageMenuHandle = 0;
 }
 
@@ -149,7 +155,9 @@ void SpringJump::CancelCleanup() {
     cleanupHandle = 0;
 }
 
-bool SpringJump::CleanupPending() const { return cleanupHandle != 0 && world().sequences.IsRunning(cleanupHandle); }
+bool SpringJump::CleanupPending() const {
+    return cleanupHandle != 0 && world().sequences.IsRunning(cleanupHandle);
+}
 
 void SpringJump::Stop() {
     isActive = false;
@@ -168,14 +176,16 @@ void SpringJump::HandleSwipe(SwipeDir dir) {
         case SwipeDir::Left:
         case SwipeDir::Right:
             if (game->currentSpeed > 0)
-                c->ChangeTrack(dir == SwipeDir::Right ? 1 : -1, characterChangeTrackLength / game->currentSpeed);
+                c->ChangeTrack(dir == SwipeDir::Right ? 1 : -1,
+                               characterChangeTrackLength / game->currentSpeed);
             break;
         case SwipeDir::Down:
             if (!isActive) break;
             EndSpring();
             c->Roll();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -234,7 +244,8 @@ bool SpringJump::StartJump() {
     Powerup = stats.RegisterPowerup(powerType);
     if (CharacterAttachmentCollection* attachments = game->Attachment()) attachments->PauseInFlypackMode();
     if (c->IsStumbling()) c->StopStumble();
-    if (engine::CharacterController* controller = c->characterController.get()) controller->detectCollisions = false;
+    if (engine::CharacterController* controller = c->characterController.get())
+        controller->detectCollisions = false;
     OnStart.Invoke();
 
     startPosition = c->transform().position();
@@ -252,7 +263,8 @@ bool SpringJump::StartJump() {
 
     PlaceRows();
     PlaceLandingPickup();
-    if (Trace::On()) Trace::Write("powerup", {{"kind", "springJump"}, {"state", "start"}, {"z", c->z}, {"endZ", endZ}});
+    if (Trace::On())
+        Trace::Write("powerup", {{"kind", "springJump"}, {"state", "start"}, {"z", c->z}, {"endZ", endZ}});
     return true;
 }
 
@@ -262,7 +274,8 @@ void SpringJump::PlaceRows() {
     if (!coins || !c || rows <= 0) return;
     const float section = jumpDistance / float(rows);
     for (int i = startRowPosition + 1; i < endRowPosition; ++i)
-        coins->placeRow(c->z + float(i) * section, jumpCurve.curve.Evaluate(float(i) / float(rows)) * jumpHeight);
+        coins->placeRow(c->z + float(i) * section,
+                        jumpCurve.curve.Evaluate(float(i) / float(rows)) * jumpHeight);
 }
 
 void SpringJump::PlaceLandingPickup() {
@@ -308,14 +321,13 @@ void SpringJump::Fly() {
     const float fx = cameraX.Update(Dt());
     const engine::Vector3 offset = engine::Lerp(startCameraOffset, cameraOffset, pMath::SmoothStep(0, 1, p));
     const engine::Vector3 endPosition = engine::Vector3(fx, pivot.y, c->z) + offset;
-    engine::Vector3 position(endPosition.x,
-                             engine::Lerp(rememberedCameraPosition.y, endPosition.y, cameraCurve.curve.Evaluate(p)),
-                             endPosition.z);
+    engine::Vector3 position(
+        endPosition.x, engine::Lerp(rememberedCameraPosition.y, endPosition.y, cameraCurve.curve.Evaluate(p)),
+        endPosition.z);
     position.x = fx;
-    engine::Vector3 target =
-        engine::Lerp(position - rememberedPositionToTarget,
-                     c->transform().position() + engine::Vector3(0, cameraAimOffset, 0),
-                     cameraAimFollowCurve.curve.Evaluate(p));
+    engine::Vector3 target = engine::Lerp(position - rememberedPositionToTarget,
+                                          c->transform().position() + engine::Vector3(0, cameraAimOffset, 0),
+                                          cameraAimFollowCurve.curve.Evaluate(p));
     target.x = fx;
     if (CharacterCamera* camera = CharacterCamera::Instance()) {
         camera->position = position;
@@ -332,7 +344,8 @@ void SpringJump::EndSpring() {
     isActive = false;
     if (game && game->springJumpsLeft == 0) OnStop.Invoke();
     if (c) {
-        if (engine::CharacterController* controller = c->characterController.get()) controller->detectCollisions = true;
+        if (engine::CharacterController* controller = c->characterController.get())
+            controller->detectCollisions = true;
         if (engine::GameObject* shadow = BlobShadow(*c)) shadow->SetActive(true);
     }
     ShowPogo(false);
@@ -357,7 +370,8 @@ void SpringJump::RestoreControl() {
     isActive = false;
     reachedHangtime = false;
     if (Character* c = Character::Instance()) {
-        if (engine::CharacterController* controller = c->characterController.get()) controller->detectCollisions = true;
+        if (engine::CharacterController* controller = c->characterController.get())
+            controller->detectCollisions = true;
         if (engine::GameObject* shadow = BlobShadow(*c)) shadow->SetActive(true);
     }
     ShowPogo(false);

@@ -42,8 +42,8 @@ TEST(CoinMagnetHeightBands, ACoinIsPulledOnlyFromTheCharactersOwnBand) {
         float characterY, coinY;
         bool pulled;
     } cases[] = {
-        {0, 0, true},     {0, 69.9f, true},   {0, 75, false},  {95, 75, true},   {70, 70, true},
-        {69.9f, 70, false}, {-5, -1, true},   {-5, 0, false},  {0, -0.1f, false}, {120, 0, false},
+        {0, 0, true},       {0, 69.9f, true}, {0, 75, false}, {95, 75, true},    {70, 70, true},
+        {69.9f, 70, false}, {-5, -1, true},   {-5, 0, false}, {0, -0.1f, false}, {120, 0, false},
     };
     for (const Case& k : cases)
         EXPECT_EQ(CoinMagnetAttachment::SameHeightBand(k.characterY, k.coinY), k.pulled)
@@ -83,14 +83,15 @@ protected:
 TEST_F(CoinMagnetSceneTest, CoinsInTheVolumeFlyToTheMagnetAndCountAsMagnetCoins) {
     GameStats& stats = GameStats::Instance();
     const int coins = stats.coins, magnetCoins = stats.coinsCoinMagnet;
-    Coin* nearBy = LendCoin({20, 2, 45});   // next lane, ahead, on the ground: pulled
-    Coin* high = LendCoin({0, 75, 40});     // at jetpack height: not pulled from the ground
+    Coin* nearBy = LendCoin({20, 2, 45});  // next lane, ahead, on the ground: pulled
+    Coin* high = LendCoin({0, 75, 40});    // at jetpack height: not pulled from the ground
     Step();
     EXPECT_FALSE(nearBy->pickupCollider->enabled()) << "the volume took it: its collider is off for the pull";
     ASSERT_TRUE(RunUntil([&] { return !nearBy->canPickup; }, 1.5f));
     EXPECT_GE(stats.coins, coins + 1);
     EXPECT_GE(stats.coinsCoinMagnet, magnetCoins + 1);
-    EXPECT_LT(glm::length(nearBy->transform().position() - MagnetPosition()), 1.f) << "collected at the magnet";
+    EXPECT_LT(glm::length(nearBy->transform().position() - MagnetPosition()), 1.f)
+        << "collected at the magnet";
     EXPECT_TRUE(high->canPickup) << "a coin above 70 stays while the runner is on the ground";
 }
 

@@ -102,7 +102,8 @@ TEST_F(HelmetTest, RunningOutInTheAirJumpsInsteadOfRunning) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(RunUntil([&] { return Ready() && character->IsGrounded.Value() && !character->IsJumping(); }, 2));
+        ASSERT_TRUE(
+            RunUntil([&] { return Ready() && character->IsGrounded.Value() && !character->IsJumping(); }, 2));
         DoubleTap();
         ASSERT_TRUE(helmet->isActive);
         if (k.inTheAir) {
@@ -159,7 +160,8 @@ TEST_F(HelmetTest, ACrashIsAbsorbedThenTheWayAheadIsClearedAndTheHelmetCoolsDown
 
     // The statistics end the cooldown WaitForParticlesDelay + 5 s after the crash.
     ASSERT_TRUE(RunUntil([&] { return Ready(); }, 8));
-    EXPECT_NEAR(engine::Time::time() - start, helmet->WaitForParticlesDelay + GameStats::kHelmetCooldownSeconds, 0.1f);
+    EXPECT_NEAR(engine::Time::time() - start,
+                helmet->WaitForParticlesDelay + GameStats::kHelmetCooldownSeconds, 0.1f);
     DoubleTap();
     EXPECT_TRUE(helmet->isActive);
     EXPECT_EQ(Stock(), stock - 1);
@@ -202,10 +204,12 @@ TEST_F(HelmetTest, ARecoveryCutShortEndsThereAndNeverResumesInTheNextRun) {
         StartRun(0);
         const float runStart = engine::Time::time();
         bool jumped = false;
-        RunUntil([&] {
-            jumped = jumped || character->IsJumping();
-            return engine::Time::time() - runStart > 1.5f;
-        }, 2);
+        RunUntil(
+            [&] {
+                jumped = jumped || character->IsJumping();
+                return engine::Time::time() - runStart > 1.5f;
+            },
+            2);
         EXPECT_FALSE(jumped) << "no recovery jump in the new run";
         EXPECT_FALSE(attachments->IsActive(*helmet));
     }
@@ -250,7 +254,8 @@ TEST_F(HelmetTest, WhatAnAbilitySwitchesOnEndsWithTheHelmet) {
         H type;
         std::function<bool()> switchedOn;
     } cases[] = {
-        {"lowrider squeezes the collider", H::stubby, [&] { return character->SqueezeCollider().Holds(helmet); }},
+        {"lowrider squeezes the collider", H::stubby,
+         [&] { return character->SqueezeCollider().Holds(helmet); }},
         {"glider holds the long magnet", H::glider, [&] { return longMagnet->IsOn(); }},
         {"jumper pauses the shoes and holds the magnet", H::bouncer,
          [&] { return shoes->Paused() && longMagnet->IsOn(); }},
@@ -272,7 +277,8 @@ TEST_F(HelmetTest, WhatAnAbilitySwitchesOnEndsWithTheHelmet) {
         EXPECT_FALSE(longMagnet->IsOn());
         EXPECT_FALSE(shoes->Paused());
         EXPECT_NEAR(game->currentSpeedInfo.max, game->speed.max, 0.5f) << "back on the plain ramp";
-        EXPECT_FALSE(helmet->IsJumper() || helmet->IsGlider() || helmet->IsLowrider() || helmet->IsHighSpeedHelm());
+        EXPECT_FALSE(helmet->IsJumper() || helmet->IsGlider() || helmet->IsLowrider() ||
+                     helmet->IsHighSpeedHelm());
     }
 }
 
@@ -290,7 +296,8 @@ TEST_F(HelmetTest, TheHighSpeedBoostRestsDuringAJetpackFlightAndComesBackAtLandi
     EXPECT_NEAR(game->currentSpeedInfo.max, game->speed.max, 0.5f) << "no boost in the air";
     EXPECT_FALSE(board->activeSelf());
     EXPECT_TRUE(helmet->isActive);
-    EXPECT_FLOAT_EQ(helmet->PowerupRecord()->timeLeft, helmetLeft) << "the helmet's time stands still in flight";
+    EXPECT_FLOAT_EQ(helmet->PowerupRecord()->timeLeft, helmetLeft)
+        << "the helmet's time stands still in flight";
 
     ASSERT_TRUE(RunUntil([&] { return !game->IsInFlypackMode(); }, 15));
     StepSeconds(game->trasitionTime + 0.1f);

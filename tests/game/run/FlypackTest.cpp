@@ -10,11 +10,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "game/data/Upgrades.h"
-#include "game/profile/PlayerInfo.h"
 #include "game/pickups/AttachmentFixture.h"
 #include "game/pickups/CharacterAttachmentCollection.h"
 #include "game/pickups/CoinMagnetAttachment.h"
 #include "game/pickups/SuperShoes.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/run/Character.h"
 #include "game/run/Flypack.h"
 #include "game/run/Game.h"
@@ -73,7 +73,8 @@ TEST_F(FlypackTest, AJetpackAtLevelSpeed110) {
     EXPECT_NEAR(flypack->LandingZ(), landingPiece - 50, 0.01f);
 
     EXPECT_TRUE(character->IsInsideSubway());
-    ASSERT_TRUE(RunUntil([&] { return character->transform().position().y > flypack->hitCeilingZPosition; }, 1));
+    ASSERT_TRUE(
+        RunUntil([&] { return character->transform().position().y > flypack->hitCeilingZPosition; }, 1));
     EXPECT_FALSE(character->IsInsideSubway());
 
     // The rise: 1.5 s over 330 units up to the flight height.
@@ -89,7 +90,8 @@ TEST_F(FlypackTest, AJetpackAtLevelSpeed110) {
     const Coin* second = trail->coins[1].get();
     ASSERT_TRUE(first && second);
     EXPECT_NEAR(first->transform().position().z, z0 + 330 + flypack->coinOffset, 0.5f);
-    EXPECT_NEAR(second->transform().position().z - first->transform().position().z, trail->coinDistance, 0.01f);
+    EXPECT_NEAR(second->transform().position().z - first->transform().position().z, trail->coinDistance,
+                0.01f);
     EXPECT_NEAR(first->transform().position().y, flypack->flyHeight, 0.5f);
 
     // Landing at the landing z (the flight is timed, so within two frames of flight), back in the
@@ -143,7 +145,8 @@ TEST_F(FlypackTest, TurboPressesBeforeNinetyPercentOfTheCruiseExtendTheFlight) {
         EXPECT_EQ(flypack->TurboHeadstart(), k.extends ? 1 : 0);
         if (k.extends) {
             EXPECT_GT(flypack->LandingZ(), landingZ) << "the cruise restarts over new headstart pieces";
-            EXPECT_FLOAT_EQ(flypack->FlypackSpeed(), PlayerInfo::Instance().GetPowerupSpeed(PropType::turboHeadstart1));
+            EXPECT_FLOAT_EQ(flypack->FlypackSpeed(),
+                            PlayerInfo::Instance().GetPowerupSpeed(PropType::turboHeadstart1));
             // The climb to the first turbo height at changeHeightSpeed.
             const float y = character->transform().position().y;
             StepSeconds(0.1f);
@@ -160,12 +163,14 @@ TEST_F(FlypackTest, LandingMovesTheSpeedRampForwardByTheLandSpeedShare) {
     Fly(true);
     const float ramp = game->speed.rampUpDuration;
     float before = game->internalStartTime;
-    ASSERT_TRUE(RunUntil([&] {
-        if (Flying()) before = game->internalStartTime;
-        return !Flying();
-    }, 10));
-    EXPECT_NEAR(before - game->internalStartTime, ramp * PlayerInfo::Instance().GetPowerupLandSpeed(PropType::headstart),
-                0.01f);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Flying()) before = game->internalStartTime;
+            return !Flying();
+        },
+        10));
+    EXPECT_NEAR(before - game->internalStartTime,
+                ramp * PlayerInfo::Instance().GetPowerupLandSpeed(PropType::headstart), 0.01f);
 }
 
 TEST_F(FlypackTest, FlightsThatCannotBeFlownAreRefusedAndANoLengthCruiseLandsAtOnce) {
