@@ -219,14 +219,13 @@ void World::FlushDestroyed() {
 
 void World::RunStarts() {
     if (_toStart.empty()) return;
-    _startBatch.swap(_toStart);  // both keep their capacity: no allocation once warmed up
+    auto batch = std::move(_toStart);
     _toStart.clear();
-    for (Component* c : _startBatch) {
+    for (Component* c : batch) {
         if (c->_dead || c->_started || !c->_enabledCalled) continue;
         c->_started = true;
         c->Start();
     }
-    _startBatch.clear();
 }
 
 void World::Frame(float realDelta) {
