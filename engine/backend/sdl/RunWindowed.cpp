@@ -157,7 +157,7 @@ class Session {
         return {float(x) * k, float(_height) - float(y) * k};
     }
 
-    void Key(const SDL_KeyboardEvent& e, bool down) {
+    void OnKey(const SDL_KeyboardEvent& e, bool down) {
         const engine::Key k = KeyOf(e.keysym.scancode);
         if (k == engine::Key::None) return;
         if (!down) {
@@ -174,7 +174,7 @@ class Session {
         if (auto g = KeyGestures::ForKey(k)) _gestures.Queue(*g);
     }
 
-    void Window(const SDL_WindowEvent& e) {
+    void OnWindowEvent(const SDL_WindowEvent& e) {
         switch (e.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
@@ -221,11 +221,11 @@ class Session {
                     SetPaused(false);
                     break;
                 case SDL_WINDOWEVENT:
-                    Window(e.window);
+                    OnWindowEvent(e.window);
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
-                    Key(e.key, e.type == SDL_KEYDOWN);
+                    OnKey(e.key, e.type == SDL_KEYDOWN);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
