@@ -26,6 +26,48 @@ void Sequence::Release() {
     _h = {};
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+// Size classes of 64 bytes up to 4 KiB; larger frames go straight to the heap. The lists only ever
+// hold freed frames, so they are a cache, not state: nothing in them is reachable by the game.
+constexpr std::size_t kClass = 64;
+constexpr std::size_t kClasses = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* g_free[kClasses] = {};
+std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+}  // namespace
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer frames come straight from the heap, so a use after free is still caught.
+void* Sequence::promise_type::operator new(std::size_t size) { return ::operator new(size); }
+void Sequence::promise_type::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
+void* Sequence::promise_type::operator new(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    if (FreeFrame* f = g_free[c]) {
+        g_free[c] = f->next;
+        return f;
+    }
+    return ::operator new(c * kClass);
+}
+
+void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(p);
+    f->next = g_free[c];
+    g_free[c] = f;
+}
+#endif
+
 Sequence& Sequence::operator=(Sequence&& o) noexcept {
     if (this != &o) {
         Release();

@@ -55,6 +55,10 @@ public:
         co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Coroutine frames come from a free list per size class: a sequence started every frame
+        // (a tween, an effect) allocates nothing once its size has been seen.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
         SequenceWait wait;
         std::unique_ptr<Sequence> child;  // a sequence awaited inline
         bool running = false;   // inside Step(): destruction is deferred to its end

@@ -219,13 +219,17 @@ void World::FlushDestroyed() {
 
 void World::RunStarts() {
     if (_toStart.empty()) return;
-    auto batch = std::move(_toStart);
+    _startBatch.swap(_toStart);  // both keep their capacity: no allocation once warmed up
     _toStart.clear();
-    for (Component* c : batch) {
+    const bool wasIterating = _iterating;
+    _iterating = true;  // a Start that destroys something must not free what this loop still reads
+    for (Component* c : _startBatch) {
         if (c->_dead || c->_started || !c->_enabledCalled) continue;
         c->_started = true;
         c->Start();
     }
+    _startBatch.clear();
+    _iterating = wasIterating;
 }
 
 void World::Frame(float realDelta) {

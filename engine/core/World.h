@@ -150,6 +150,7 @@ private:
     std::vector<Component*> _lateUpdaters;
     bool _anyDead = false;
     std::vector<Component*> _toStart;
+    std::vector<Component*> _startBatch;
     std::vector<GameObject*> _toDestroy;
     std::string _pendingScene;
     std::string _sceneName;

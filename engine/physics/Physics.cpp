@@ -177,9 +177,11 @@ void Physics::Step() {
     _stepping = true;
     for (auto& k : _contacts) k.seen = false;
     // Snapshot: handlers may register colliders (a laid piece) or move things.
-    std::vector<Collider*> movers = _movers;
-    std::vector<Ref<Collider>> moverRefs(movers.begin(), movers.end());
-    for (std::size_t mi = 0; mi < movers.size(); ++mi) {
+    // Working lists are members, so a step allocates nothing once they have grown.
+    _moverRefs.assign(_movers.begin(), _movers.end());
+    const std::size_t moverCount = _moverRefs.size();
+    auto& moverRefs = _moverRefs;
+    for (std::size_t mi = 0; mi < moverCount; ++mi) {
         Collider* m = moverRefs[mi].get();
         if (!m || !m->IsLive()) continue;
         if (m->IsTypeOf(CharacterController::StaticType()) &&
@@ -192,8 +194,9 @@ void Physics::Step() {
             if (!m->isTrigger && !c->isTrigger) return;
             _scratch.push_back(c);
         });
-        std::vector<Ref<Collider>> found(_scratch.begin(), _scratch.end());
-        for (auto& fr : found) {
+        _found.assign(_scratch.begin(), _scratch.end());
+        for (std::size_t fi = 0; fi < _found.size(); ++fi) {
+            Ref<Collider>& fr = _found[fi];
             Collider* c = fr.get();
             m = moverRefs[mi].get();
             if (!c || !m) continue;

@@ -84,7 +84,7 @@ private:
     mutable unsigned _stamp = 0;
     mutable bool _gridValid = false;
     static constexpr float kCellSize = 64.f;
-    static constexpr int kCellCount = 1024;
+    static constexpr int kCellCount = 256;  // a ring: 16,384 units, far more than the laid track
     static constexpr int kWideCells = 24;
 
     struct Contact {
@@ -98,6 +98,7 @@ private:
     std::vector<Collider*> _movers;
     std::vector<Contact> _contacts;
     std::vector<Collider*> _scratch;
+    std::vector<Ref<Collider>> _moverRefs, _found;
     std::array<std::string, 32> _layerNames;
     std::array<unsigned, 32> _ignore{};
     bool _stepping = false;
