@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/synth/SoundLibrary.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Json.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@ World::World(WorldOptions opts) : options(std::move(opts)) {
     random.Seed(options.seed);
     resources.SetRoot(options.assetsDir.empty() ? Resources::DefaultRoot() : options.assetsDir);
     data.SetRoot(options.dataDir.empty() ? DataFolder::DefaultRoot() : options.dataDir);
+    audio::SoundLibrary::Install(*this);  // clips come from the sound recipes, for every source
 }
 
 World::~World() {
