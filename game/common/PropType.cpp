@@ -1,13 +1,9 @@
 #include "game/common/PropType.h"
 
-#include <cctype>
+#include "game/common/EnumNames.h"
 
 namespace {
-struct Entry {
-    PropType value;
-    std::string_view name;
-};
-constexpr Entry kNames[] = {
+constexpr EnumName<PropType> kNames[] = {
     {PropType::_notset, "_notset"},
     {PropType::helmet, "helmet"},
     {PropType::headstart500, "headstart500"},
@@ -38,22 +34,8 @@ constexpr Entry kNames[] = {
     {PropType::plusMultiplier, "plusMultiplier"},
     {PropType::characterLetter, "characterLetter"},
 };
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
-    return true;
-}
 }  // namespace
 
-std::string_view ToString(PropType v) {
-    for (const auto& e : kNames)
-        if (e.value == v) return e.name;
-    return "";
-}
+std::string_view ToString(PropType v) { return NameOf(kNames, v); }
 
-std::optional<PropType> ParsePropType(std::string_view n) {
-    for (const auto& e : kNames)
-        if (SameIgnoringCase(e.name, n)) return e.value;
-    return std::nullopt;
-}
+std::optional<PropType> ParsePropType(std::string_view n) { return ValueOf(kNames, n); }

@@ -1,13 +1,9 @@
 #include "game/common/TaskTarget.h"
 
-#include <cctype>
+#include "game/common/EnumNames.h"
 
 namespace {
-struct Entry {
-    TaskTarget value;
-    std::string_view name;
-};
-constexpr Entry kNames[] = {
+constexpr EnumName<TaskTarget> kNames[] = {
     {TaskTarget::none, "none"},
     {TaskTarget::EarnCoin, "EarnCoin"},
     {TaskTarget::SpendCoin, "SpendCoin"},
@@ -82,22 +78,8 @@ constexpr Entry kNames[] = {
     {TaskTarget::DuelFriends, "DuelFriends"},
     {TaskTarget::WinDuelsInARow, "WinDuelsInARow"},
 };
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
-    return true;
-}
 }  // namespace
 
-std::string_view ToString(TaskTarget v) {
-    for (const auto& e : kNames)
-        if (e.value == v) return e.name;
-    return "";
-}
+std::string_view ToString(TaskTarget v) { return NameOf(kNames, v); }
 
-std::optional<TaskTarget> ParseTaskTarget(std::string_view n) {
-    for (const auto& e : kNames)
-        if (SameIgnoringCase(e.name, n)) return e.value;
-    return std::nullopt;
-}
+std::optional<TaskTarget> ParseTaskTarget(std::string_view n) { return ValueOf(kNames, n); }

@@ -1,34 +1,16 @@
 #include "game/common/TrackType.h"
 
-#include <cctype>
+#include "game/common/EnumNames.h"
 
 namespace {
-struct Entry {
-    TrackType value;
-    std::string_view name;
-};
-constexpr Entry kNames[] = {
+constexpr EnumName<TrackType> kNames[] = {
     {TrackType::Normal, "Normal"},
     {TrackType::Forest, "Forest"},
     {TrackType::RailWay, "RailWay"},
     {TrackType::None, "None"},
 };
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
-    return true;
-}
 }  // namespace
 
-std::string_view ToString(TrackType v) {
-    for (const auto& e : kNames)
-        if (e.value == v) return e.name;
-    return "";
-}
+std::string_view ToString(TrackType v) { return NameOf(kNames, v); }
 
-std::optional<TrackType> ParseTrackType(std::string_view n) {
-    for (const auto& e : kNames)
-        if (SameIgnoringCase(e.name, n)) return e.value;
-    return std::nullopt;
-}
+std::optional<TrackType> ParseTrackType(std::string_view n) { return ValueOf(kNames, n); }
