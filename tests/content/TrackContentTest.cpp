@@ -232,7 +232,7 @@ TEST_F(TrackContentTest, SpecialStretchesCoverTheLongestFlights) {
     EXPECT_TRUE(tutorial->isTutorial);
     EXPECT_FALSE(tutorial->CheckPoints.empty()) << "tutorial checkpoints";
     bool endVolume = false;
-    VisitJson(ReadJson(fs::path(AssetsDir()) / "Tracks/Special/Tutorial.json"), [&](const json& node) {
+    VisitJson(ReadJson(fs::path(AssetsDir()) / "Tracks/OnRequest/Tutorial.json"), [&](const json& node) {
         for (const auto& c : node.value("components", json::array()))
             endVolume |= c.value("type", "") == "Tutorial" && c.value("endTutorial", false);
     });

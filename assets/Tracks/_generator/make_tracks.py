@@ -323,7 +323,7 @@ def clouds(rng, length):
     return kids
 
 
-NORMAL, FOREST, RAIL, JET, HEAD, SPECIAL = "Normal", "Forest", "RailWay", "Jetpack", "Headstart", "Special"
+NORMAL, FOREST, RAIL, JET, HEAD, SPECIAL = "Normal", "Forest", "RailWay", "Jetpack", "Headstart", "OnRequest"
 
 
 def lane_name(x):
