@@ -149,12 +149,15 @@ engine::Sequence Running::Begin() {
         c->ApplyGravity();
         c->MoveForward();
 
-        if (c->IsGrounded.Value() && transitionFromHeight && !blend.withRoll) {
+        // Landing from the pogo stick with jumps left chains the next one. This does not wait for a
+        // blend without roll-down: a pogo jump ends near the ground, so its hand-over always rolls down
+        // and the granted jumps would never chain; the roll-down only shapes the camera.
+        if (c->IsGrounded.Value() && transitionFromHeight) {
             if (g->springJumpsLeft >= 1) {
                 --g->springJumpsLeft;
                 g->StartSpringJump(true);
-                blend.length -= speedupTransitionTime * dt;
-            } else {
+                if (!blend.withRoll) blend.length -= speedupTransitionTime * dt;
+            } else if (!blend.withRoll) {
                 blend.length -= 2 * speedupTransitionTime * dt;
             }
         }
