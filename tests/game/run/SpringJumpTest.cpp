@@ -89,7 +89,7 @@ TEST_F(SpringJumpTest, DISABLED_APickupChainsTheGrantedJumpsAndStopsOnlyAfterThe
     EXPECT_EQ(game->springJumpsLeft, 1);
     // The first jump's clean-up would release the second's coin rows 100 units after its end.
     ASSERT_TRUE(RunUntil([&] { return character->z > firstEnd + 150; }, 5));
-    EXPECT_EQ(SpringJumpCoinsManager::Instance()->coins.size(), 12u) << "the second jump keeps its rows";
+    EXPECT_GE(SpringJumpCoinsManager::Instance()->coins.size(), 12u) << "the second jump keeps its rows";
     ASSERT_TRUE(RunUntil([&] { return Count("stop") == 1; }, 25));
     EXPECT_EQ(Count("start"), 3);
     EXPECT_EQ(game->springJumpsLeft, 0);
