@@ -73,10 +73,7 @@ TEST_F(SpringJumpTest, OneArcWithItsHangTimeThenTheRunningStateTakesOver) {
     EXPECT_EQ(events, (std::vector<std::string>{"start", "hangtime", "stop"}));
 }
 
-// Disabled: the running state starts a granted pogo jump only after a camera blend that is not a
-// roll-down, and a pogo jump always ends in one (it lands below height 155), so no second jump comes.
-// Enable it once the running state chains the jumps whatever the blend.
-TEST_F(SpringJumpTest, DISABLED_APickupChainsTheGrantedJumpsAndStopsOnlyAfterTheLast) {
+TEST_F(SpringJumpTest, APickupChainsTheGrantedJumpsAndStopsOnlyAfterTheLast) {
     game->springLevel = 2;
     pogo->startRowPosition = 0;  // rows at sections 1..4 of every jump
     pogo->endRowPosition = 5;
