@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -24,21 +25,20 @@ std::vector<std::string> SplitDash(const std::string& text) {
     return parts;
 }
 
-float ParseDecimal(const std::string& text, const char* member) {
-    float value = 0;
+// A whole number or a decimal written as text; anything else is a bad row.
+template <typename T>
+T ParseNumber(const std::string& text, const char* member) {
+    T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) throw std::runtime_error(std::string("Bad decimal in \"") + member + "\"");
+    if (ec != std::errc() || ptr != end)
+        throw std::runtime_error(std::string(std::is_integral_v<T> ? "Bad integer in \"" : "Bad decimal in \"") +
+                                 member + "\"");
     return value;
 }
 
-int ParseInteger(const std::string& text, const char* member) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) throw std::runtime_error(std::string("Bad integer in \"") + member + "\"");
-    return value;
-}
+float ParseDecimal(const std::string& text, const char* member) { return ParseNumber<float>(text, member); }
+int ParseInteger(const std::string& text, const char* member) { return ParseNumber<int>(text, member); }
 
 const json* Member(const json& row, const char* key) {
     auto it = row.find(key);
