@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/Resources.h"
 #include "engine/audio/synth/Synth.h"
 
 using engine::audio::Synth;
@@ -94,7 +95,7 @@ TEST(Synth, RecipeWithoutVoicesRendersNothing) {
 }
 
 TEST(Synth, EveryShippedRecipeIsAudibleAndInRange) {
-    const std::filesystem::path dir = std::filesystem::path(LANEWAY_ASSETS_DIR) / "Sounds";
+    const std::filesystem::path dir = std::filesystem::path(engine::Resources::DefaultRoot()) / "Sounds";
     int recipes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".json") continue;

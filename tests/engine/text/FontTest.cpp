@@ -14,7 +14,7 @@ namespace {
 
 const Font& Shipped() {
     static Font font;
-    if (!font.IsLoaded()) font.LoadFile(std::string(LANEWAY_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf");
+    if (!font.IsLoaded()) font.LoadFile(engine::Resources::DefaultRoot() + "/Fonts/DejaVuSans.ttf");
     return font;
 }
 
@@ -95,7 +95,7 @@ TEST(Font, BytesThatAreNotAFontLoadNothing) {
 
 TEST(FontCache, BakesOnceAndRemembersAMissingFont) {
     engine::Resources resources;
-    resources.SetRoot(LANEWAY_ASSETS_DIR);
+    resources.SetRoot(engine::Resources::DefaultRoot());
     engine::text::FontCache cache;
     const Font* a = cache.Get(resources);
     ASSERT_NE(a, nullptr);
