@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "game/app/Trace.h"
 #include "game/audio/ChestOpenSound.h"
 #include "game/audio/ChestShowSound.h"
 #include "game/audio/FlybackLoop.h"
@@ -114,6 +115,7 @@ SoundInfo* SoundManager::PlayAudioClip(const std::string& clip, int rolloff, flo
     if (clip.empty()) return nullptr;
     std::shared_ptr<const engine::AudioClip> samples = world().audio.GetClip(clip);
     if (!samples) return nullptr;
+    if (Trace::On()) Trace::Write("sound", {{"clip", clip}});
     SoundInfo* voice = ChooseVoice(clip);
     voice->Load(clip, std::move(samples));
     voice->Play(position, rolloff, minVolume, maxVolume, minPitch, maxPitch);
