@@ -374,7 +374,7 @@ engine::Sequence Game::Intro() {
     }
     if (engine::Camera* c = camRef.get()) c->fieldOfView = fovEnd;
     if (stats) stats->Reset();
-    TrackPieceController::IsOtherPiece = false;
+    TrackPieceController::Shared().IsOtherPiece = false;
     isReadyForSlideinPowerups = false;
     ChangeState(running.get());
     UIScreenController::isGetBtnPressed() = false;
