@@ -22,10 +22,6 @@ namespace {
 
 constexpr int kLoopCount = 8;
 
-struct ManagerStatics {
-    engine::Ref<SoundManager> instance;
-};
-
 // The loop of `type` under the manager, made with its default clip when the scene has none.
 template <typename T>
 engine::Ref<T> FindOrMake(SoundManager& manager, const char* clip) {
@@ -45,22 +41,14 @@ const char* SoundManager::LoopName(LoopType type) {
     return i >= 0 && i <= kLoopCount ? kNames[i] : "none";
 }
 
-SoundManager* SoundManager::Instance() {
-    engine::World* w = engine::World::CurrentOrNull();
-    if (!w) return nullptr;
-    ManagerStatics& s = w->Service<ManagerStatics>();
-    if (!s.instance) s.instance = w->FindObjectOfType<SoundManager>(true);
-    return s.instance.get();
-}
+SoundManager* SoundManager::Instance() { return engine::SceneInstance<SoundManager>(); }
 
 void SoundManager::Awake() {
-    ManagerStatics& s = world().Service<ManagerStatics>();
-    if (s.instance && s.instance.get() != this) {
+    if (SoundManager* first = Instance(); first && first != this) {
         // A reloaded scene brings its own manager; the first one goes on playing.
         world().Destroy(gameObject());
         return;
     }
-    s.instance = this;
     if (!transform().parent()) gameObject().dontDestroyOnLoad = true;
     engine::audio::SoundLibrary::Install(world());
     for (int i = 0; i < initialCapacity; ++i) NewVoice();
