@@ -19,6 +19,7 @@ CharacterThemes& CharacterThemes::Instance() {
 }
 
 bool CharacterThemes::LoadFile() {
+    _loaded = true;
     const auto text = engine::World::Current().resources.LoadText(kPath);
     if (!text) {
         Fail("is missing");
@@ -39,6 +40,7 @@ bool CharacterThemes::LoadText(std::string_view text) {
         Fail("is not an object keyed by character names");
         return false;
     }
+    _loaded = true;
     characterCustomThemes.clear();
     for (const auto& [key, value] : table.items()) {
         try {
@@ -70,12 +72,13 @@ bool CharacterThemes::LoadText(std::string_view text) {
 }
 
 const std::vector<CharacterTheme>* CharacterThemes::TryGetCustomThemesForChar(
-    Characters::CharacterType type) const {
+    Characters::CharacterType type) {
+    if (!_loaded) LoadFile();
     auto it = characterCustomThemes.find(type);
     return it == characterCustomThemes.end() ? nullptr : &it->second;
 }
 
-const CharacterTheme* CharacterThemes::GetThemeForCharacter(Characters::CharacterType type, int index) const {
+const CharacterTheme* CharacterThemes::GetThemeForCharacter(Characters::CharacterType type, int index) {
     const auto* list = TryGetCustomThemesForChar(type);
     if (!list || index < 1 || index > int(list->size())) return nullptr;
     return &(*list)[std::size_t(index - 1)];

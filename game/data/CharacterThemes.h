@@ -21,14 +21,18 @@ class CharacterThemes {
     bool LoadFile();
     bool LoadText(std::string_view text);
 
-    // The character's outfits, or nullptr when it has no entry.
-    const std::vector<CharacterTheme>* TryGetCustomThemesForChar(Characters::CharacterType type) const;
+    // The character's outfits, or nullptr when it has no entry (reads the table first when nothing
+    // has read it yet).
+    const std::vector<CharacterTheme>* TryGetCustomThemesForChar(Characters::CharacterType type);
     // Outfit index >= 1 of the character; nullptr for 0, a negative index or one past its list.
-    const CharacterTheme* GetThemeForCharacter(Characters::CharacterType type, int index) const;
+    const CharacterTheme* GetThemeForCharacter(Characters::CharacterType type, int index);
     // Authoring writer: the canonical text.
     std::string ToText() const;
 
     std::map<Characters::CharacterType, std::vector<CharacterTheme>> characterCustomThemes;
 
     static constexpr const char* kPath = "Text/CharacterThemes";
+
+  private:
+    bool _loaded = false;
 };

@@ -45,7 +45,6 @@ ENGINE_REGISTER_COMPONENT(Game);
 namespace {
 
 struct GameStatics {
-    engine::Ref<Game> instance;
     engine::Ref<engine::CharacterController> characterController;
     bool HasLoaded = false;
     engine::Event<> OnGameEnded;
@@ -74,13 +73,7 @@ void ReadSpeedInfo(const nlohmann::json& data, const char* key, Game::SpeedInfo&
 // ---------------------------------------------------------------------------------------------
 // Statics and look-ups
 
-Game* Game::Instance() {
-    engine::World* w = engine::World::CurrentOrNull();
-    if (!w) return nullptr;
-    GameStatics& s = Statics();
-    if (!s.instance) s.instance = w->FindObjectOfType<Game>(true);
-    return s.instance.get();
-}
+Game* Game::Instance() { return engine::SceneInstance<Game>(); }
 
 engine::CharacterController* Game::Charactercontroller() {
     engine::World* w = engine::World::CurrentOrNull();
@@ -128,7 +121,6 @@ void Game::Awake() {
     originalSpeed = &speed;
     currentSpeedInfo = speed;
     HasLoaded() = true;
-    Statics().instance = this;
     character = Character::Instance();
     if (Character* c = character.get()) {
         c->Initialize();
@@ -291,13 +283,12 @@ engine::Sequence Game::TopMenu() {
 const Characters::Model* Game::CurrentCharacterRow() {
     PlayerInfo& profile = PlayerInfo::Instance();
     Characters& characters = Characters::Instance();
-    const auto type = Characters::CharacterType(profile.currentCharacter);
+    const auto type = Characters::CharacterType(profile.currentCharacter());
     if (const Characters::Model* row = characters.Find(type); row && type != Characters::CharacterType::none)
         return row;
-    engine::Log::Warning("Unknown character " + std::to_string(profile.currentCharacter) +
+    engine::Log::Warning("Unknown character " + std::to_string(profile.currentCharacter()) +
                          " in the profile; running with the default character.");
-    profile.currentCharacter = int(Characters::kDefaultCharacter);
-    profile.currentThemeIndex = 0;
+    profile.SetCurrentCharacter(int(Characters::kDefaultCharacter));
     return characters.Find(Characters::kDefaultCharacter);
 }
 
@@ -311,7 +302,7 @@ void Game::DressCharacter(const std::string& modelName, int outfit) {
 void Game::StageMenuSequence() {
     Character* c = character.get();
     if (const Characters::Model* row = CurrentCharacterRow())
-        DressCharacter(row->modelName, PlayerInfo::Instance().currentThemeIndex);
+        DressCharacter(row->modelName, PlayerInfo::Instance().currentThemeIndex());
     if (c) {
         c->StopAllSequences();
         c->transform().SetPosition(engine::Vector3(0, 0.68f, 0));
@@ -348,7 +339,7 @@ void Game::StartNewRun(bool /*duel*/) {
     PlayerInfo& profile = PlayerInfo::Instance();
     const Characters::Model* row = CurrentCharacterRow();
     startCharacterName = row ? row->modelName : std::string();
-    startCharacterTheme = profile.currentThemeIndex;
+    startCharacterTheme = profile.currentThemeIndex();
     DressCharacter(startCharacterName, startCharacterTheme);
     SaveMeManager::Instance().IS_PURCHASE_RUNNING_INGAME = false;
     IsInTopMenu = false;
@@ -402,7 +393,7 @@ engine::Sequence Game::Intro() {
     }
     if (engine::Camera* c = camRef.get()) c->fieldOfView = fovEnd;
     if (stats) stats->Reset();
-    TrackPieceController::IsOtherPiece = false;
+    TrackPieceController::Shared().IsOtherPiece = false;
     isReadyForSlideinPowerups = false;
     ChangeState(running.get());
     UIScreenController::isGetBtnPressed() = false;
