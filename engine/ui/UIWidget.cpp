@@ -10,7 +10,9 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIProgressBar.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UISprite.h"
+#include "engine/core/World.h"
 
 namespace engine::ui {
 
@@ -106,6 +108,65 @@ void UIWidget::AppendText(const Context& context, const Rect& box, const std::st
 
 void UIWidget::AppendQuads(const Context& context, std::vector<UiQuad>& out) const {}
 
+bool UIWidget::IsTouchTarget() const {
+    return touchable || !OnPress.Empty() || !OnRelease.Empty() || !OnClick.Empty() || !OnEnter.Empty() ||
+           !OnLeave.Empty() || !OnDrag.Empty();
+}
+
+bool UIWidget::HitTest(const Context& context, Vector2 point) const {
+    return ScreenRect(context).Contains(point);
+}
+
+UIWidget* UIWidget::DragReceiver() {
+    for (Transform* t = &transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject().components()) {
+            if (!c->IsTypeOf(UIWidget::StaticType())) continue;
+            auto& w = static_cast<UIWidget&>(*c);
+            if (w.CatchesDrag() && w.isActiveAndEnabled()) return &w;
+        }
+    }
+    return nullptr;
+}
+
+void UIWidget::DeliverTouch(TouchKind kind, Vector2 delta) {
+    if (!ReactToTouch(kind, delta)) return;
+    switch (kind) {
+        case TouchKind::Press:
+            OnPress.Invoke();
+            break;
+        case TouchKind::Release:
+            OnRelease.Invoke();
+            break;
+        case TouchKind::Click:
+            OnClick.Invoke();
+            break;
+        case TouchKind::Enter:
+            OnEnter.Invoke();
+            break;
+        case TouchKind::Leave:
+            OnLeave.Invoke();
+            break;
+        case TouchKind::Drag:
+            OnDrag.Invoke(delta);
+            break;
+        case TouchKind::DragEnd:
+            break;
+    }
+}
+
+void UIWidget::OnEnable() {
+    world().Service<UIEventSystem>().Register(*this);
+}
+
+void UIWidget::OnDisable() {
+    if (auto* events = world().ServiceIfExists<UIEventSystem>()) events->Unregister(*this);
+}
+
+void UIWidget::Update() {
+    world().Service<UIEventSystem>().ProcessFrame(world());
+    WidgetUpdate();
+}
+
 void UIWidget::Load(const nlohmann::json& data) {
     ReadAnchor(data, "anchor", anchor);
     ReadAnchor(data, "pivot", pivot);
@@ -113,6 +174,7 @@ void UIWidget::Load(const nlohmann::json& data) {
     JsonRead(data, "size", size);
     JsonRead(data, "color", color);
     JsonRead(data, "depth", depth);
+    JsonRead(data, "touchable", touchable);
 }
 
 // Every widget type registers here, in the one file any use of a widget links in: registrations

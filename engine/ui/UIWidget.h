@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiQuad.h"
 
@@ -16,6 +17,9 @@ namespace engine::ui {
 // pixels of a 720-pixel-high reference screen (scaled to the real height), with
 // a colour and a draw depth inside its panel. The widget keeps its state the
 // same headless and windowed; only the window back end asks it for quads.
+// Any widget can take touches: it is a touch target when `touchable` is set
+// or something listens to one of its touch events, and the event system
+// (UIEventSystem) tells the topmost target under the finger what happens.
 class UIWidget : public Component {
     ENGINE_COMPONENT(UIWidget, Component)
   public:
@@ -41,6 +45,15 @@ class UIWidget : public Component {
     Vector2 size{100, 40};       // reference pixels
     Color color{1, 1, 1, 1};
     int depth = 0;
+    bool touchable = false;
+
+    enum class TouchKind { Press, Release, Click, Enter, Leave, Drag, DragEnd };
+    Event<> OnPress;
+    Event<> OnRelease;
+    Event<> OnClick;
+    Event<> OnEnter;
+    Event<> OnLeave;
+    Event<Vector2> OnDrag;  // movement in screen pixels since the last drag event
 
     Rect ScreenRect(const Context& context) const;
     // Product of the alphas of every panel on this object and above.
@@ -51,12 +64,30 @@ class UIWidget : public Component {
     int EffectiveDepth() const;
     bool IsShown() const { return isActiveAndEnabled() && EffectiveAlpha() > 0.f; }
 
+    bool IsTouchTarget() const;
+    // Whether a screen point falls on the widget (its rectangle, inside any clipping list).
+    bool HitTest(const Context& context, Vector2 point) const;
+    // The widget that takes the drags of a press on this one: the nearest one, this or above it,
+    // that catches drags (a scroll list), else nullptr.
+    UIWidget* DragReceiver();
+    // The widget's own reaction to a touch event, then its event (the event system calls this).
+    void DeliverTouch(TouchKind kind, Vector2 delta = Vector2(0));
+
     // Appends the widget's quads (nothing when hidden).
     virtual void AppendQuads(const Context& context, std::vector<UiQuad>& out) const;
 
     void Load(const nlohmann::json& data) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() final;
 
   protected:
+    // Per-frame work of a widget type, after the frame's touches have been handled.
+    virtual void WidgetUpdate() {}
+    // A type's reaction to a touch event; false keeps the event from its listeners.
+    virtual bool ReactToTouch(TouchKind kind, Vector2 delta) { return true; }
+    virtual bool CatchesDrag() const { return false; }
+
     UiQuad SolidQuad(const Rect& r, const Color& c) const;
     // Appends text laid out inside `box`; alignment -1 left, 0 centre, 1 right.
     void AppendText(const Context& context, const Rect& box, const std::string& text, float fontSize,

@@ -44,7 +44,6 @@ ENGINE_REGISTER_COMPONENT(Game);
 namespace {
 
 struct GameStatics {
-    engine::Ref<Game> instance;
     engine::Ref<engine::CharacterController> characterController;
     bool HasLoaded = false;
     engine::Event<> OnGameEnded;
@@ -73,13 +72,7 @@ void ReadSpeedInfo(const nlohmann::json& data, const char* key, Game::SpeedInfo&
 // ---------------------------------------------------------------------------------------------
 // Statics and look-ups
 
-Game* Game::Instance() {
-    engine::World* w = engine::World::CurrentOrNull();
-    if (!w) return nullptr;
-    GameStatics& s = Statics();
-    if (!s.instance) s.instance = w->FindObjectOfType<Game>(true);
-    return s.instance.get();
-}
+Game* Game::Instance() { return engine::SceneInstance<Game>(); }
 
 engine::CharacterController* Game::Charactercontroller() {
     engine::World* w = engine::World::CurrentOrNull();
@@ -127,7 +120,6 @@ void Game::Awake() {
     originalSpeed = &speed;
     currentSpeedInfo = speed;
     HasLoaded() = true;
-    Statics().instance = this;
     character = Character::Instance();
     if (Character* c = character.get()) {
         c->Initialize();
@@ -382,7 +374,7 @@ engine::Sequence Game::Intro() {
     }
     if (engine::Camera* c = camRef.get()) c->fieldOfView = fovEnd;
     if (stats) stats->Reset();
-    TrackPieceController::IsOtherPiece = false;
+    TrackPieceController::Shared().IsOtherPiece = false;
     isReadyForSlideinPowerups = false;
     ChangeState(running.get());
     UIScreenController::isGetBtnPressed() = false;

@@ -19,14 +19,7 @@ struct ControllerStatics {
 };
 }  // namespace
 
-UIScreenController* UIScreenController::Instance() {
-    static engine::Ref<UIScreenController> cached;
-    engine::World* w = engine::World::CurrentOrNull();
-    if (!w) return nullptr;
-    if (UIScreenController* c = cached.get(); c && &c->world() == w) return c;
-    cached = w->FindObjectOfType<UIScreenController>(true);
-    return cached.get();
-}
+UIScreenController* UIScreenController::Instance() { return engine::SceneInstance<UIScreenController>(); }
 
 bool& UIScreenController::isGetBtnPressed() {
     return engine::World::Current().Service<ControllerStatics>().isGetBtnPressed;
