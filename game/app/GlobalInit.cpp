@@ -64,7 +64,7 @@ void GlobalInit::MarkFirstRun() {
     if (!prefs.Save()) engine::Log::Error("Could not store preference value");
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.SetShouldShowDuelsBreadcrumb(false);
-    profile.SetLastTimeAppWasUpdatedOrInstalled(world().clock.LocalNow());
+    profile.SetLastTimeAppWasUpdatedOrInstalled(engine::DateTime::FromWallTime(world().clock.LocalNow()));
     profile.SetFirstInstallDate(profile.lastTimeAppWasUpdatedOrInstalled());
 }
 
