@@ -34,7 +34,7 @@ long Clock::LocalOffsetSeconds() const {
 
 std::int64_t Clock::MonotonicMilliseconds() const {
     using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + _monotonicSkew;
 }
 
 bool Clock::ParseIso8601(const std::string& text, WallTime& out) {

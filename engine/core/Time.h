@@ -37,6 +37,8 @@ public:
 
     // Milliseconds of a monotonic clock within this process (unaffected by wall-clock changes).
     std::int64_t MonotonicMilliseconds() const;
+    // Moves the monotonic clock on (a test standing for time spent away from the app).
+    void SkewMonotonic(std::int64_t ms) { _monotonicSkew += ms; }
 
     // Parses "2026-12-23T10:00:00Z" (seconds and Z optional); false on a bad text.
     static bool ParseIso8601(const std::string& text, WallTime& out);
@@ -46,6 +48,7 @@ private:
     bool _fixed = false;
     WallTime _fixedWall{};
     float _fixedAtUnscaled = 0;
+    std::int64_t _monotonicSkew = 0;
 };
 
 namespace Time {

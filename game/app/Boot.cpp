@@ -9,6 +9,8 @@
 #include "game/app/LoadScene.h"
 #include "game/app/Settings.h"
 #include "game/app/Trace.h"
+#include "game/platform/LocalAdsPackage.h"
+#include "game/platform/OlvarSdk.h"
 #include "game/run/Game.h"
 
 namespace {
@@ -31,6 +33,8 @@ bool Boot(engine::World& world, const CommandLine& options) {
     if (world.prefs.path().empty()) world.prefs.Open(world.data.FullPath("settings.json"));
     if (!options.trace.empty() && !Trace::Instance().Open(options.trace)) return false;
     Trace::Write("start", {{"seed", world.random.seed()}, {"headless", options.headless}});
+    // The local advertising package: drawn in the window, answering by the chosen mode.
+    OlvarSdk::Instance().SetAdsPackage(std::make_unique<LocalAdsPackage>(world, options.ads, !options.headless));
     Settings::debugRewardKeys() = options.debugCoinsKey;
 
     if (!world.LoadSceneNow("Boot")) return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/platform/LocalAdsPackage.h"
+
 struct CommandLine {
     bool headless = false;
     std::string dataDir;              // empty: the per-user data folder
@@ -17,6 +19,7 @@ struct CommandLine {
     std::vector<std::string> grants;  // debug: power-ups started at the next run (--grant KIND)
     int autoplay = 0;                 // runs a bot plays (0: a person plays)
     bool debugCoinsKey = false;       // debug: the coin-reward key is live
+    LocalAdsPackage::Mode ads = LocalAdsPackage::Mode::ready;  // how the local advertising package answers
     bool help = false;
 
     std::vector<std::string> errors;  // one line per bad argument; the program stops when not empty

@@ -80,7 +80,9 @@ void GlobalInit::OnApplicationPause(bool paused) {
     const double now = sdk.GetCurrentTimeInMills();
     canShowBackHomeAd = now - sdk.BACK_HOME_AD_TIME > kAdPauseToleranceMs;
     if (canShowBackHomeAd) sdk.BACK_HOME_AD_TIME = 0;
-    pauseTime = now;
+    // Time away is measured on the monotonic clock: a wall clock set forward or back while the app
+    // was away cannot make it look longer or shorter.
+    pauseTime = double(world().clock.MonotonicMilliseconds());
 }
 
 void GlobalInit::OnApplicationFocus(bool focused) {
@@ -88,5 +90,5 @@ void GlobalInit::OnApplicationFocus(bool focused) {
     OlvarSdk& sdk = OlvarSdk::Instance();
     if (!canShowBackHomeAd || sdk.BACK_HOME_AD_TIME > 0) return;
     canShowBackHomeAd = false;
-    if (sdk.GetCurrentTimeInMills() - pauseTime > kBackHomeAdMinimumAwayMs) sdk.ShowAd("");
+    if (double(world().clock.MonotonicMilliseconds()) - pauseTime > kBackHomeAdMinimumAwayMs) sdk.ShowAd("");
 }

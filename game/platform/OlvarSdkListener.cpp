@@ -24,8 +24,11 @@ engine::Event<>& OlvarSdkListener::OnLeaderBoardEvent() {
     return engine::World::Current().Service<Events>().OnLeaderBoardEvent;
 }
 
+void OlvarSdkListener::Update() { OlvarSdk::Instance().Update(); }
+
 void OlvarSdkListener::ExeOnEvent(AdEventType type) {
     const int id = OlvarSdk::Instance().RewardCurID;
-    engine::Log::Error("recall#####id" + std::to_string(id) + "xxxxx" + std::to_string(int(type)));
+    // A relayed event is news, not a fault.
+    engine::Log::Info("recall#####id" + std::to_string(id) + "xxxxx" + std::to_string(int(type)));
     OnAdEvent().Invoke(type, id, "");
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Relays the advertising package's video notifications to the game as typed events. It lives on an
-// object kept across scene changes, made by Create() at start-up when the scene has none.
+// Relays the advertising package's video notifications to the game as typed events, and gives the
+// packages their frame (they answer on later frames). It lives on an object kept across scene
+// changes, made by Create() at start-up when the scene has none.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,7 @@ public:
 
     // Logs the event and raises OnAdEvent with the bridge's current reward id.
     void ExeOnEvent(AdEventType type);
+    void Update() override;
 
     struct Events {
         engine::Event<AdEventType, int, std::string> OnAdEvent;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "game/app/Boot.h"
@@ -99,9 +100,12 @@ TEST_F(AppTest, BackHomeAdvertisementAfterTwentySecondsAwayOncePerPause) {
     ASSERT_TRUE(Boot(world(), options));
     OlvarSdk& sdk = OlvarSdk::Instance();
     auto interstitials = [&] { return std::count(sdk.requests.begin(), sdk.requests.end(), "interstitial"); };
-    auto awayFor = [&](float seconds) {
+    // Away for `seconds`, while the wall clock moves by `wallSeconds` (set forward or back by hand).
+    auto awayFor = [&](float seconds, std::optional<float> wall = std::nullopt) {
+        const float wallSeconds = wall ? *wall : seconds;
         world().SendApplicationPause(true);
-        world().clock.FixWallClock(world().clock.UtcNow() + std::chrono::milliseconds(long(seconds * 1000)));
+        world().clock.SkewMonotonic(std::int64_t(seconds * 1000));
+        world().clock.FixWallClock(world().clock.UtcNow() + std::chrono::milliseconds(long(wallSeconds * 1000)));
         world().SendApplicationFocus(true);
     };
     StepSeconds(5);
@@ -116,12 +120,18 @@ TEST_F(AppTest, BackHomeAdvertisementAfterTwentySecondsAwayOncePerPause) {
     StepSeconds(1);
     awayFor(30);
     EXPECT_EQ(interstitials(), 1);
+    StepSeconds(5);
+    awayFor(2, 3600);
+    EXPECT_EQ(interstitials(), 1) << "a wall clock set an hour forward is not time away";
+    StepSeconds(5);
+    awayFor(25, -3600 + 25);
+    EXPECT_EQ(interstitials(), 2) << "nor does one set back hide the time away";
 }
 
 TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     const CommandLine c = CommandLine::Parse(std::vector<std::string>{
         "--headless", "--data-dir", "/tmp/x", "--seed", "42", "--clock", "2026-12-23T10:00:00Z", "--trace", "t.jsonl",
-        "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--debug-coins-key"});
+        "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--debug-coins-key", "--ads", "closed-early"});
     EXPECT_TRUE(c.errors.empty());
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.dataDir, "/tmp/x");
@@ -133,9 +143,11 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_EQ(c.autoplay, 3);
     ASSERT_EQ(c.grants.size(), 1u);
     EXPECT_TRUE(c.debugCoinsKey);
+    EXPECT_EQ(c.ads, LocalAdsPackage::Mode::closedEarly);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--seed", "x1"}, {"--seed"}, {"--max-frames", "-3"}, {"--max-seconds", "0"}, {"--wat"}})
+             {"--seed", "x1"}, {"--seed"}, {"--max-frames", "-3"}, {"--max-seconds", "0"}, {"--wat"},
+             {"--ads", "sometimes"}, {"--ads"}})
         EXPECT_FALSE(CommandLine::Parse(bad).errors.empty()) << bad[0];
 }
 
