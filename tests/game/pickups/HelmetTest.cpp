@@ -12,6 +12,7 @@
 #include "game/pickups/AttachmentFixture.h"
 #include "game/pickups/CharacterAttachmentAudio.h"
 #include "game/pickups/CharacterAttachmentCollection.h"
+#include "game/ui/UIScreenController.h"
 #include "game/pickups/Helmet.h"
 #include "game/pickups/HelmetManager.h"
 #include "game/pickups/LongMagnet.h"
@@ -196,6 +197,7 @@ TEST_F(HelmetTest, ARecoveryCutShortEndsThereAndNeverResumesInTheNextRun) {
             EXPECT_FALSE(helmet->IsRecovering());
             ASSERT_TRUE(RunUntil([&] { return game->IsInTopMenu.Value(); }, 8));
             StepSeconds(0.3f);
+            UIScreenController::Instance()->PushScreen("FrontUI");  // the game-over screen's menu button
         } else {
             BackToMenu();
             EXPECT_FALSE(helmet->IsRecovering());

@@ -1,0 +1,70 @@
+#include "game/ui/MainScreen.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "game/app/Settings.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/rewards/SaveMeManager.h"
+#include "game/run/Game.h"
+#include "game/ui/UIScreenController.h"
+
+ENGINE_REGISTER_COMPONENT(MainScreen);
+
+void MainScreen::StartGame() {
+    UIScreenController* screens = UIScreenController::Instance();
+    Game* game = Game::Instance();
+    if (!game) {
+        if (screens) screens->PushScreen("GameoverUI");
+        return;
+    }
+    game->StartNewRun(false);
+    if (screens) screens->PushScreen("IngameUI");
+    SaveMeManager::Instance().ResetSaveMeForNewRun();
+}
+
+void MainScreen::Init() {
+    UIBaseScreen::Init();
+    InitializeCoinbox(true, true, true, 0, 0, 0, false);
+}
+
+void MainScreen::SetLabel(const char* child, const std::string& text) {
+    engine::Transform* t = transform().Find(child);
+    if (!t) return;
+    if (engine::ui::UILabel* label = t->gameObject().GetComponentInChildren<engine::ui::UILabel>(true))
+        label->text = text;
+}
+
+void MainScreen::Show() {
+    UIBaseScreen::Show();
+    RefreshSoundButton();
+    ArrivalSteps();
+}
+
+void MainScreen::ArrivalSteps() {
+    if (UIScreenController* screens = UIScreenController::Instance()) screens->RequeueDelayedPopups();
+    SetLabel("HelmetCount", std::to_string(PlayerInfo::Instance().GetUpgradeAmount(PropType::helmet)));
+}
+
+void MainScreen::RefreshSoundButton() {
+    engine::Transform* t = transform().Find("SoundButton");
+    if (!t) return;
+    if (engine::ui::UIButton* b = t->gameObject().GetComponent<engine::ui::UIButton>())
+        b->text = Settings::optionSound() ? "Sound: On" : "Sound: Off";
+}
+
+bool MainScreen::ReceiveMessage(std::string_view operation, engine::GameObject* sender) {
+    if (operation == "StartGame") {
+        // Only from the menu stage: a second tap while the intro runs starts nothing.
+        if (const Game* game = Game::Instance(); game && !game->IsInTopMenu.Value()) return true;
+        StartGame();
+        return true;
+    }
+    if (operation == "ToggleSound") {
+        Settings::SetOptionSound(!Settings::optionSound());
+        RefreshSoundButton();
+        return true;
+    }
+    return false;
+}
