@@ -579,7 +579,15 @@ void UIScreenController::ActivateAnchors(bool active) {
 // The frame, focus and the back key
 
 void UIScreenController::Update() {
-    if (world().input.GetKeyDown(engine::Key::Escape)) HandleBackKey();
+    const engine::Input& input = world().input;
+    if (input.GetKeyDown(engine::Key::Escape)) HandleBackKey();
+    if (input.GetKeyDown(engine::Key::Return)) PressDefaultButton();
+}
+
+void UIScreenController::PressDefaultButton() {
+    UIBaseScreen* front = FrontScreen();
+    engine::GameObject* target = front && front->isActive() ? front->DefaultButton() : nullptr;
+    if (engine::ui::UIButton* b = target ? target->GetComponent<engine::ui::UIButton>() : nullptr) b->Click();
 }
 
 void UIScreenController::HandleBackKey() {

@@ -137,6 +137,8 @@ class UIScreenController : public MessageReceiver {
     void RemovePopup(const std::string* name);
     void DisableMessageHelper();
     void HandleBackKey();
+    // Return: the front screen's default button, as if tapped.
+    void PressDefaultButton();
     engine::Sequence ShowMainMenuWhenLoaded();
 
     std::map<std::string, std::string> _anchorNames;

@@ -40,6 +40,7 @@ PAL = {
     "key": rgb("#4fd1c5"),
     "keyDark": rgb("#2a9d92"),
     "dim": rgb("#05070f", 0.6),
+    "clear": [0, 0, 0, 0],
     "soft": rgb("#c8d3f5"),
     "notebook": rgb("#eef2fb"),
     "notebookLine": rgb("#d3dcf0"),
@@ -115,18 +116,20 @@ def write(path, data):
 
 
 # --- the coin box: two pills in the top-right corner, keys at the edge, coins left of them
-def coin_pill(name, icon, icon_dark, x, text):
-    return obj(name, [sprite(PAL["pill"], "TopRight", [x, -28], [190, 56], 0, "pill")], [
-        obj("Icon", [sprite(icon_dark, "TopRight", [x - 146, -36], [40, 40], 1, name.lower())]),
-        obj("IconFace", [sprite(icon, "TopRight", [x - 150, -40], [32, 32], 2, name.lower())]),
-        obj("Amount", [label(text, "TopRight", [x - 16, -28], [120, 56], 30, align="Right", depth=3)]),
+def coin_pill(name, icon, icon_dark, cx, text):
+    """A pill centred at cx (from the right edge): the icon on its left, the amount beside it."""
+    cy = -48
+    return obj(name, [sprite(PAL["pill"], "TopRight", [cx, cy], [200, 60], 0, "pill")], [
+        obj("Icon", [sprite(icon_dark, "TopRight", [cx - 68, cy], [40, 40], 1, name.lower())]),
+        obj("IconFace", [sprite(icon, "TopRight", [cx - 70, cy + 2], [32, 32], 2, name.lower())]),
+        obj("Amount", [label(text, "TopRight", [cx + 22, cy], [130, 60], 30, align="Right", depth=3)]),
     ])
 
 
 def coinbox():
     return obj("CoinboxQuick", [{"type": "CoinboxSizer"}], [
-        coin_pill("Coins", PAL["coin"], PAL["coinDark"], -240, "0"),
-        coin_pill("Keys", PAL["key"], PAL["keyDark"], -28, "0"),
+        coin_pill("Coins", PAL["coin"], PAL["coinDark"], -352, "0"),
+        coin_pill("Keys", PAL["key"], PAL["keyDark"], -136, "0"),
     ])
 
 
@@ -195,7 +198,7 @@ def front_ui():
              ("SoundButton", "Sound: On", [to_screen("ToggleSound")])]
     children = [
         # A tap on the 3D stage starts a run as well; every button lies above it.
-        obj("TapToPlay", [button("", "Center", [0, 0], [4000, 1000], "blue", depth=0), to_screen("StartGame")]),
+        obj("TapToPlay", [button("", "Center", [0, 0], [4000, 1000], "clear", depth=0), to_screen("StartGame")]),
         obj("TitleShadow", [label("LANEWAY", "TopLeft", [210, -66], [400, 90], 72, PAL["ink"], depth=4,
                                   shadow=False)]),
         obj("Title", [label("LANEWAY", "TopLeft", [206, -62], [400, 90], 72, PAL["play"], depth=5)]),
@@ -203,11 +206,11 @@ def front_ui():
         obj("PlayButton", [button("PLAY", "Bottom", [0, 92], [360, 104], "play", 52, PAL["ink"], depth=6),
                            to_screen("StartGame"), click(first_play=True)]),
         obj("TapHint", [label("or tap the track", "Bottom", [0, 24], [360, 32], 22, PAL["white"], depth=6)]),
-        obj("HelmetPill", [sprite(PAL["pill"], "BottomLeft", [130, 52], [200, 60], 2, "pill")], [
-            obj("HelmetIcon", [sprite(PAL["red"], "BottomLeft", [70, 52], [36, 36], 3, "helmet")]),
-            obj("HelmetVisor", [sprite(PAL["ink"], "BottomLeft", [76, 46], [20, 10], 4, "helmet")]),
-            obj("HelmetCount", [label("0", "BottomLeft", [150, 52], [100, 60], 30, align="Left", depth=4)]),
-            obj("HelmetCaption", [label("helmets", "BottomLeft", [160, 90], [140, 24], 18, PAL["soft"], "Left", 4)]),
+        obj("HelmetPill", [sprite(PAL["pill"], "BottomLeft", [136, 60], [210, 64], 2, "pill")], [
+            obj("HelmetIcon", [sprite(PAL["red"], "BottomLeft", [66, 62], [40, 36], 3, "helmet")]),
+            obj("HelmetVisor", [sprite(PAL["ink"], "BottomLeft", [72, 56], [24, 10], 4, "helmet")]),
+            obj("HelmetCount", [label("0", "BottomLeft", [118, 60], [40, 60], 32, align="Left", depth=4)]),
+            obj("HelmetCaption", [label("helmets", "BottomLeft", [190, 60], [100, 60], 22, PAL["soft"], "Left", 4)]),
         ]),
     ]
     for i, (bname, caption, actions) in enumerate(left):
