@@ -63,6 +63,7 @@ void World::NoteRoot(GameObject* object, bool isRoot) {
 
 void World::RegisterComponent(Component* c) {
     _components.push_back(c);
+    ++_componentsAdded;
     if (c->_wantsUpdate) _updaters.push_back(c);
     if (c->_wantsLateUpdate) _lateUpdaters.push_back(c);
 }

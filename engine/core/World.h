@@ -4,6 +4,7 @@
 // creates on first use. A test builds a fresh World and gets fresh everything: there is no other
 // process-wide state. The world being stepped is "current", so the design's static accessors
 // (Time::time(), Game::Instance()) find it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -17,8 +18,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SequenceRunner.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeId.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/storage/DataFolder.h"
@@ -74,6 +77,13 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     GameObject* Find(const std::string& name) const;  // active root-first search by name
+    // The one component of a type in the scene (inactive objects too), or nullptr: what every scene
+    // component's Instance() returns. Found once and cached as a weak handle; a handle whose object
+    // is destroyed (or waiting to be) is dropped and the scene searched again, and an empty search
+    // is remembered until another component joins, so a missing type costs no scan either. The
+    // cache is the world's, so a new world starts with none of it.
+    template <typename T>
+    T* SceneInstance();
 
     // ---- services: plain objects created on first use, owned by the world
     template <typename T>
@@ -152,6 +162,12 @@ private:
     std::vector<Component*> _toStart;
     std::vector<Component*> _startBatch;
     std::vector<GameObject*> _toDestroy;
+    struct SceneInstanceSlot {
+        Ref<Component> found;
+        std::uint64_t missedAt = ~std::uint64_t(0);  // _componentsAdded at the last empty search
+    };
+    std::unordered_map<TypeId, SceneInstanceSlot> _sceneInstances;
+    std::uint64_t _componentsAdded = 0;
     std::string _pendingScene;
     std::string _sceneName;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
@@ -187,6 +203,28 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
         if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(static_cast<T*>(c));
     }
     return out;
+}
+
+template <typename T>
+T* World::SceneInstance() {
+    SceneInstanceSlot& slot = _sceneInstances[T::StaticType()];
+    if (Component* c = slot.found.get()) {
+        if (!c->gameObject().pendingDestroy()) return static_cast<T*>(c);
+    } else if (slot.missedAt == _componentsAdded) {
+        return nullptr;
+    }
+    T* found = FindObjectOfType<T>(true);
+    slot.found = found;
+    slot.missedAt = found ? ~std::uint64_t(0) : _componentsAdded;
+    return found;
+}
+
+// The current world's SceneInstance<T>(); nullptr when no world is running. Scene components
+// write their Instance() as this one line.
+template <typename T>
+T* SceneInstance() {
+    World* world = World::CurrentOrNull();
+    return world ? world->SceneInstance<T>() : nullptr;
 }
 
 }  // namespace engine

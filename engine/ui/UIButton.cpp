@@ -1,59 +1,47 @@
 #include "engine/ui/UIButton.h"
 
-#include <glm/geometric.hpp>
-
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace engine::ui {
 
 void UIButton::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
-    ++_clicks;
-    if (!clickSound.empty()) {
-        if (AudioSource* source = gameObject().GetComponentInParent<AudioSource>())
-            source->PlayOneShot(clickSound);
-    }
-    OnClick.Invoke();
+    DeliverTouch(TouchKind::Click);
 }
 
-void UIButton::Update() {
-    const Input& input = world().input;
-    if (!interactable || input.touchCount() == 0) return;
-    const Touch& t = input.GetTouch(0);
-    Context context;
-    context.screenWidth = input.screenWidth;
-    context.screenHeight = input.screenHeight;
-    const Rect r = ScreenRect(context);
-    switch (t.phase) {
-        case Touch::Phase::Began:
-            _pressed = r.Contains(t.position);
-            _finger = t.fingerId;
-            _pressedAt = t.position;
+bool UIButton::ReactToTouch(TouchKind kind, Vector2 delta) {
+    switch (kind) {
+        case TouchKind::Press:
+            _pressed = interactable;
             break;
-        case Touch::Phase::Moved:
-        case Touch::Phase::Stationary:
-            if (_pressed && (t.fingerId != _finger ||
-                             glm::length(t.position - _pressedAt) > dragThreshold * context.Scale())) {
-                _pressed = false;
+        case TouchKind::Enter:
+            _pressed = interactable && world().Service<UIEventSystem>().pressed() == this;
+            break;
+        case TouchKind::Leave:
+        case TouchKind::Release:
+            _pressed = false;
+            break;
+        case TouchKind::Click:
+            if (!interactable) return false;
+            ++_clicks;
+            if (!clickSound.empty()) {
+                if (AudioSource* source = gameObject().GetComponentInParent<AudioSource>())
+                    source->PlayOneShot(clickSound);
             }
             break;
-        case Touch::Phase::Ended: {
-            const bool click = _pressed && t.fingerId == _finger && r.Contains(t.position);
-            _pressed = false;
-            if (click) Click();
-            break;
-        }
-        case Touch::Phase::Canceled:
-            _pressed = false;
+        default:
             break;
     }
+    return interactable || kind == TouchKind::Release || kind == TouchKind::Leave;
 }
 
 void UIButton::OnDisable() {
     _pressed = false;
+    UIWidget::OnDisable();
 }
 
 void UIButton::AppendQuads(const Context& context, std::vector<UiQuad>& out) const {
@@ -72,8 +60,8 @@ void UIButton::Load(const nlohmann::json& data) {
     JsonRead(data, "textColor", textColor);
     JsonRead(data, "pressedColor", pressedColor);
     JsonRead(data, "clickSound", clickSound);
-    JsonRead(data, "dragThreshold", dragThreshold);
     JsonRead(data, "interactable", interactable);
+    JsonRead(data, "isDefault", isDefault);
 }
 
 }  // namespace engine::ui

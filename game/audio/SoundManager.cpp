@@ -45,10 +45,7 @@ const char* SoundManager::LoopName(LoopType type) {
     return i >= 0 && i <= kLoopCount ? kNames[i] : "none";
 }
 
-SoundManager* SoundManager::Instance() {
-    engine::World* w = engine::World::CurrentOrNull();
-    return w ? w->FindObjectOfType<SoundManager>() : nullptr;
-}
+SoundManager* SoundManager::Instance() { return engine::SceneInstance<SoundManager>(); }
 
 AudioSource& SoundManager::NewSource(const std::string& name) {
     engine::GameObject& g = world().CreateObject(name, &transform());

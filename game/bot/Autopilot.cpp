@@ -12,9 +12,8 @@
 #include "game/track/Coin.h"
 #include "game/track/IPickup.h"
 #include "game/track/Track.h"
-#include "game/ui/UIBaseScreen.h"
-#include "game/ui/UIScreenController.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -61,16 +60,14 @@ void Autopilot::DoubleTap() {
 }
 
 bool Autopilot::TapFrontButton() {
-    UIScreenController* screens = UIScreenController::Instance();
-    UIBaseScreen* front = screens ? screens->FrontScreen() : nullptr;
-    engine::GameObject* target = front && front->isActive() ? front->DefaultButton() : nullptr;
-    engine::ui::UIButton* button = target ? target->GetComponent<engine::ui::UIButton>() : nullptr;
+    // The default button of the screen or popup in front is the topmost one marked so.
+    engine::ui::UIButton* button = _world.Service<engine::ui::UIEventSystem>().DefaultButton();
     if (!button || !button->interactable || !button->IsShown()) return false;
     engine::ui::UIWidget::Context context;
     context.screenWidth = _world.input.screenWidth;
     context.screenHeight = _world.input.screenHeight;
     const engine::ui::UIWidget::Rect r = button->ScreenRect(context);
-    Note(("tap " + target->name).c_str());
+    if (Trace::On()) Note(("tap " + button->gameObject().name).c_str());
     _input.Tap({(r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f});
     return true;
 }

@@ -26,10 +26,7 @@ constexpr float kHighBand = 70;
 const char* const kHoldMagnet = "hold_magnet";
 }  // namespace
 
-CoinMagnetAttachment* CoinMagnetAttachment::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<CoinMagnetAttachment>(true) : nullptr;
-}
+CoinMagnetAttachment* CoinMagnetAttachment::Instance() { return engine::SceneInstance<CoinMagnetAttachment>(); }
 
 void CoinMagnetAttachment::Load(const nlohmann::json& data) {
     CharacterAttachment::Load(data);

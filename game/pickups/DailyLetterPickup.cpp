@@ -23,7 +23,7 @@ void DailyLetterPickup::Awake() {
     if (!_letterMeshName.empty()) LetterMesh = gameObject().FindChild(_letterMeshName);
     for (const std::string& name : _letterNames) Letters.push_back(gameObject().FindChild(name));
     IPickup::Awake();
-    DailyLetterPickupManager::Instance().InitializePickup(*this);
+    DailyLetterPickupManager::Create().InitializePickup(*this);
 }
 
 void DailyLetterPickup::OnDestroy() {
@@ -63,7 +63,7 @@ void DailyLetterPickup::NotifyPickup(PickupParticles* particles) {
     DailyWord::Instance().PickedupLetter(letter);
     if (particles) particles->PickedupPowerUp();
     ++stats.letterPickups;
-    DailyLetterPickupManager::Instance().UpdateLetterLater(2.f);
+    DailyLetterPickupManager::Create().UpdateLetterLater(2.f);
     if (pickupCollider) pickupCollider->SetEnabled(false);
     SetVisible(false);
     canPickup = false;

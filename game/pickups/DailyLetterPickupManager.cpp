@@ -8,10 +8,13 @@
 
 ENGINE_REGISTER_COMPONENT(DailyLetterPickupManager);
 
-DailyLetterPickupManager& DailyLetterPickupManager::Instance() {
-    engine::World& world = engine::World::Current();
-    if (auto* existing = world.FindObjectOfType<DailyLetterPickupManager>(true)) return *existing;
-    engine::GameObject& go = world.CreateObject("DailyLetterPickupManager");
+DailyLetterPickupManager* DailyLetterPickupManager::Instance() {
+    return engine::SceneInstance<DailyLetterPickupManager>();
+}
+
+DailyLetterPickupManager& DailyLetterPickupManager::Create() {
+    if (DailyLetterPickupManager* existing = Instance()) return *existing;
+    engine::GameObject& go = engine::World::Current().CreateObject("DailyLetterPickupManager");
     auto& manager = go.AddComponent<DailyLetterPickupManager>();
     manager.letter = DailyWord::Instance().GetNewDailyLetter();
     return manager;

@@ -12,8 +12,9 @@ class DailyLetterPickup;
 class DailyLetterPickupManager : public engine::Component {
     ENGINE_COMPONENT(DailyLetterPickupManager, engine::Component)
 public:
+    static DailyLetterPickupManager* Instance();
     // The scene's manager; made (on an object named "DailyLetterPickupManager") when there is none.
-    static DailyLetterPickupManager& Instance();
+    static DailyLetterPickupManager& Create();
 
     char16_t letter = 0;  // 0: the word is complete
     std::vector<engine::Ref<DailyLetterPickup>> pickups;

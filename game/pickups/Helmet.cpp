@@ -58,10 +58,7 @@ std::string_view Helmet::ToString(HelmAbility ability) {
     return i >= 0 && i < int(kAbilityNames.size()) ? kAbilityNames[i] : std::string_view{};
 }
 
-Helmet* Helmet::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<Helmet>(true) : nullptr;
-}
+Helmet* Helmet::Instance() { return engine::SceneInstance<Helmet>(); }
 
 void Helmet::Load(const nlohmann::json& data) {
     CharacterAttachment::Load(data);

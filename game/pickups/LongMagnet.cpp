@@ -16,10 +16,7 @@
 
 ENGINE_REGISTER_COMPONENT(LongMagnet);
 
-LongMagnet* LongMagnet::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<LongMagnet>(true) : nullptr;
-}
+LongMagnet* LongMagnet::Instance() { return engine::SceneInstance<LongMagnet>(); }
 
 void LongMagnet::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "pullSpeed", pullSpeed);

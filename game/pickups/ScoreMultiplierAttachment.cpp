@@ -7,10 +7,7 @@
 
 ENGINE_REGISTER_COMPONENT(ScoreMultiplierAttachment);
 
-ScoreMultiplierAttachment* ScoreMultiplierAttachment::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<ScoreMultiplierAttachment>(true) : nullptr;
-}
+ScoreMultiplierAttachment* ScoreMultiplierAttachment::Instance() { return engine::SceneInstance<ScoreMultiplierAttachment>(); }
 
 void ScoreMultiplierAttachment::Refresh() {
     PlayerInfo& profile = PlayerInfo::Instance();

@@ -14,10 +14,7 @@ struct SuperShoesEvents {
 };
 }  // namespace
 
-SuperShoes* SuperShoes::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<SuperShoes>(true) : nullptr;
-}
+SuperShoes* SuperShoes::Instance() { return engine::SceneInstance<SuperShoes>(); }
 
 engine::Event<>& SuperShoes::OnSupershoesTimeActiveChange() {
     return engine::World::Current().Service<SuperShoesEvents>().timeActiveChange;

@@ -9,7 +9,7 @@
 
 OlvarSdk& OlvarSdk::Instance() { return engine::World::Current().Service<OlvarSdk>(); }
 
-void OlvarSdk::Init() { OlvarSdkListener::Instance(); }
+void OlvarSdk::Init() { OlvarSdkListener::Create(); }
 
 double OlvarSdk::GetCurrentTimeInMills() const {
     const auto local = engine::World::Current().clock.LocalNow();

@@ -7,12 +7,13 @@
 
 ENGINE_REGISTER_COMPONENT(OlvarSdkListener);
 
-OlvarSdkListener* OlvarSdkListener::Instance() {
-    engine::World& w = engine::World::Current();
-    if (OlvarSdkListener* found = w.FindObjectOfType<OlvarSdkListener>(true)) return found;
-    engine::GameObject& g = w.CreateObject("OlvarSdkListener");
+OlvarSdkListener* OlvarSdkListener::Instance() { return engine::SceneInstance<OlvarSdkListener>(); }
+
+OlvarSdkListener& OlvarSdkListener::Create() {
+    if (OlvarSdkListener* found = Instance()) return *found;
+    engine::GameObject& g = engine::World::Current().CreateObject("OlvarSdkListener");
     g.dontDestroyOnLoad = true;
-    return &g.AddComponent<OlvarSdkListener>();
+    return g.AddComponent<OlvarSdkListener>();
 }
 
 engine::Event<AdEventType, int, std::string>& OlvarSdkListener::OnAdEvent() {

@@ -1,6 +1,6 @@
 #pragma once
 // Relays the advertising package's video notifications to the game as typed events. It lives on an
-// object kept across scene changes; Instance() makes one when the scene has none.
+// object kept across scene changes, made by Create() at start-up when the scene has none.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -11,6 +11,7 @@ class OlvarSdkListener : public engine::Component {
     ENGINE_COMPONENT(OlvarSdkListener, engine::Component)
 public:
     static OlvarSdkListener* Instance();
+    static OlvarSdkListener& Create();  // the scene's listener, made when there is none
 
     // (type, reward id, tag). Per world, so a test starts with no subscribers.
     static engine::Event<AdEventType, int, std::string>& OnAdEvent();

@@ -9,14 +9,7 @@
 
 ENGINE_REGISTER_COMPONENT(Revive);
 
-Revive* Revive::Instance() {
-    static engine::Ref<Revive> cached;
-    engine::World* w = engine::World::CurrentOrNull();
-    if (!w) return nullptr;
-    if (Revive* r = cached.get(); r && &r->world() == w) return r;
-    cached = w->FindObjectOfType<Revive>(true);
-    return cached.get();
-}
+Revive* Revive::Instance() { return engine::SceneInstance<Revive>(); }
 
 void Revive::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "WaitForParticlesDelay", WaitForParticlesDelay);

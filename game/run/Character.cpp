@@ -73,14 +73,7 @@ float SafeDuration(float duration) {
 
 }  // namespace
 
-Character* Character::Instance() {
-    static engine::Ref<Character> cached;
-    engine::World* world = engine::World::CurrentOrNull();
-    if (!world) return nullptr;
-    if (Character* c = cached.get(); c && &c->world() == world && !c->gameObject().pendingDestroy()) return c;
-    cached = world->FindObjectOfType<Character>(true);
-    return cached.get();
-}
+Character* Character::Instance() { return engine::SceneInstance<Character>(); }
 
 Character::Character() {
     glideVerticalSpeed.AddKey(0, 0, 1, 1);

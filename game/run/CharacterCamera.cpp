@@ -10,13 +10,7 @@
 
 ENGINE_REGISTER_COMPONENT(CharacterCamera);
 
-CharacterCamera* CharacterCamera::Instance() {
-    static engine::Ref<CharacterCamera> cached;
-    engine::World& w = engine::World::Current();
-    if (CharacterCamera* c = cached.get(); c && &c->world() == &w) return c;
-    cached = w.FindObjectOfType<CharacterCamera>(true);
-    return cached.get();
-}
+CharacterCamera* CharacterCamera::Instance() { return engine::SceneInstance<CharacterCamera>(); }
 
 engine::Camera* CharacterCamera::camera() const { return _camera.get(); }
 

@@ -33,15 +33,7 @@ std::function<void()> Listen(Source* source, engine::Event<Args...>& event, F&& 
 
 }  // namespace
 
-CharacterRendering* CharacterRendering::Instance() {
-    static engine::Ref<CharacterRendering> cached;
-    engine::World* world = engine::World::CurrentOrNull();
-    if (!world) return nullptr;
-    if (CharacterRendering* r = cached.get(); r && &r->world() == world && !r->gameObject().pendingDestroy())
-        return r;
-    cached = world->FindObjectOfType<CharacterRendering>(true);
-    return cached.get();
-}
+CharacterRendering* CharacterRendering::Instance() { return engine::SceneInstance<CharacterRendering>(); }
 
 CharacterRendering::CharacterRendering() = default;
 

@@ -56,10 +56,7 @@ void ReadCurve(const nlohmann::json& d, const char* key, engine::AnimationCurve&
 }
 }  // namespace
 
-Flypack* Flypack::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<Flypack>(true) : nullptr;
-}
+Flypack* Flypack::Instance() { return engine::SceneInstance<Flypack>(); }
 
 Flypack::Flypack() {
     flyAhead.AddKey(0, 0);

@@ -32,15 +32,7 @@ void ReadList(const nlohmann::json& d, const char* key, std::vector<std::string>
 
 }  // namespace
 
-FollowingGuard* FollowingGuard::Instance() {
-    static engine::Ref<FollowingGuard> cached;
-    engine::World* world = engine::World::CurrentOrNull();
-    if (!world) return nullptr;
-    if (FollowingGuard* g = cached.get(); g && &g->world() == world && !g->gameObject().pendingDestroy())
-        return g;
-    cached = world->FindObjectOfType<FollowingGuard>(true);
-    return cached.get();
-}
+FollowingGuard* FollowingGuard::Instance() { return engine::SceneInstance<FollowingGuard>(); }
 
 FollowingGuard::FollowingGuard() : x(0, xSmoothTime) {}
 

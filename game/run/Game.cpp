@@ -44,7 +44,6 @@ ENGINE_REGISTER_COMPONENT(Game);
 namespace {
 
 struct GameStatics {
-    engine::Ref<Game> instance;
     engine::Ref<engine::CharacterController> characterController;
     bool HasLoaded = false;
     engine::Event<> OnGameEnded;
@@ -73,13 +72,7 @@ void ReadSpeedInfo(const nlohmann::json& data, const char* key, Game::SpeedInfo&
 // ---------------------------------------------------------------------------------------------
 // Statics and look-ups
 
-Game* Game::Instance() {
-    engine::World* w = engine::World::CurrentOrNull();
-    if (!w) return nullptr;
-    GameStatics& s = Statics();
-    if (!s.instance) s.instance = w->FindObjectOfType<Game>(true);
-    return s.instance.get();
-}
+Game* Game::Instance() { return engine::SceneInstance<Game>(); }
 
 engine::CharacterController* Game::Charactercontroller() {
     engine::World* w = engine::World::CurrentOrNull();
@@ -127,7 +120,6 @@ void Game::Awake() {
     originalSpeed = &speed;
     currentSpeedInfo = speed;
     HasLoaded() = true;
-    Statics().instance = this;
     character = Character::Instance();
     if (Character* c = character.get()) {
         c->Initialize();
@@ -325,13 +317,13 @@ void Game::StageMenuSequence() {
 void Game::StartNewRun(bool /*duel*/) {
     runStartTime = world().clock.UtcNow();
     PlayerInfo& profile = PlayerInfo::Instance();
-    if (!CharacterRoster::IsValid(profile.currentCharacter)) {
-        engine::Log::Warning("Unknown character " + std::to_string(profile.currentCharacter) +
+    if (!CharacterRoster::IsValid(profile.currentCharacter())) {
+        engine::Log::Warning("Unknown character " + std::to_string(profile.currentCharacter()) +
                              " in the profile; running with the default character.");
-        profile.currentCharacter = CharacterRoster::kDefaultCharacter;
+        profile.SetCurrentCharacter(CharacterRoster::kDefaultCharacter);
     }
-    startCharacterName = CharacterRoster::ModelName(profile.currentCharacter);
-    startCharacterTheme = profile.currentThemeIndex;
+    startCharacterName = CharacterRoster::ModelName(profile.currentCharacter());
+    startCharacterTheme = profile.currentThemeIndex();
     SaveMeManager::Instance().IS_PURCHASE_RUNNING_INGAME = false;
     IsInTopMenu = false;
     IsInGame = true;
@@ -384,7 +376,7 @@ engine::Sequence Game::Intro() {
     }
     if (engine::Camera* c = camRef.get()) c->fieldOfView = fovEnd;
     if (stats) stats->Reset();
-    TrackPieceController::IsOtherPiece = false;
+    TrackPieceController::Shared().IsOtherPiece = false;
     isReadyForSlideinPowerups = false;
     ChangeState(running.get());
     UIScreenController::isGetBtnPressed() = false;

@@ -47,14 +47,7 @@ struct Running::Blend {
     SmoothDampFloat y;
 };
 
-Running* Running::Instance() {
-    static engine::Ref<Running> cached;
-    engine::World* w = engine::World::CurrentOrNull();
-    if (!w) return nullptr;
-    if (Running* r = cached.get(); r && &r->world() == w) return r;
-    cached = w->FindObjectOfType<Running>(true);
-    return cached.get();
-}
+Running* Running::Instance() { return engine::SceneInstance<Running>(); }
 
 void Running::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "tunnelDelta", tunnelDelta);

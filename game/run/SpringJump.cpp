@@ -52,10 +52,7 @@ void ShowPogo(bool visible) {
 }
 }  // namespace
 
-SpringJump* SpringJump::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<SpringJump>(true) : nullptr;
-}
+SpringJump* SpringJump::Instance() { return engine::SceneInstance<SpringJump>(); }
 
 SpringJump::SpringJump() {
     // A plain arc until the authored curves are read: up and down, the camera following halfway.

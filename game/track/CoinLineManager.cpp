@@ -6,10 +6,7 @@
 
 ENGINE_REGISTER_COMPONENT(CoinLineManager);
 
-CoinLineManager* CoinLineManager::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<CoinLineManager>(true) : nullptr;
-}
+CoinLineManager* CoinLineManager::Instance() { return engine::SceneInstance<CoinLineManager>(); }
 
 void CoinLineManager::AddLine(CoinLine& line) {
     line.ToggleCoinVisibility(false);

@@ -14,10 +14,7 @@
 
 ENGINE_REGISTER_COMPONENT(CoinPool);
 
-CoinPool* CoinPool::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<CoinPool>(true) : nullptr;
-}
+CoinPool* CoinPool::Instance() { return engine::SceneInstance<CoinPool>(); }
 
 void CoinPool::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "coinTemplate", coinTemplate);

@@ -14,10 +14,7 @@
 
 ENGINE_REGISTER_COMPONENT(InAirCoinsManager);
 
-InAirCoinsManager* InAirCoinsManager::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<InAirCoinsManager>(true) : nullptr;
-}
+InAirCoinsManager* InAirCoinsManager::Instance() { return engine::SceneInstance<InAirCoinsManager>(); }
 
 void InAirCoinsManager::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "stayInTrackDistance", stayInTrackDistance);

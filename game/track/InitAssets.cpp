@@ -10,10 +10,7 @@ namespace {
 engine::Color Scaled(const engine::Color& c, float rate) { return {c.r * rate, c.g * rate, c.b * rate, c.a}; }
 }  // namespace
 
-InitAssets* InitAssets::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<InitAssets>(true) : nullptr;
-}
+InitAssets* InitAssets::Instance() { return engine::SceneInstance<InitAssets>(); }
 
 void InitAssets::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "fogGradientTop", fogGradientTop);

@@ -10,10 +10,7 @@
 
 ENGINE_REGISTER_COMPONENT(SpringJumpCoinsManager);
 
-SpringJumpCoinsManager* SpringJumpCoinsManager::Instance() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->FindObjectOfType<SpringJumpCoinsManager>(true) : nullptr;
-}
+SpringJumpCoinsManager* SpringJumpCoinsManager::Instance() { return engine::SceneInstance<SpringJumpCoinsManager>(); }
 
 void SpringJumpCoinsManager::Awake() {
     coinPool = CoinPool::Instance();

@@ -21,8 +21,6 @@ namespace {
 constexpr int kKeepOnHelmetLayer = 16;
 constexpr int kMaxRedraws = 500;
 constexpr int kActivationsPerFrame = 4;
-engine::Ref<Track> s_instance;
-
 engine::Ref<TrackPiece> PieceNamed(const Track& track, const std::string& name) {
     if (name.empty()) return {};
     engine::GameObject* object = TrackPiece::FindByName(track, name);
@@ -35,15 +33,7 @@ engine::Ref<TrackPiece> PieceNamed(const Track& track, const std::string& name) 
 Track::Track() : _controller(std::make_unique<TrackPieceController>()) {}
 Track::~Track() = default;
 
-Track* Track::Instance() {
-    Track* cached = s_instance.get();
-    engine::World* current = engine::World::CurrentOrNull();
-    if (cached && current && &cached->world() == current) return cached;
-    if (!current) return nullptr;
-    cached = current->FindObjectOfType<Track>(true);
-    s_instance = cached;
-    return cached;
-}
+Track* Track::Instance() { return engine::SceneInstance<Track>(); }
 
 void Track::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "trackLeft", _trackLeftName);
@@ -74,7 +64,6 @@ void Track::ResolveReferences() {
 }
 
 void Track::Awake() {
-    s_instance = this;
     ResolveReferences();
     if (trackLeft && trackRight && numberOfTracks > 1) {
         const float width = glm::length(trackRight->transform().position() - trackLeft->transform().position());
@@ -82,15 +71,14 @@ void Track::Awake() {
     } else {
         engine::Log::Warning("Track needs trackLeft, trackRight and at least two lanes; lanes stay 20 apart");
     }
-    tutorial = !PlayerInfo::Instance().tutorialCompleted;
+    tutorial = !PlayerInfo::Instance().tutorialCompleted();
     _controller->forestTrans = forestTrans;
 }
 
 void Track::OnDestroy() {
-    // The pools and the section state are shared; they go with the scene that filled them.
+    // The pools and the section state are the world's; they go with the scene that filled them.
     TrackPieceController::ClearPools();
-    RandomizerHold::startIndex = 0;
-    if (s_instance.get() == this) s_instance.Reset();
+    RandomizerHold::Shared().startIndex = 0;
 }
 
 float Track::GetTrackX(int trackIndex) const { return float(trackIndex) * trackSpacing; }
@@ -198,9 +186,9 @@ void Track::DeactivateTrackPieces() {
 
 void Track::Restart() {
     RandomizerHold::Initialize();
-    for (const auto* pool : {&TrackPieceController::trackPieces, &TrackPieceController::turboHeadstart1Pieces,
-                             &TrackPieceController::turboHeadstart2Pieces, &TrackPieceController::trackPieces_forest,
-                             &TrackPieceController::trackPieces_railway}) {
+    const TrackPieceController::SharedState& s = TrackPieceController::Shared();
+    for (const auto* pool : {&s.trackPieces, &s.turboHeadstart1Pieces, &s.turboHeadstart2Pieces, &s.trackPieces_forest,
+                             &s.trackPieces_railway}) {
         for (const auto& ref : *pool) {
             if (TrackPiece* p = ref.get()) {
                 const engine::Vector3 at = p->transform().position();

@@ -9,7 +9,7 @@
 
 class BackBtn : public engine::Component {
     ENGINE_COMPONENT(BackBtn, engine::Component)
-  public:
+public:
     enum class ScreenChangeType {
         PushScreen = 0,
         SwitchScreen = 1,

@@ -1,13 +1,17 @@
 #pragma once
 // The reward reveal as it stands for now: it names what is waiting (the mystery boxes found in the
-// run) and "Collect" pays it and closes. The reveal with its models and fast-forward replaces this.
+// run, the profile's pending rewards) and "Collect" pays the rewards through the controller and
+// closes. The reveal with its models, the box contents and the fast-forward replaces this.
 #include <string_view>
 
 #include "game/ui/UIBaseScreen.h"
 
 class CelebrationPopup : public UIBaseScreen {
     ENGINE_COMPONENT(CelebrationPopup, UIBaseScreen)
-  public:
+public:
+    // Rewards that a celebration would show now.
+    static int RewardsWaiting();
+
     void Show() override;
     // Pays what is waiting and closes the popup.
     void Collect();

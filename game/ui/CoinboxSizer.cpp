@@ -21,7 +21,7 @@ void FormatThousands(long long value, std::string& out) {
 // Remembers where the widgets of a pill were authored, so moving it again starts from there.
 struct AuthoredPosition : engine::Component {
     ENGINE_COMPONENT(AuthoredPosition, engine::Component)
-  public:
+public:
     AuthoredPosition() {
         _wantsUpdate = false;
         _wantsLateUpdate = false;
@@ -103,9 +103,7 @@ void CoinboxSizer::Refresh() {
     if (engine::ui::UILabel* l = _keysLabel.get()) l->text = _keysText;
 }
 
-void CoinboxSizer::OnEnable() {
-    Refresh();
-}
+void CoinboxSizer::OnEnable() { Refresh(); }
 
 void CoinboxSizer::Update() {
     if (_dirty) Refresh();
@@ -119,6 +117,4 @@ void CoinboxSizer::Unsubscribe() {
     _coinsHandle = _keysHandle = 0;
 }
 
-void CoinboxSizer::OnDestroy() {
-    Unsubscribe();
-}
+void CoinboxSizer::OnDestroy() { Unsubscribe(); }

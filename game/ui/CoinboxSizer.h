@@ -17,7 +17,7 @@ class UIWidget;
 
 class CoinboxSizer : public engine::Component {
     ENGINE_COMPONENT(CoinboxSizer, engine::Component)
-  public:
+public:
     CoinboxSizer() { _wantsLateUpdate = false; }
 
     // Which parts show: the whole box, the coins pill, the keys pill.
@@ -37,7 +37,7 @@ class CoinboxSizer : public engine::Component {
     void OnDestroy() override;
     void Update() override;
 
-  private:
+private:
     engine::GameObject* Part(const char* name) const;
     void Layout();
     void Unsubscribe();

@@ -35,12 +35,8 @@ void EXITPopup::Init() {
     SetAlpha(0);
 }
 
-void EXITPopup::OnEnable() {
-    SetAlpha(kHiddenAlpha);
-}
-void EXITPopup::OnDisable() {
-    SetAlpha(kHiddenAlpha);
-}
+void EXITPopup::OnEnable() { SetAlpha(kHiddenAlpha); }
+void EXITPopup::OnDisable() { SetAlpha(kHiddenAlpha); }
 
 void EXITPopup::StartFade(float from, float to, float duration, std::function<void()> onEnd) {
     _fade = Fade{true, from, to, duration, 0.f, std::move(onEnd)};

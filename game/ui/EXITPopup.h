@@ -14,7 +14,7 @@ class UIPanel;
 
 class EXITPopup : public UIBaseScreen {
     ENGINE_COMPONENT(EXITPopup, UIBaseScreen)
-  public:
+public:
     float duation = 0.3f;  // seconds of a whole fade
     engine::Ref<engine::ui::UIPanel> panel;
     bool isshow = false;
@@ -34,7 +34,7 @@ class EXITPopup : public UIBaseScreen {
     void Load(const nlohmann::json& data) override;
     bool ReceiveMessage(std::string_view operation, engine::GameObject* sender) override;
 
-  private:
+private:
     struct Fade {
         bool active = false;
         float from = 0, to = 0, duration = 0, elapsed = 0;

@@ -8,7 +8,7 @@
 
 class GameOverScreen : public UIBaseScreen {
     ENGINE_COMPONENT(GameOverScreen, UIBaseScreen)
-  public:
+public:
     // Before rewards are shown: the run's figures.
     virtual void SetupBeforeChest();
     // After the rewards (or at once without any): the buttons.
@@ -17,7 +17,7 @@ class GameOverScreen : public UIBaseScreen {
 
     bool ReceiveMessage(std::string_view operation, engine::GameObject* sender) override;
 
-  private:
+private:
     void SetText(const char* child, const std::string& text);
     bool _afterChest = false;
 };

@@ -43,8 +43,27 @@ void MainScreen::Show() {
 }
 
 void MainScreen::ArrivalSteps() {
-    if (UIScreenController* screens = UIScreenController::Instance()) screens->RequeueDelayedPopups();
-    SetLabel("HelmetCount", std::to_string(PlayerInfo::Instance().GetUpgradeAmount(PropType::helmet)));
+    UIScreenController* screens = UIScreenController::Instance();
+    PlayerInfo& profile = PlayerInfo::Instance();
+    if (screens) screens->RequeueDelayedPopups();
+    // Shown at once on every visit: a first visit that stops early must not show a stale count.
+    SetLabel("HelmetCount", std::to_string(profile.GetUpgradeAmount(PropType::helmet)));
+    if (screens && profile.shouldShowDailyLandingPopup && !profile.hasShowDailyLandingPopup) {
+        screens->QueuePopup("DailyRewardsPopup");
+        profile.shouldShowDailyLandingPopup = false;
+        profile.hasShowDailyLandingPopup = true;
+    }
+    if (screens && profile.shouldShowTask1Popup() && !profile.hasShownTask1Popup()) {
+        screens->QueuePopup("Task_Popup");
+        profile.SetHasShownTask1Popup(true);
+        profile.SetShouldShowTask1Popup(false);
+        return;  // the character screen waits for a later visit
+    }
+    if (screens && profile.shouldShowPlayerMenuPopup() && !profile.hasShownPlayerMenuPopup()) {
+        screens->PushScreen("CharacterScreen");
+        profile.SetHasShownPlayerMenuPopup(true);
+        profile.SetShouldShowPlayerMenuPopup(false);
+    }
 }
 
 void MainScreen::RefreshSoundButton() {

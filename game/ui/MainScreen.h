@@ -8,7 +8,7 @@
 
 class MainScreen : public UIBaseScreen {
     ENGINE_COMPONENT(MainScreen, UIBaseScreen)
-  public:
+public:
     // Starts a run from a menu: the run, the in-run display and a fresh revive price; without a run
     // controller the game-over screen instead.
     static void StartGame();
@@ -20,7 +20,7 @@ class MainScreen : public UIBaseScreen {
     // Shows the sound option's state on its button.
     void RefreshSoundButton();
 
-  private:
+private:
     void ArrivalSteps();
     void SetLabel(const char* child, const std::string& text);
 };

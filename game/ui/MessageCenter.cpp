@@ -14,9 +14,7 @@ namespace {
 struct MessageCenterState {
     engine::Ref<MessageCenter> instance;
 };
-MessageCenterState& State() {
-    return engine::World::Current().Service<MessageCenterState>();
-}
+MessageCenterState& State() { return engine::World::Current().Service<MessageCenterState>(); }
 }  // namespace
 
 MessageCenter* MessageCenter::Instance() {
@@ -53,9 +51,7 @@ int MessageCenter::Broadcast(engine::GameObject& target, std::string_view operat
     return handled;
 }
 
-void MessageCenter::Awake() {
-    State().instance = this;
-}
+void MessageCenter::Awake() { State().instance = this; }
 
 void MessageCenter::OnDestroy() {
     MessageCenterState& s = State();

@@ -9,7 +9,7 @@
 
 class MessageCenter : public engine::Component {
     ENGINE_COMPONENT(MessageCenter, engine::Component)
-  public:
+public:
     // The registered hub; without one it logs, searches the scene and logs again if that fails.
     static MessageCenter* Instance();
     static bool IsInstanced();

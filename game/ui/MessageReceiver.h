@@ -8,7 +8,7 @@
 
 class MessageReceiver : public engine::Component {
     ENGINE_COMPONENT(MessageReceiver, engine::Component)
-  public:
+public:
     // Runs the named operation with the sending object; false when this component has no such one.
     virtual bool ReceiveMessage(std::string_view operation, engine::GameObject* sender) { return false; }
 };

@@ -6,7 +6,7 @@
 
 class PauseScreen : public UIBaseScreen {
     ENGINE_COMPONENT(PauseScreen, UIBaseScreen)
-  public:
+public:
     bool IsWaiting() const { return false; }
 
     void Show() override;

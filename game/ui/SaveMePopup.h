@@ -6,7 +6,7 @@
 
 class SaveMePopup : public UIBaseScreen {
     ENGINE_COMPONENT(SaveMePopup, UIBaseScreen)
-  public:
+public:
     // Declines the revive: closes the offer and lets the run end.
     void CloseSaveMe();
 

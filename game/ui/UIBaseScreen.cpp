@@ -17,17 +17,6 @@ void UIBaseScreen::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "dynamicallyLoadedElements", dynamicallyLoadedElements);
     engine::JsonRead(data, "footer", footer);
     engine::JsonRead(data, "selectedFooterButton", selectedFooterButton);
-    engine::JsonRead(data, "defaultButton", defaultButton);
-}
-
-engine::GameObject* UIBaseScreen::DefaultButton() const {
-    if (defaultButton.empty()) return nullptr;
-    engine::GameObject* found = nullptr;
-    gameObject().VisitSubtree(true, [&](engine::GameObject& g) {
-        if (g.name == defaultButton) found = &g;
-        return found == nullptr;
-    });
-    return found;
 }
 
 void UIBaseScreen::Hide() {

@@ -12,11 +12,9 @@
 
 class UIBaseScreen : public MessageReceiver {
     ENGINE_COMPONENT(UIBaseScreen, MessageReceiver)
-  public:
+public:
     UIBaseScreen() { _wantsLateUpdate = false; }
 
-    // The button Return presses and the autopilot taps (an object name under the screen).
-    std::string defaultButton;
     // Templates instantiated as children when the screen is initialised.
     std::vector<std::string> dynamicallyLoadedElements;
     // The footer button bar's template (empty: no footer) and the button drawn as selected.
@@ -35,9 +33,6 @@ class UIBaseScreen : public MessageReceiver {
     // Shows the screen without the footer step.
     virtual void nofootshow();
 
-    // The default button's object, if the screen has one.
-    engine::GameObject* DefaultButton() const;
-
     bool isActive() const { return _isActive; }
     // For a popup pushed over another popup: that older popup's name.
     const std::string& parentScreen() const { return _parentScreen; }
@@ -54,11 +49,11 @@ class UIBaseScreen : public MessageReceiver {
 
     void Load(const nlohmann::json& data) override;
 
-  protected:
+protected:
     engine::Ref<engine::GameObject> _footerHandler;
     bool _footerInited = false;
     bool _isActive = false;
 
-  private:
+private:
     std::string _parentScreen;
 };

@@ -9,7 +9,7 @@
 
 class UIButtonChangeScreen : public UIBasicButton {
     ENGINE_COMPONENT(UIButtonChangeScreen, UIBasicButton)
-  public:
+public:
     enum class ScreenChangeType {
         PushScreen = 0,
         SwitchScreen = 1,

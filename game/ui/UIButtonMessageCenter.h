@@ -7,7 +7,7 @@
 
 class UIButtonMessageCenter : public UIBasicButton {
     ENGINE_COMPONENT(UIButtonMessageCenter, UIBasicButton)
-  public:
+public:
     std::string functionName;
     engine::Ref<engine::GameObject> target;
 

@@ -8,7 +8,7 @@
 
 class UIButtonSendToScreen : public UIBasicButton {
     ENGINE_COMPONENT(UIButtonSendToScreen, UIBasicButton)
-  public:
+public:
     std::string functionName;
 
     void Send() override;

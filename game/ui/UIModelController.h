@@ -10,7 +10,7 @@
 
 class UIModelController : public engine::Component {
     ENGINE_COMPONENT(UIModelController, engine::Component)
-  public:
+public:
     UIModelController() {
         _wantsUpdate = false;
         _wantsLateUpdate = false;
@@ -28,6 +28,6 @@ class UIModelController : public engine::Component {
 
     void Awake() override;
 
-  private:
+private:
     bool _active = true;
 };

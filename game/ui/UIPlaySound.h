@@ -14,7 +14,7 @@ class UIButton;
 
 class UIPlaySound : public engine::Component {
     ENGINE_COMPONENT(UIPlaySound, engine::Component)
-  public:
+public:
     static constexpr const char* kFirstClickKey = "firstclick";
 
     UIPlaySound() {
@@ -34,7 +34,7 @@ class UIPlaySound : public engine::Component {
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     engine::Ref<engine::ui::UIButton> _button;
     engine::EventHandle _handle = 0;
 };

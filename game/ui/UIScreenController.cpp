@@ -9,15 +9,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIPanel.h"
 #include "game/app/LoadScene.h"
 #include "game/app/Trace.h"
 #include "game/data/RewardManager.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/rewards/CelebrationReward.h"
 #include "game/run/Game.h"
+#include "game/scoring/GameStats.h"
 #include "game/ui/BackBtn.h"
+#include "game/ui/CelebrationPopup.h"
 #include "game/ui/GameOverScreen.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/UIBaseScreen.h"
@@ -29,14 +32,11 @@ ENGINE_REGISTER_COMPONENT(UIScreenController);
 namespace {
 
 struct ControllerStatics {
-    engine::Ref<UIScreenController> instance;
     bool isGetBtnPressed = false;
     engine::Event<const std::string&> OnNavigateToScreen;
     engine::Event<> OnApplicationResumed;
 };
-ControllerStatics& Statics() {
-    return engine::World::Current().Service<ControllerStatics>();
-}
+ControllerStatics& Statics() { return engine::World::Current().Service<ControllerStatics>(); }
 
 constexpr const char* kTooFewScreens = "Tried to remove the only screen in the stack. You dun goofed.";
 
@@ -59,26 +59,15 @@ UIBaseScreen* ScreenOf(const engine::GameObject& object) {
 
 }  // namespace
 
-UIScreenController::UIScreenController() {
-    _screenNamesWithoutBackground = {"FrontUI", "IngameUI"};
-}
+UIScreenController::UIScreenController() { _screenNamesWithoutBackground = {"FrontUI", "IngameUI"}; }
 
-UIScreenController* UIScreenController::Instance() {
-    if (!engine::World::CurrentOrNull()) return nullptr;
-    ControllerStatics& s = Statics();
-    if (!s.instance) s.instance = engine::World::Current().FindObjectOfType<UIScreenController>(true);
-    return s.instance.get();
-}
+UIScreenController* UIScreenController::Instance() { return engine::SceneInstance<UIScreenController>(); }
 
-bool& UIScreenController::isGetBtnPressed() {
-    return Statics().isGetBtnPressed;
-}
+bool& UIScreenController::isGetBtnPressed() { return Statics().isGetBtnPressed; }
 engine::Event<const std::string&>& UIScreenController::OnNavigateToScreen() {
     return Statics().OnNavigateToScreen;
 }
-engine::Event<>& UIScreenController::OnApplicationResumed() {
-    return Statics().OnApplicationResumed;
-}
+engine::Event<>& UIScreenController::OnApplicationResumed() { return Statics().OnApplicationResumed; }
 
 void UIScreenController::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "LoadMenuOnStart", LoadMenuOnStart);
@@ -93,7 +82,6 @@ void UIScreenController::Load(const nlohmann::json& data) {
 }
 
 void UIScreenController::Awake() {
-    Statics().instance = this;
     engine::GameObject& self = gameObject();
     auto find = [&](const char* key) { return ChildByName(self, _anchorNames[key], key); };
     backgroundAnchor = find("backgroundAnchor");
@@ -113,6 +101,9 @@ void UIScreenController::Start() {
     }
     if (!MenuElements3D) MenuElements3D = world().Find("MenuElements3D");
     if (LoadMenuOnStart) ShowMainMenu();
+    // The missions' set repair joins here once missions exist.
+    engine::ui::UIEventSystem& events = world().Service<engine::ui::UIEventSystem>();
+    events.clickThreshold = events.dragThreshold = TouchThreshold(world().input.screenDpi);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,7 +174,7 @@ void UIScreenController::ShowStep(const std::string& name) {
     if (name == "GameoverUI" && screen) {
         if (GameOverScreen* over = screen->gameObject().GetComponent<GameOverScreen>()) {
             over->SetupBeforeChest();
-            if (RewardManager::Instance().queue.empty())
+            if (CelebrationPopup::RewardsWaiting() < 1)
                 over->SetupAfterChest();
             else
                 QueuePopup("CelebrationPopup");
@@ -223,13 +214,9 @@ void UIScreenController::SetBackground(const std::string& screenName) {
     }
 }
 
-void UIScreenController::PushScreen(const std::string& screenName) {
-    PushScreen(nullptr, screenName);
-}
+void UIScreenController::PushScreen(const std::string& screenName) { PushScreen(nullptr, screenName); }
 
-void UIScreenController::PushScreen(engine::GameObject* sender) {
-    PushScreen(sender, "");
-}
+void UIScreenController::PushScreen(engine::GameObject* sender) { PushScreen(sender, ""); }
 
 void UIScreenController::PushScreen(engine::GameObject* sender, const std::string& overrideName) {
     std::string name = overrideName;
@@ -292,34 +279,16 @@ const std::string* UIScreenController::GetTopScreenName() const {
     return _screenStack.empty() ? nullptr : &_screenStack.back();
 }
 
-std::string UIScreenController::TopScreen() const {
-    return _screenStack.empty() ? "" : _screenStack.back();
-}
+std::string UIScreenController::TopScreen() const { return _screenStack.empty() ? "" : _screenStack.back(); }
 
 UIBaseScreen* UIScreenController::FrontScreen() const {
     if (!_popupQueue.empty()) return GetScreenFromCache(_popupQueue.front());
     return _screenStack.empty() ? nullptr : GetScreenFromCache(_screenStack.back());
 }
 
-bool UIScreenController::AcceptsClick(const engine::ui::UIButton& button, engine::Vector2 at) const {
-    const UIBaseScreen* owner = ScreenOf(button.gameObject());
-    if (!owner || owner == GetScreenFromCache(kBackgroundPanel)) return true;
-    if (owner != FrontScreen()) return false;
-    if (at.x < 0) return true;
-    // The topmost interactable button of the front screen under the point takes the click.
-    engine::ui::UIWidget::Context context;
-    context.screenWidth = world().input.screenWidth;
-    context.screenHeight = world().input.screenHeight;
-    int best = INT_MIN;
-    const engine::ui::UIButton* winner = nullptr;
-    for (engine::ui::UIButton* b : owner->gameObject().GetComponentsInChildren<engine::ui::UIButton>()) {
-        if (!b->interactable || !b->IsShown() || !b->ScreenRect(context).Contains(at)) continue;
-        if (b->EffectiveDepth() >= best) {
-            best = b->EffectiveDepth();
-            winner = b;
-        }
-    }
-    return !winner || winner == &button;
+bool UIScreenController::AcceptsClick(const engine::GameObject& widget) const {
+    const UIBaseScreen* owner = ScreenOf(widget);
+    return !owner || owner == GetScreenFromCache(kBackgroundPanel) || owner == FrontScreen();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -377,9 +346,7 @@ void UIScreenController::QueuePopup(const std::string& popupName) {
     if (!_popupActive) ActivateNextPopup("");
 }
 
-void UIScreenController::QueuePopup(engine::GameObject* sender) {
-    QueuePopup(NameFromSender(sender));
-}
+void UIScreenController::QueuePopup(engine::GameObject* sender) { QueuePopup(NameFromSender(sender)); }
 
 void UIScreenController::PushPopup(const std::string& popupName) {
     if (!GetScreenFromCache(popupName) && !TemplateExists(popupName, true)) {
@@ -402,9 +369,7 @@ void UIScreenController::PushPopup(const std::string& popupName) {
         p->depth += shift;
 }
 
-void UIScreenController::PushPopup(engine::GameObject* sender) {
-    PushPopup(NameFromSender(sender));
-}
+void UIScreenController::PushPopup(engine::GameObject* sender) { PushPopup(NameFromSender(sender)); }
 
 void UIScreenController::ActivateNextPopup(const std::string& oldPopupName) {
     OnPopupShown.Invoke();
@@ -443,9 +408,7 @@ void UIScreenController::ActivateNextPopup(const std::string& oldPopupName) {
     OnChangedScreen.Invoke(next);
 }
 
-void UIScreenController::ClosePopup(engine::GameObject*) {
-    RemovePopup(nullptr);
-}
+void UIScreenController::ClosePopup(engine::GameObject*) { RemovePopup(nullptr); }
 
 void UIScreenController::RemovePopup(const std::string* name) {
     if (_popupQueue.empty()) return;
@@ -534,6 +497,11 @@ void UIScreenController::GameOverTriggered() {
     if (TopScreen() == "GameoverUI") return;
     ++gameOverCount;
     Trace::Write("gameover", {{"count", gameOverCount}});
+    // The run is completed, its coins booked and the profile saved before the screen shows.
+    PlayerInfo& profile = PlayerInfo::Instance();
+    profile.RunCompleted();
+    if (const GameStats* stats = world().ServiceIfExists<GameStats>()) profile.AddCoins(int(stats->coins));
+    profile.SaveIfDirty();
     ActivateScreen("GameoverUI");
 }
 
@@ -541,8 +509,9 @@ void UIScreenController::GoToMainMenuFromGame(engine::GameObject*) {
     if (Game* game = Game::Instance()) {
         if (Game::IsTestChar()) {
             Game::IsTestChar() = false;
-            PlayerInfo::Instance().currentCharacter = Game::preCharacter();
-            PlayerInfo::Instance().currentThemeIndex = Game::preCharacterSkin();
+            PlayerInfo& profile = PlayerInfo::Instance();
+            profile.SetCurrentCharacter(Game::preCharacter());
+            profile.SetCurrentThemeIndex(Game::preCharacterSkin());
         }
         game->StartTopMenu();
         game->TriggerPause(false);
@@ -563,11 +532,42 @@ engine::Sequence UIScreenController::ShowMainMenuWhenLoaded() {
 }
 
 void UIScreenController::ShowUnlockAnimationForCharacter(int characterType, int themeIndex) {
+    CelebrationReward reward;
+    reward.CelebrationRewardOrigin = CelebrationRewardOrigin::CharacterUnlock;
+    reward.rewardType = CelebrationRewardType::character;
+    reward.characterType = characterType;
+    reward.characterThemeIndex = themeIndex;
+    PlayerInfo::Instance().AddPendingReward(reward);
     QueueChest();
 }
 
-void UIScreenController::ShowUnlockAnimationForHelmet(int helmType, int helmAbility) {
+void UIScreenController::ShowUnlockAnimationForHelmet(Helmets::HelmType helmType, Helmet::HelmAbility power) {
+    CelebrationReward reward;
+    reward.CelebrationRewardOrigin = CelebrationRewardOrigin::HelmetUnlock;
+    reward.rewardType = CelebrationRewardType::specialHelm;
+    reward.helmType = helmType;
+    reward.helmPower = power;
+    PlayerInfo::Instance().AddPendingReward(reward);
     QueueChest();
+}
+
+void UIScreenController::PayoutCelebrationReward(const CelebrationReward& reward) {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    switch (reward.rewardType) {
+        case CelebrationRewardType::coins:
+            profile.AddCoins(reward.amount);
+            break;
+        case CelebrationRewardType::keys:
+            profile.AddKeys(reward.amount);
+            break;
+        case CelebrationRewardType::powerup:
+            profile.IncreaseUpgradeAmount(reward.powerupType, reward.amount);
+            break;
+        default:
+            break;
+    }
+    profile.RemovePendingReward(reward);
+    profile.SaveIfDirty();
 }
 
 void UIScreenController::ActivateAnchors(bool active) {
@@ -579,15 +579,7 @@ void UIScreenController::ActivateAnchors(bool active) {
 // The frame, focus and the back key
 
 void UIScreenController::Update() {
-    const engine::Input& input = world().input;
-    if (input.GetKeyDown(engine::Key::Escape)) HandleBackKey();
-    if (input.GetKeyDown(engine::Key::Return)) PressDefaultButton();
-}
-
-void UIScreenController::PressDefaultButton() {
-    UIBaseScreen* front = FrontScreen();
-    engine::GameObject* target = front && front->isActive() ? front->DefaultButton() : nullptr;
-    if (engine::ui::UIButton* b = target ? target->GetComponent<engine::ui::UIButton>() : nullptr) b->Click();
+    if (world().input.GetKeyDown(engine::Key::Escape)) HandleBackKey();
 }
 
 void UIScreenController::HandleBackKey() {
@@ -633,6 +625,4 @@ void UIScreenController::OnApplicationPause(bool paused) {
     if (!paused) _isApplicationResuming = true;
 }
 
-void UIScreenController::OnApplicationQuit() {
-    PlayerInfo::Instance().SaveIfDirty();
-}
+void UIScreenController::OnApplicationQuit() { PlayerInfo::Instance().SaveIfDirty(); }

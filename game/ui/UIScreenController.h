@@ -17,21 +17,21 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/pickups/Helmet.h"
+#include "game/pickups/Helmets.h"
 #include "game/ui/MessageReceiver.h"
 
 namespace engine {
 class Camera;
-namespace ui {
-class UIButton;
 }
-}  // namespace engine
 
 class UIBaseScreen;
 class UIModelController;
+class CelebrationReward;
 
 class UIScreenController : public MessageReceiver {
     ENGINE_COMPONENT(UIScreenController, MessageReceiver)
-  public:
+public:
     static constexpr const char* kScreensFolder = "Prefabs/screens/";
     static constexpr const char* kPopupsFolder = "Prefabs/popups/";
     static constexpr const char* kBackgroundFolder = "Prefabs/Screens/";
@@ -96,9 +96,8 @@ class UIScreenController : public MessageReceiver {
     const std::vector<std::string>& delayedPopups() const { return _delayedPopups; }
     // The screen or popup that takes input now: the front popup, else the top screen.
     UIBaseScreen* FrontScreen() const;
-    // Whether a click of `button` at `at` (screen pixels) counts: it must belong to the front screen
-    // (or to no screen) and be the topmost interactable button there under the point.
-    bool AcceptsClick(const engine::ui::UIButton& button, engine::Vector2 at) const;
+    // Whether a click of `widget` counts: it must belong to the front screen or to no screen.
+    bool AcceptsClick(const engine::GameObject& widget) const;
 
     // --- the fixed transitions
     void GameOverTriggered();
@@ -106,7 +105,11 @@ class UIScreenController : public MessageReceiver {
     // Shows the main menu once the loading screen has finished.
     void ShowMainMenu();
     void ShowUnlockAnimationForCharacter(int characterType, int themeIndex);
-    void ShowUnlockAnimationForHelmet(int helmType, int helmAbility);
+    void ShowUnlockAnimationForHelmet(Helmets::HelmType helmType, Helmet::HelmAbility power);
+    // Books a celebrated reward: coins, keys or a power-up's count; then saves.
+    void PayoutCelebrationReward(const CelebrationReward& reward);
+    // The touch thresholds for a screen density (dots per inch; 0 when not reported).
+    static float TouchThreshold(float dpi) { return dpi > 0 ? dpi / 10.f : 30.f; }
     void ActivateAnchors(bool active);
 
     engine::Event<const std::string&> OnChangedScreen;
@@ -125,7 +128,7 @@ class UIScreenController : public MessageReceiver {
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-  private:
+private:
     void PushScreen(engine::GameObject* sender, const std::string& overrideName);
     // Creates the screen or popup from its template; nullptr (and the name logged) when missing.
     UIBaseScreen* LoadScreen(const std::string& name, bool popup);
@@ -137,8 +140,6 @@ class UIScreenController : public MessageReceiver {
     void RemovePopup(const std::string* name);
     void DisableMessageHelper();
     void HandleBackKey();
-    // Return: the front screen's default button, as if tapped.
-    void PressDefaultButton();
     engine::Sequence ShowMainMenuWhenLoaded();
 
     std::map<std::string, std::string> _anchorNames;

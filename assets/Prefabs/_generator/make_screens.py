@@ -72,10 +72,14 @@ def label(text, anchor, position, size, font=30, color=None, align="Center", dep
     return c
 
 
-def button(text, anchor, position, size, face="blue", font=30, text_color=None, depth=1):
-    return {"type": "UIButton", "text": text, "anchor": anchor, "position": position, "size": size,
-            "fontSize": font, "color": PAL[face], "pressedColor": PAL.get(face + "Pressed", PAL[face]),
-            "textColor": text_color or PAL["white"], "depth": depth}
+def button(text, anchor, position, size, face="blue", font=30, text_color=None, depth=1, default=False):
+    """A button; the default one of a screen is what Return presses."""
+    b = {"type": "UIButton", "text": text, "anchor": anchor, "position": position, "size": size,
+         "fontSize": font, "color": PAL[face], "pressedColor": PAL.get(face + "Pressed", PAL[face]),
+         "textColor": text_color or PAL["white"], "depth": depth}
+    if default:
+        b["isDefault"] = True
+    return b
 
 
 def click(first_play=False):
@@ -153,11 +157,10 @@ def page(name, title, text, component="UIBaseScreen", coins=True, extra=None):
         obj("Card", [sprite(PAL["card"], "Center", [0, -40], [820, 380], 1, "card")]),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -40], [836, 396], 0, "cardEdge")]),
         obj("Text", [label(text, "Center", [0, 10], [760, 200], 32, PAL["soft"], depth=3)]),
-        obj("Close", [button("OK", "Center", [0, -160], [240, 72], "green", 32, depth=3),
+        obj("Close", [button("OK", "Center", [0, -160], [240, 72], "green", 32, depth=3, default=True),
                       change_screen("BackToPrevious"), click()]),
     ] + (extra or [])
-    comps = [{"type": "UIPanel", "depth": 10}, {"type": component, "defaultButton": "Close"},
-             back_key("BackToPrevious")]
+    comps = [{"type": "UIPanel", "depth": 10}, {"type": component}, back_key("BackToPrevious")]
     if coins:
         comps[1]["dynamicallyLoadedElements"] = ["Prefabs/DynamicLoad/CoinboxQuick"]
     return obj(name, comps, children)
@@ -172,7 +175,8 @@ def popup(name, title, text, buttons=None, component="UIBaseScreen", back=None, 
     gap = 40
     total = n * width + (n - 1) * gap
     children = [
-        obj("Dim", [sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim")]),
+        # The dimmed backdrop takes every touch that misses the card's buttons.
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 0], [676, 436], 1, "cardEdge")]),
         obj("Card", [sprite(PAL["card"], "Center", [0, 0], [660, 420], 2, "card")]),
         obj("Header", [sprite(PAL["header"], "Center", [0, 170], [660, 80], 3, "header")]),
@@ -181,9 +185,9 @@ def popup(name, title, text, buttons=None, component="UIBaseScreen", back=None, 
     ]
     for i, (bname, caption, face, actions) in enumerate(buttons):
         x = -total / 2 + width / 2 + i * (width + gap)
-        children.append(obj(bname, [button(caption, "Center", [x, -130], [width, 76], face, 32, depth=5)] + actions +
-                            [click()]))
-    screen = {"type": component, "defaultButton": default}
+        children.append(obj(bname, [button(caption, "Center", [x, -130], [width, 76], face, 32, depth=5,
+                                           default=bname == default)] + actions + [click()]))
+    screen = {"type": component}
     screen.update(fields or {})
     comps = [{"type": "UIPanel", "depth": 30}, screen, back or back_key("ClosePopup")]
     return obj(name, comps, children)
@@ -198,12 +202,14 @@ def front_ui():
              ("SoundButton", "Sound: On", [to_screen("ToggleSound")])]
     children = [
         # A tap on the 3D stage starts a run as well; every button lies above it.
-        obj("TapToPlay", [button("", "Center", [0, 0], [4000, 1000], "clear", depth=0), to_screen("StartGame")]),
+        # (an empty label: a touch area that draws nothing).
+        obj("TapToPlay", [dict(label("", "Center", [0, 0], [4000, 1000], depth=0, shadow=False), touchable=True),
+                          to_screen("StartGame")]),
         obj("TitleShadow", [label("LANEWAY", "TopLeft", [210, -66], [400, 90], 72, PAL["ink"], depth=4,
                                   shadow=False)]),
         obj("Title", [label("LANEWAY", "TopLeft", [206, -62], [400, 90], 72, PAL["play"], depth=5)]),
         obj("Subtitle", [label("Run the rails. Dodge the guard.", "TopLeft", [236, -122], [460, 40], 24, depth=5)]),
-        obj("PlayButton", [button("PLAY", "Bottom", [0, 92], [360, 104], "play", 52, PAL["ink"], depth=6),
+        obj("PlayButton", [button("PLAY", "Bottom", [0, 92], [360, 104], "play", 52, PAL["ink"], depth=6, default=True),
                            to_screen("StartGame"), click(first_play=True)]),
         obj("TapHint", [label("or tap the track", "Bottom", [0, 24], [360, 32], 22, PAL["white"], depth=6)]),
         obj("HelmetPill", [sprite(PAL["pill"], "BottomLeft", [136, 60], [210, 64], 2, "pill")], [
@@ -220,7 +226,7 @@ def front_ui():
         face = "green" if bname == "SoundButton" else "blue"
         children.append(obj(bname, [button(caption, "Right", [-150, 120 - i * 88], [240, 70], face, 28, depth=5)] +
                             actions + [click()]))
-    return obj("FrontUI", [{"type": "UIPanel", "depth": 10}, {"type": "MainScreen", "defaultButton": "PlayButton"}],
+    return obj("FrontUI", [{"type": "UIPanel", "depth": 10}, {"type": "MainScreen"}],
                children)
 
 
@@ -233,11 +239,11 @@ def ingame_ui():
 
 
 def pause_ui():
-    return obj("PauseUI", [{"type": "UIPanel", "depth": 10}, {"type": "PauseScreen", "defaultButton": "Resume"},
+    return obj("PauseUI", [{"type": "UIPanel", "depth": 10}, {"type": "PauseScreen"},
                            back_key("PushScreen", "IngameUI")], [
         obj("Title", [label("Paused", "Top", [0, -60], [800, 80], 46, depth=5)]),
         obj("Card", [sprite(PAL["card"], "Center", [0, -40], [560, 360], 1, "card")]),
-        obj("Resume", [button("Resume", "Center", [0, 40], [320, 84], "green", 36, depth=3),
+        obj("Resume", [button("Resume", "Center", [0, 40], [320, 84], "green", 36, depth=3, default=True),
                        change_screen("PushScreen", "IngameUI"), click()]),
         obj("Menu", [button("Main menu", "Center", [0, -90], [320, 84], "red", 36, depth=3),
                      {"type": "UIButtonMessageCenter", "functionName": "GoToMainMenuFromGame"}, click()]),
@@ -256,11 +262,11 @@ def gameover_ui():
         figure("Meters", "Distance", -50, PAL["soft"]) + [
         obj("Menu", [button("Menu", "Bottom", [-170, 90], [280, 90], "blue", 36, depth=3),
                      change_screen("PushScreen", "FrontUI"), click()]),
-        obj("Play", [button("PLAY", "Bottom", [170, 90], [280, 90], "play", 44, PAL["ink"], depth=3),
+        obj("Play", [button("PLAY", "Bottom", [170, 90], [280, 90], "play", 44, PAL["ink"], depth=3, default=True),
                      to_screen("StartGame"), click(first_play=True)]),
     ]
     return obj("GameoverUI", [{"type": "UIPanel", "depth": 10},
-                              {"type": "GameOverScreen", "defaultButton": "Play",
+                              {"type": "GameOverScreen",
                                "dynamicallyLoadedElements": ["Prefabs/DynamicLoad/CoinboxQuick"]},
                               back_key("PushScreen", "FrontUI")], children)
 

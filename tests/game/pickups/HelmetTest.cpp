@@ -12,7 +12,6 @@
 #include "game/pickups/AttachmentFixture.h"
 #include "game/pickups/CharacterAttachmentAudio.h"
 #include "game/pickups/CharacterAttachmentCollection.h"
-#include "game/ui/UIScreenController.h"
 #include "game/pickups/Helmet.h"
 #include "game/pickups/HelmetManager.h"
 #include "game/pickups/LongMagnet.h"
@@ -22,6 +21,7 @@
 #include "game/run/Game.h"
 #include "game/run/Running.h"
 #include "game/scoring/GameStats.h"
+#include "game/ui/UIScreenController.h"
 
 namespace {
 
@@ -197,7 +197,10 @@ TEST_F(HelmetTest, ARecoveryCutShortEndsThereAndNeverResumesInTheNextRun) {
             EXPECT_FALSE(helmet->IsRecovering());
             ASSERT_TRUE(RunUntil([&] { return game->IsInTopMenu.Value(); }, 8));
             StepSeconds(0.3f);
-            UIScreenController::Instance()->PushScreen("FrontUI");  // the game-over screen's menu button
+            // The game-over screen's menu button, then away with the menu's arrival hints.
+            UIScreenController* ui = UIScreenController::Instance();
+            ui->PushScreen("FrontUI");
+            while (!ui->IsPopupQueueEmpty()) ui->ClosePopup();
         } else {
             BackToMenu();
             EXPECT_FALSE(helmet->IsRecovering());
@@ -236,7 +239,7 @@ TEST_F(HelmetTest, AbilitiesFollowTheEquippedThemes) {
     HelmetManager& manager = HelmetManager::Instance();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        manager.currentHelmet = k.type;
+        manager.SetCurrentHelmet(k.type);
         manager.SetCustomSetEquipped(k.type, 0, k.theme1);
         manager.SetCustomSetEquipped(k.type, 1, k.theme2);
         EXPECT_EQ(helmet->SetupAbilitys(nullptr), k.abilities);
@@ -266,7 +269,7 @@ TEST_F(HelmetTest, WhatAnAbilitySwitchesOnEndsWithTheHelmet) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        manager.currentHelmet = k.type;
+        manager.SetCurrentHelmet(k.type);
         ASSERT_TRUE(RunUntil([&] { return Ready(); }, 1));
         DoubleTap();
         ASSERT_TRUE(helmet->isActive);
@@ -285,7 +288,7 @@ TEST_F(HelmetTest, WhatAnAbilitySwitchesOnEndsWithTheHelmet) {
 }
 
 TEST_F(HelmetTest, TheHighSpeedBoostRestsDuringAJetpackFlightAndComesBackAtLanding) {
-    HelmetManager::Instance().currentHelmet = Helmets::HighSpeedType;
+    HelmetManager::Instance().SetCurrentHelmet(Helmets::HighSpeedType);
     DoubleTap();
     StepSeconds(game->trasitionTime + 0.1f);
     ASSERT_NEAR(game->currentSpeedInfo.max, game->highSpeedInfo.max, 0.5f);

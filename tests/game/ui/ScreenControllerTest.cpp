@@ -31,7 +31,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 class ScreenControllerTest : public WorldFixture {
-  public:
+public:
     void SetUp() override {
         WorldFixture::SetUp();
         CommandLine options;

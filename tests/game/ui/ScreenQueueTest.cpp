@@ -21,7 +21,7 @@ std::vector<std::string> gCalls;
 // A popup that writes down each call it gets, as "name:call".
 class ProbeScreen : public UIBaseScreen {
     ENGINE_COMPONENT(ProbeScreen, UIBaseScreen)
-  public:
+public:
     void GainFocus() override { Note("gain"); }
     void LooseFocus() override { Note("loose"); }
     void Show() override {
@@ -33,13 +33,13 @@ class ProbeScreen : public UIBaseScreen {
         Note("hide");
     }
 
-  private:
+private:
     void Note(const char* what) { gCalls.push_back(gameObject().name + ":" + what); }
 };
 ENGINE_REGISTER_COMPONENT(ProbeScreen);
 
 class ScreenQueueTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         gCalls.clear();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
