@@ -12,6 +12,7 @@
 #include "game/platform/LocalAdsPackage.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/run/Game.h"
+#include "game/ui/UIScreenController.h"
 
 namespace {
 // Frames the loading may take before start-up is declared failed.
@@ -47,7 +48,9 @@ bool Boot(engine::World& world, const CommandLine& options) {
     const bool ready = headless.RunUntil(
         [] {
             const Game* game = Game::Instance();
-            return LoadScene::finished() && game && game->IsInTopMenu.Value();
+            const UIScreenController* screens = UIScreenController::Instance();
+            return LoadScene::finished() && game && game->IsInTopMenu.Value() &&
+                   (!screens || screens->TopScreen() == "FrontUI");
         },
         kMaxBootFrames);
     if (!ready) engine::Log::Error("Start-up: the game scene did not reach the menu stage.");
