@@ -4,6 +4,7 @@
 
 #include "engine/audio/synth/SoundLibrary.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldLoadScope.h"
 #include "engine/core/Json.h"
 #include "engine/core/GameObject.h"
 
@@ -139,12 +140,7 @@ void World::BuildFromJson(GameObject& g, const nlohmann::json& d, const std::str
                     Log::Warning("Unknown component type \"" + type + "\" in \"" + origin + "\"");
                     continue;
                 }
-                try {
-                    c->Load(cd);
-                } catch (const nlohmann::json::exception& e) {
-                    Log::Warning("Bad fields for " + type + " in \"" + origin + "\": " + e.what());
-                }
-                if (cd.contains("enabled")) c->_enabled = cd["enabled"].get<bool>();
+                LoadFields(*c, cd, origin, g);
                 g.Attach(std::move(c));
             }
         }
@@ -156,6 +152,32 @@ void World::BuildFromJson(GameObject& g, const nlohmann::json& d, const std::str
         }
     } catch (const nlohmann::json::exception& e) {
         Log::Error("Malformed template \"" + origin + "\": " + e.what());
+    }
+}
+
+namespace {
+// "Character/Model/Jetpack": the object's names from its root down.
+std::string ObjectPath(const GameObject& g) {
+    std::string path = g.name;
+    for (const Transform* t = g.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    return path;
+}
+}  // namespace
+
+void World::LoadFields(Component& c, const nlohmann::json& cd, const std::string& origin, const GameObject& g) {
+    FieldLoadScope scope(cd, origin, ObjectPath(g), c.TypeName());
+    try {
+        c.Load(cd);
+        scope.WarnUnread({"type", "enabled"});
+    } catch (const std::exception& e) {
+        // A component's own parsing gave up part-way: what it read before stands.
+        Log::Warning(scope.Where("?") + "the rest of the fields were skipped (" + e.what() + ")");
+    }
+    if (const auto it = cd.find("enabled"); it != cd.end()) {
+        if (it->is_boolean())
+            c._enabled = it->get<bool>();
+        else
+            Log::Warning(scope.Where("enabled") + "wrong type, skipped (must be true or false)");
     }
 }
 

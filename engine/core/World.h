@@ -150,6 +150,7 @@ private:
     void RunStarts();
     void BuildFromJson(GameObject& object, const nlohmann::json& d, const std::string& origin, int depth);
     void AwakeTree(GameObject& object);
+    void LoadFields(Component& c, const nlohmann::json& fields, const std::string& origin, const GameObject& object);
 
     static World* _current;
     World* _previous = nullptr;
