@@ -71,7 +71,7 @@ void Track::Awake() {
     } else {
         engine::Log::Warning("Track needs trackLeft, trackRight and at least two lanes; lanes stay 20 apart");
     }
-    tutorial = !PlayerInfo::Instance().tutorialCompleted;
+    tutorial = !PlayerInfo::Instance().tutorialCompleted();
     _controller->forestTrans = forestTrans;
 }
 
