@@ -231,6 +231,7 @@ void UIWidget::Load(const nlohmann::json& data) {
 // spread over the widgets' own files would be dropped from the program with the files nothing calls.
 ENGINE_REGISTER_COMPONENT(UIPanel);
 ENGINE_REGISTER_COMPONENT(UISprite);
+ENGINE_REGISTER_COMPONENT(UITexture);
 ENGINE_REGISTER_COMPONENT(UILabel);
 ENGINE_REGISTER_COMPONENT(UIButton);
 ENGINE_REGISTER_COMPONENT(UIProgressBar);
