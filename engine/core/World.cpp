@@ -36,8 +36,13 @@ World::~World() {
 
 World& World::Current() {
     if (!_current) {
-        static World fallback(WorldOptions{});  // only for code run outside any world
-        return fallback;
+        // A caller outside any world is a fault in the caller: there is no clock, scene or data
+        // folder to hand it, and making one up would write to the player's real folder.
+        const char* message =
+            "World::Current() was called with no world running: create an engine::World first (tests: a "
+            "WorldFixture), or use World::CurrentOrNull() where having no world is expected";
+        Log::Error(message);
+        throw NoWorldError(message);
     }
     return *_current;
 }
