@@ -281,7 +281,6 @@ PAGES = {
     "LeaderhelmUI": ("Top Helmets", "The best helmet runs will be shown here."),
     "EarnCoinsScreen": ("Earn Coins", "Ways to earn extra coins will be listed here."),
     "TopRunUI": ("Top Run", "Your best run of the week will be shown here."),
-    "LeaderboardUI": ("Leaderboard", "The leaderboard needs a game-services account."),
     "RankScreen": ("Rank", "Your rank will be shown here."),
 }
 

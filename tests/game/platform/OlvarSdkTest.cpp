@@ -7,11 +7,15 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "game/app/Boot.h"
+#include "game/app/CommandLine.h"
 #include "game/platform/LocalAdsPackage.h"
 #include "game/platform/LocalLeaderboard.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/platform/OlvarSdkListener.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/ui/LeaderboardScreen.h"
+#include "game/ui/UIScreenController.h"
 #include "support/FakeAdsPackage.h"
 #include "support/WorldFixture.h"
 
@@ -157,4 +161,30 @@ TEST_F(OlvarSdkTest, SignInAsTheLocalPlayerPostsTheBestScore) {
     EXPECT_EQ(LocalLeaderboard::Instance().Entries(world())[0].score, 1234);
     sdk.SignOut();
     EXPECT_FALSE(sdk.isLoaded);
+}
+
+// In the real scene, showing the leaderboard after signing in opens "LeaderboardUI" with the board's
+// scores, best first; with no scores the screen says so.
+TEST_F(OlvarSdkTest, LeaderboardShowOpensTheScreenWithTheBoard) {
+    CommandLine options;
+    options.headless = true;
+    ASSERT_TRUE(Boot(world(), options));
+    LocalLeaderboard& board = LocalLeaderboard::Instance();
+    board.Post(world(), 900, "You");
+    board.Post(world(), 4200, "You");
+    PlayerInfo::Instance().SetHighestScore(4200);
+    OlvarSdk& sdk = OlvarSdk::Instance();
+    sdk.SignIn();
+    Step();
+    ASSERT_TRUE(sdk.isLoaded);
+    sdk.LeaderboardShow();
+    Step(3);
+    EXPECT_EQ(UIScreenController::Instance()->TopScreen(), "LeaderboardUI");
+    LeaderboardScreen* screen = world().FindObjectOfType<LeaderboardScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->RowText(0), (std::vector<std::string>{"1.", "You", "4200", screen->RowText(0)[3]}));
+    EXPECT_EQ(screen->RowText(1)[2], "900");
+    EXPECT_EQ(screen->RowText(2)[2], "") << "unused rows are blank";
+    EXPECT_FALSE(screen->showsEmptyNote());
+    ExpectNoErrors();
 }
