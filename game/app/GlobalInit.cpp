@@ -11,6 +11,7 @@
 #include "game/data/Upgrades.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/rewards/Chest.h"
 #include "game/text/Strings.h"
 
 ENGINE_REGISTER_COMPONENT(GlobalInit);
@@ -53,6 +54,7 @@ bool GlobalInit::LoadDataTables() {
     // Every table is read even after one fails, so one start-up reports every broken file.
     bool ok = Upgrades::Instance().LoadFile();
     ok = Characters::Instance().LoadFile() && ok;
+    ok = Chest::Instance().LoadFile() && ok;
     ok = CharacterThemes::Instance().LoadFile() && ok;
     return ok;
 }

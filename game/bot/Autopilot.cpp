@@ -12,6 +12,7 @@
 #include "game/track/Coin.h"
 #include "game/track/IPickup.h"
 #include "game/track/Track.h"
+#include "game/ui/SaveMePopup.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventSystem.h"
 
@@ -61,7 +62,10 @@ void Autopilot::DoubleTap() {
 
 bool Autopilot::TapFrontButton() {
     // The default button of the screen or popup in front is the topmost one marked so.
-    engine::ui::UIButton* button = _world.Service<engine::ui::UIEventSystem>().DefaultButton();
+    return TapButton(_world.Service<engine::ui::UIEventSystem>().DefaultButton());
+}
+
+bool Autopilot::TapButton(engine::ui::UIButton* button) {
     if (!button || !button->interactable || !button->IsShown()) return false;
     engine::ui::UIWidget::Context context;
     context.screenWidth = _world.input.screenWidth;
@@ -154,7 +158,16 @@ void Autopilot::Think() {
         }
         return;
     }
-    if (!game->IsInGame.Value() || game->isDead || !game->characterState) return;
+    if (game->isDead) {
+        // The revive offer: the bot declines it once the cancel button takes (after the first second).
+        SaveMePopup* offer = SaveMePopup::Instance();
+        if (offer && offer->IsOffering() && offer->getAnimationTimeLeft() < 8.5f && !Busy()) {
+            engine::GameObject* cancel = offer->gameObject().FindChild("Cancel");
+            if (cancel && TapButton(cancel->GetComponent<engine::ui::UIButton>())) _cooldownFrames = 10;
+        }
+        return;
+    }
+    if (!game->IsInGame.Value() || !game->characterState) return;
     if (game->IsInFlypackMode() || game->IsInSpringJumpMode()) return;  // the flight takes care of itself
 
     const int laneCount = std::max(1, track->numberOfTracks);

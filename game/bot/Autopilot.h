@@ -16,6 +16,9 @@ namespace engine {
 class Collider;
 class Headless;
 class World;
+namespace ui {
+class UIButton;
+}
 }  // namespace engine
 
 class Autopilot {
@@ -47,6 +50,8 @@ private:
     void Look(const engine::Vector3& feet, float speed, float bodyHeight, int lanes);
     // Taps the default button of the screen or popup in front; false when there is none to tap.
     bool TapFrontButton();
+    // Taps the centre of a shown, interactable button; false for none.
+    bool TapButton(engine::ui::UIButton* button);
     void Swipe(engine::Vector2 direction);
     void Note(const char* action);
     void DoubleTap();

@@ -1,7 +1,7 @@
 #include "game/pickups/ChestPickup.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/data/RewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/pickups/PickupTrace.h"
 #include "game/scoring/GameStats.h"
 #include "game/track/PickupParticles.h"
@@ -11,7 +11,7 @@ ENGINE_REGISTER_COMPONENT(ChestPickup);
 void ChestPickup::NotifyPickup(PickupParticles* particles) {
     if (!canPickup) return;
     PickupTrace::Collected(*this, "chest");
-    RewardManager::AddRewardToUnlock(CelebrationRewardOrigin::Chest);
+    RewardManager::Instance().AddRewardToUnlock(CelebrationRewardOrigin::Chest);
     GameStats& stats = GameStats::Instance();
     ++stats.chestPickups;
     if (particles) particles->PickedupPowerUp();

@@ -1,7 +1,7 @@
 #include "game/pickups/PickupSuperChest.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/data/RewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/pickups/PickupTrace.h"
 #include "game/scoring/GameStats.h"
 #include "game/track/PickupParticles.h"
@@ -11,7 +11,7 @@ ENGINE_REGISTER_COMPONENT(PickupSuperChest);
 void PickupSuperChest::NotifyPickup(PickupParticles* particles) {
     if (!canPickup) return;
     PickupTrace::Collected(*this, "superchest");
-    RewardManager::AddRewardToUnlock(CelebrationRewardOrigin::SuperChest);
+    RewardManager::Instance().AddRewardToUnlock(CelebrationRewardOrigin::SuperChest);
     ++GameStats::Instance().superChestPickups;
     if (particles) particles->PickedupPowerUp();
     IPickup::NotifyPickup(particles);

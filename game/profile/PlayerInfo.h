@@ -109,6 +109,8 @@ class PlayerInfo {
     // --- consumables: helmet, headstart500, headstart2000, chest, scorebooster
     int GetUpgradeAmount(PropType type) const;
     void IncreaseUpgradeAmount(PropType type, int amount);
+    // A type the profile keeps a stock of (the list above).
+    static bool IsConsumable(PropType type);
     void UseUpgrade(PropType type);
     void ConvertHeadstartsToMegaHeadstarts();
 
@@ -295,7 +297,6 @@ class PlayerInfo {
 
   private:
     friend class ProfilePayload;
-    static bool IsConsumable(PropType type);
     static bool IsTierKey(PropType type);
     int ShownCharacterForTiers() const;
     static DateTime Now();

@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/audio/SoundManager.h"
 #include "game/run/Character.h"
 #include "game/run/Game.h"
 #include "game/track/Track.h"
@@ -16,6 +18,18 @@ void Revive::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "RemoveObstaclesDistance", RemoveObstaclesDistance);
 }
 
+void Revive::Awake() {
+    engine::GameObject& effect = world().CreateObject("ReviveParticle", &transform());
+    engine::ParticleSystem& burst = effect.AddComponent<engine::ParticleSystem>();
+    burst.color = {0.31f, 0.82f, 0.77f, 1.f};
+    burst.burstCount = 48;
+    burst.lifetime = 0.8f;
+    burst.speed = 14.f;
+    burst.size = 1.2f;
+    effect.SetActive(false);
+    reviveParticle = &effect;
+}
+
 void Revive::SendRevive() { StartSequence(ReviveNow()); }
 
 void Revive::SendSkipRevive() {
@@ -23,6 +37,15 @@ void Revive::SendSkipRevive() {
 }
 
 engine::Sequence Revive::ReviveNow() {
+    if (engine::GameObject* effect = reviveParticle.get()) {
+        if (Character* c = Character::Instance()) effect->transform().SetPosition(c->transform().position() + engine::Vector3(0, 8, 0));
+        effect->SetActive(true);
+        if (auto* burst = effect->GetComponent<engine::ParticleSystem>()) burst->Play();
+    }
+    if (SoundManager* sounds = SoundManager::Instance()) {
+        sounds->SetLoopState(SoundManager::LoopType::revive);
+        sounds->BackgroundSoundChange(false);
+    }
     float timeLeft = WaitForParticlesDelay;
     while (timeLeft > 0) {
         timeLeft -= engine::Time::deltaTime();
@@ -43,4 +66,5 @@ engine::Sequence Revive::ReviveNow() {
     character->SetIsJumping(true);
     character->SetIsFalling(false);
     character->verticalSpeed = character->CalculateJumpVerticalSpeed(water ? 30.f : 15.f);
+    if (engine::GameObject* effect = reviveParticle.get()) effect->SetActive(false);
 }

@@ -4,6 +4,7 @@
 // declining it ends the run through the run controller's skip-revive sequence, started here.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 
 class Revive : public engine::Component {
@@ -14,6 +15,9 @@ public:
     float WaitForParticlesDelay = 0.144f;
     float RemoveObstaclesDistance = 250;
 
+    // The burst of light around the runner while it comes back.
+    engine::Ref<engine::GameObject> reviveParticle;
+
     engine::Event<> OnRevive;
     engine::Event<> OnSwitchToRunning;
 
@@ -21,6 +25,7 @@ public:
     void SendSkipRevive();
 
     void Load(const nlohmann::json& data) override;
+    void Awake() override;
 
 private:
     engine::Sequence ReviveNow();

@@ -38,6 +38,7 @@
 #include "game/track/MovingTrain.h"
 #include "game/track/Track.h"
 #include "game/track/TrackPieceController.h"
+#include "game/ui/SaveMePopup.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(Game);
@@ -735,7 +736,9 @@ void Game::HandleAdEvent(AdEventType adType, int rewardId) {
     if (adType != AdEventType::RewardAdShowFinished) return;
     switch (rewardId) {
         case OlvarSdk::kRewardRevive:
-            StartSequence(DelayedRevive());
+            // Only a video the open offer asked for revives, once; a late or repeated event does nothing.
+            if (SaveMePopup* offer = SaveMePopup::Instance(); offer && offer->AcceptVideoReward())
+                StartSequence(DelayedRevive());
             break;
         case OlvarSdk::kRewardFreeKeys:
             StartSequence(DelayedReward("viewkeys"));
@@ -751,7 +754,7 @@ void Game::HandleAdEvent(AdEventType adType, int rewardId) {
 engine::Sequence Game::DelayedRevive() {
     co_await engine::WaitSeconds(0.2f);
     OnRewardGranted.Invoke("revive");
-    if (::Revive* r = ::Revive::Instance()) r->SendRevive();
+    SaveMePopup::ReviveGameSuc();
 }
 
 engine::Sequence Game::DelayedReward(std::string rewardType) {

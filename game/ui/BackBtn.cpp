@@ -59,6 +59,11 @@ void BackBtn::Act() {
             if (SaveMePopup* offer = world().FindObjectOfType<SaveMePopup>()) offer->CloseSaveMe();
             return;
         case ScreenChangeType::NotEnoughCurrency:
+            if (SaveMeManager::Instance().IS_PURCHASE_MADE_FROM_INGAME) {
+                // The key store opened by the revive offer: closing it settles the offer.
+                if (screens) screens->ClosePopup();
+                return;
+            }
             if (screens) screens->ClosePopup();
             if (Game* game = Game::Instance(); game && game->IsInGame.Value()) {
                 if (Revive* revive = Revive::Instance()) revive->SendSkipRevive();

@@ -1,81 +1,638 @@
 #include "game/ui/CelebrationPopup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/NumberFormat.h"
 #include "engine/ui/UILabel.h"
-#include "game/data/RewardManager.h"
+#include "game/app/Layers.h"
+#include "game/audio/SoundManager.h"
+#include "game/data/Characters.h"
+#include "game/data/TasksManager.h"
+#include "game/data/Upgrades.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/rewards/CelebrationReward.h"
+#include "game/rewards/Chest.h"
+#include "game/rewards/RewardManager.h"
+#include "game/text/Strings.h"
 #include "game/ui/UIScreenController.h"
 
+ENGINE_REGISTER_COMPONENT(CelebrationPopupLabelTemplate);
 ENGINE_REGISTER_COMPONENT(CelebrationPopup);
+
+using engine::Vector3;
 
 namespace {
 
-std::string Describe(const CelebrationReward& r) {
-    switch (r.rewardType) {
-        case CelebrationRewardType::coins:
-            return std::to_string(r.amount) + " coins";
-        case CelebrationRewardType::keys:
-            return std::to_string(r.amount) + (r.amount == 1 ? " key" : " keys");
-        case CelebrationRewardType::powerup:
-            return std::to_string(r.amount) + " x " + std::string(ToString(r.powerupType));
-        case CelebrationRewardType::character:
-            return "a new character";
-        case CelebrationRewardType::specialHelm:
-            return "a new helmet";
-        case CelebrationRewardType::highscore:
-            return "a new high score: " + std::to_string(r.score);
-        case CelebrationRewardType::topRun:
-            return "the top run of the week";
-        default:
-            return "a reward";
-    }
+constexpr const char* kName = "CelebrationPopup";
+// The model stage sits far above the railway, where the popup's own camera looks at it.
+const Vector3 kStage{0, 3000, 0};
+const Vector3 kBoxScale{6, 6, 6};
+const Vector3 kMiniBoxScale{4, 4, 4};
+const Vector3 kBoxRotation{0, 250, 20};
+const Vector3 kPrizeEndScale{10, 10, 10};
+const Vector3 kJackpotEndScale{16, 16, 16};
+const Vector3 kJackpotPosition{0, -10, 0};
+const Vector3 kBoxLeaving{0, -60, 0};
+constexpr float kFastForward = 4.f;
+constexpr int kMegaJackpot = Chest::superchestGreatAmount;
+
+bool IsBoxOrigin(CelebrationRewardOrigin o) {
+    return o == CelebrationRewardOrigin::Chest || o == CelebrationRewardOrigin::SuperChest ||
+           o == CelebrationRewardOrigin::ChestMini || o == CelebrationRewardOrigin::TopRun;
+}
+
+bool IsUnlock(CelebrationRewardOrigin o) {
+    return o == CelebrationRewardOrigin::CharacterUnlock || o == CelebrationRewardOrigin::HelmetUnlock;
+}
+
+std::string Fill(std::string text, const std::string& a, const std::string& b = "") {
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, a);
+    if (auto at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, b);
+    return text;
+}
+
+std::string CharacterName(int type) {
+    const Characters::Model* row = Characters::Instance().Find(Characters::CharacterType(type));
+    if (!row) return std::string(Characters::ToString(Characters::CharacterType(type)));
+    return Strings::Instance().Get(row->name);
+}
+
+float Smooth(float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return t * t * (3 - 2 * t);
+}
+
+engine::MeshRenderer& Mesh(engine::World& world, engine::GameObject& parent, const std::string& name,
+                           engine::MeshRenderer::Mesh mesh, engine::Color color, Vector3 localPosition,
+                           Vector3 scale) {
+    engine::GameObject& g = world.CreateObject(name, &parent.transform());
+    g.layer = Layers::kCELEBRATION;
+    g.transform().SetLocalPosition(localPosition);
+    g.transform().SetLocalScale(scale);
+    engine::MeshRenderer& r = g.AddComponent<engine::MeshRenderer>();
+    r.mesh = mesh;
+    r.color = color;
+    r.castShadow = false;
+    return r;
 }
 
 }  // namespace
 
-int CelebrationPopup::RewardsWaiting() {
-    return int(RewardManager::Instance().queue.size() + PlayerInfo::Instance().pendingRewards().size());
+// ---- the prize label
+
+void CelebrationPopupLabelTemplate::Init(int backgroundDepth) {
+    if (engine::GameObject* big = gameObject().FindChild("Big"))
+        bigLabel = big->GetComponent<engine::ui::UILabel>();
+    if (engine::GameObject* sub = gameObject().FindChild("Sub"))
+        subLabel = sub->GetComponent<engine::ui::UILabel>();
+    for (auto* l : {bigLabel.get(), subLabel.get()})
+        if (l) l->depth = backgroundDepth + 1;
+    Clear();
+}
+
+void CelebrationPopupLabelTemplate::Clear() {
+    for (auto* l : {bigLabel.get(), subLabel.get()})
+        if (l) l->text.clear();
+}
+
+void CelebrationPopupLabelTemplate::SetupCoins() { UpdateCoins(0, false); }
+
+void CelebrationPopupLabelTemplate::UpdateCoins(int amount, bool isMegaJackpot) {
+    engine::ui::UILabel* big = bigLabel.get();
+    if (!big) return;
+    engine::ui::NumberFormat::FormatText(Strings::Instance().Get("CELEBRATION_POPUP_COINS_AMOUNT"), amount,
+                                         big->text);
+    std::string grouped;
+    engine::ui::NumberFormat::Format(amount, "#,###0", grouped);
+    big->text = Fill(Strings::Instance().Get("CELEBRATION_POPUP_COINS_AMOUNT"), grouped);
+    if (subLabel) subLabel->text = isMegaJackpot ? "MEGA JACKPOT!" : "";
+}
+
+void CelebrationPopupLabelTemplate::SetupKeys(int amount) {
+    const char* key = amount < 2 ? "CELEBRATION_POPUP_KEY_AMOUNT" : "CELEBRATION_POPUP_KEYS_AMOUNT";
+    if (bigLabel) bigLabel->text = Fill(Strings::Instance().Get(key), std::to_string(amount));
+    if (subLabel) subLabel->text.clear();
+}
+
+void CelebrationPopupLabelTemplate::SetupPowerup(PropType type, int amount) {
+    std::string name(ToString(type));
+    if (const Upgrade* row = Upgrades::Instance().Find(type); row && row->name != LanguageKey::Null)
+        name = Strings::Instance().Get(row->name);
+    if (bigLabel) bigLabel->text = "x " + std::to_string(amount);
+    if (subLabel) subLabel->text = name;
+}
+
+void CelebrationPopupLabelTemplate::SetupSymbol(int characterType, int amount) {
+    if (bigLabel) bigLabel->text = "x " + std::to_string(amount);
+    if (!subLabel) return;
+    PlayerInfo& profile = PlayerInfo::Instance();
+    const Characters::Model* row = Characters::Instance().Find(Characters::CharacterType(characterType));
+    const int needed = row ? row->Price - profile.GetCollectedSymbols(characterType) : 0;
+    const std::string name = CharacterName(characterType);
+    subLabel->text = needed > 0
+                         ? Fill(Strings::Instance().Get("CELEBRATION_POPUP_COLLECT_MORE_TOKENS"),
+                                std::to_string(needed), name)
+                         : Fill(Strings::Instance().Get("CELEBRATION_POPUP_YOU_UNLOCKED_TROPHY"), name);
+}
+
+void CelebrationPopupLabelTemplate::SetupCharacter(const std::string& name) {
+    if (bigLabel) bigLabel->text = Fill(Strings::Instance().Get("CELEBRATION_POPUP_CHARACTER_UNLOCK"), name);
+    if (subLabel) subLabel->text.clear();
+}
+
+void CelebrationPopupLabelTemplate::SetupSpecialHelm(const std::string& name) {
+    if (bigLabel) bigLabel->text = Fill(Strings::Instance().Get("CELEBRATION_POPUP_BOARD_UNLOCK"), name);
+    if (subLabel) subLabel->text.clear();
+}
+
+void CelebrationPopupLabelTemplate::SetAlpha(float alpha) {
+    for (auto* l : {bigLabel.get(), subLabel.get()})
+        if (l) l->color.a = std::clamp(alpha, 0.f, 1.f);
+}
+
+// ---- the popup
+
+int CelebrationPopup::RewardsWaiting() { return RewardManager::Instance().rewardsToUnlockCount(); }
+
+void CelebrationPopup::Init() {
+    UIBaseScreen::Init();
+    if (engine::GameObject* prompt = gameObject().FindChild("Prompt"))
+        _prompt = prompt->GetComponent<engine::ui::UILabel>();
+    if (engine::GameObject* label = gameObject().FindChild("PrizeLabel")) {
+        rewardLabelTemplate = label->GetComponent<CelebrationPopupLabelTemplate>();
+        if (rewardLabelTemplate) rewardLabelTemplate->Init(5);
+    }
+    // The stage: a camera of its own drawing only the celebration layer, over the popup's card.
+    engine::GameObject& stage = world().CreateObject("CelebrationStage", &transform());
+    stage.transform().SetPosition(kStage);
+    _stage = &stage;
+    engine::GameObject& cam = world().CreateObject("CelebrationCamera", &stage.transform());
+    cam.transform().SetLocalPosition({0, 18, -100});
+    cam.transform().LookAt(kStage + Vector3(0, 12, 0));
+    engine::Camera& camera = cam.AddComponent<engine::Camera>();
+    camera.overlay = true;
+    camera.uiDepth = 33;
+    camera.fieldOfView = 40;
+    camera.cullingMask = 1u << Layers::kCELEBRATION;
+    _camera = &cam;
+    engine::GameObject& parent = world().CreateObject("boxParent", &stage.transform());
+    parent.transform().SetLocalPosition(FIRST_SLOT_POSITION + Vector3(0, 0, 50));
+    boxParent = &parent;
+    // The glow: rays spinning behind the prize.
+    engine::GameObject& glow = world().CreateObject("GlowEffect", &stage.transform());
+    glow.layer = Layers::kCELEBRATION;
+    glow.transform().SetLocalPosition({0, 21, 60});
+    for (int i = 0; i < 6; ++i) {
+        engine::MeshRenderer& ray = Mesh(world(), glow, "Ray", engine::MeshRenderer::Mesh::Box, {0, 0, 0, 1},
+                                         {0, 0, 0}, {5, 70, 0.1f});
+        ray.transform().SetLocalEulerAngles({0, 0, 30.f * float(i)});
+        ray.unlit = true;
+    }
+    _glow = &glow;
+    _glow->SetActive(false);
 }
 
 void CelebrationPopup::Show() {
     UIBaseScreen::Show();
-    std::string text;
-    const std::size_t boxes = RewardManager::Instance().queue.size();
-    if (boxes == 1) text = "a mystery box";
-    if (boxes > 1) text = std::to_string(boxes) + " mystery boxes";
-    for (const CelebrationReward& r : PlayerInfo::Instance().pendingRewards()) {
-        if (!text.empty()) text += "\n";
-        text += Describe(r);
+    _timeScaleBeforeCelebrationPopup = world().clock.timeScale;
+    world().clock.timeScale = 1;
+    if (_glow) _glow->SetActive(false);
+    Setup();
+}
+
+void CelebrationPopup::Hide() {
+    UIBaseScreen::Hide();
+    StopAllSequences();
+    ClearModels();
+    _isWaitingForInput = _maySetTimeScale = _openEnabled = false;
+    world().clock.timeScale = _timeScaleBeforeCelebrationPopup;
+}
+
+void CelebrationPopup::Setup() {
+    RewardManager& rewards = RewardManager::Instance();
+    rewardsToUnlock = rewards.GetRewardsToUnlockForCelebration();
+    for (const CelebrationReward& r : rewardsToUnlock)
+        if (r.CelebrationRewardOrigin == CelebrationRewardOrigin::SuperChest)
+            PlayerInfo::Instance().willShowSMBAfterDailyChallenge = false;
+    if (rewardsToUnlock.empty()) {
+        anotherReward = false;
+        _openEnabled = false;
+        if (UIScreenController* screens = UIScreenController::Instance();
+            screens && screens->GetCurrentPopupName() == kName)
+            screens->ClosePopup();
+        return;
     }
-    if (text.empty())
-        text = "Nothing new this time.";
-    else
-        text = "You got " + text + "!";
-    if (engine::Transform* t = transform().Find("Text")) {
-        if (engine::ui::UILabel* label = t->gameObject().GetComponentInChildren<engine::ui::UILabel>(true))
-            label->text = text;
+    anotherReward = rewardsToUnlock.size() > 1;
+    _currentReward = 0;
+    celebrationHasStarted = _isFingerPressed = stopIdleAnim = false;
+    SetPrompt("", 0);
+    if (rewardLabelTemplate) rewardLabelTemplate->Clear();
+    SetGlow(0, false);
+    BuildBox(rewardsToUnlock[0]);
+    SetControls();
+    if (_box) {
+        SetPrompt("CELEBRATION_POPUP_OPEN", 1);
+        if (SoundManager* sounds = SoundManager::Instance()) {
+            sounds->SetLoopState(SoundManager::LoopType::chestshow);
+            sounds->BackgroundSoundChange(false);
+        }
+    } else {
+        celebrationHasStarted = true;
+        StartSequence(Reveal());
     }
 }
 
-void CelebrationPopup::Collect() {
-    UIScreenController* screens = UIScreenController::Instance();
-    // Copied: each payout takes its reward off the profile's list.
-    const std::vector<CelebrationReward> rewards = PlayerInfo::Instance().pendingRewards();
-    for (const CelebrationReward& r : rewards) {
-        if (screens)
-            screens->PayoutCelebrationReward(r);
-        else
-            PlayerInfo::Instance().RemovePendingReward(r);
+void CelebrationPopup::SetControls() {
+    const CelebrationRewardOrigin o = rewardsToUnlock[std::size_t(_currentReward)].CelebrationRewardOrigin;
+    _openEnabled = IsBoxOrigin(o) && !IsUnlock(o);
+}
+
+void CelebrationPopup::BuildBox(const CelebrationReward& reward) {
+    ClearModels();
+    engine::GameObject* parent = boxParent.get();
+    if (!parent) return;
+    const CelebrationRewardOrigin o = reward.CelebrationRewardOrigin;
+    if (o != CelebrationRewardOrigin::Chest && o != CelebrationRewardOrigin::SuperChest &&
+        o != CelebrationRewardOrigin::ChestMini)
+        return;
+    const bool super = o == CelebrationRewardOrigin::SuperChest;
+    const engine::Color body =
+        super ? engine::Color{0.45f, 0.22f, 0.75f, 1} : engine::Color{0.62f, 0.38f, 0.16f, 1};
+    const engine::Color band =
+        super ? engine::Color{1.f, 0.82f, 0.25f, 1} : engine::Color{1.f, 0.72f, 0.f, 1};
+    engine::GameObject& box = world().CreateObject("Box", &parent->transform());
+    box.layer = Layers::kCELEBRATION;
+    box.transform().SetLocalScale(o == CelebrationRewardOrigin::ChestMini ? kMiniBoxScale : kBoxScale);
+    box.transform().SetLocalEulerAngles(kBoxRotation);
+    Mesh(world(), box, "Body", engine::MeshRenderer::Mesh::Box, body, {0, 0, 0}, {2.4f, 1.6f, 1.6f});
+    Mesh(world(), box, "Lid", engine::MeshRenderer::Mesh::Box, body, {0, 1.05f, 0}, {2.5f, 0.5f, 1.7f});
+    Mesh(world(), box, "Band", engine::MeshRenderer::Mesh::Box, band, {0, 0.3f, 0}, {0.4f, 2.2f, 1.75f});
+    Mesh(world(), box, "Lock", engine::MeshRenderer::Mesh::Box, band, {0, 0.55f, -0.9f}, {0.5f, 0.5f, 0.2f});
+    _box = &box;
+    _bobPhase = world().random.RangeHalfOpen(0.f, 6.f);
+}
+
+void CelebrationPopup::BuildPrize(const CelebrationReward& reward) {
+    engine::GameObject* stage = _stage.get();
+    if (!stage) return;
+    engine::GameObject& prize = world().CreateObject("Prize", &stage->transform());
+    prize.layer = Layers::kCELEBRATION;
+    prize.transform().SetLocalPosition(FIRST_SLOT_POSITION + Vector3(0, 0, 50));
+    prize.transform().SetLocalScale(Vector3(0.5f));
+    _prize = &prize;
+    using M = engine::MeshRenderer::Mesh;
+    const engine::Color gold{1.f, 0.82f, 0.25f, 1}, goldDark{0.79f, 0.6f, 0.f, 1};
+    switch (reward.rewardType) {
+        case CelebrationRewardType::coins:
+            if (Chest::IsJackpot(reward)) {
+                for (int i = 0; i < 7; ++i)
+                    Mesh(world(), prize, "Coin", M::Cylinder, i % 2 ? gold : goldDark,
+                         {float(i % 3 - 1) * 0.9f, float(i / 3) * 0.35f - 0.4f, float(i % 2) * 0.3f},
+                         {0.9f, 0.12f, 0.9f});
+            } else {
+                engine::MeshRenderer& coin =
+                    Mesh(world(), prize, "Coin", M::Cylinder, gold, {0, 0, 0}, {1.2f, 0.15f, 1.2f});
+                coin.transform().SetLocalEulerAngles({90, 0, 0});
+            }
+            break;
+        case CelebrationRewardType::keys:
+            Mesh(world(), prize, "Bow", M::Cylinder, {0.31f, 0.82f, 0.77f, 1}, {0, 0.5f, 0},
+                 {0.7f, 0.15f, 0.7f})
+                .transform()
+                .SetLocalEulerAngles({90, 0, 0});
+            Mesh(world(), prize, "Shaft", M::Box, {0.31f, 0.82f, 0.77f, 1}, {0, -0.3f, 0},
+                 {0.18f, 1.1f, 0.15f});
+            Mesh(world(), prize, "Bit", M::Box, {0.16f, 0.62f, 0.57f, 1}, {0.17f, -0.7f, 0},
+                 {0.3f, 0.18f, 0.15f});
+            break;
+        case CelebrationRewardType::powerup: {
+            const engine::Color c =
+                reward.powerupType == PropType::helmet         ? engine::Color{0.9f, 0.28f, 0.3f, 1}
+                : reward.powerupType == PropType::scorebooster ? engine::Color{0.18f, 0.5f, 0.93f, 1}
+                                                               : engine::Color{0.15f, 0.68f, 0.38f, 1};
+            Mesh(world(), prize, "Can", M::Capsule, c, {0, 0, 0}, {0.8f, 1.3f, 0.8f});
+            Mesh(world(), prize, "Cap", M::Cylinder, gold, {0, 0.75f, 0}, {0.5f, 0.15f, 0.5f});
+            break;
+        }
+        case CelebrationRewardType::symbol:
+            Mesh(world(), prize, "Token", M::Cylinder, {0.95f, 0.55f, 0.85f, 1}, {0, 0, 0},
+                 {1.1f, 0.15f, 1.1f})
+                .transform()
+                .SetLocalEulerAngles({90, 0, 0});
+            Mesh(world(), prize, "Star", M::Sphere, gold, {0, 0, -0.12f}, {0.45f, 0.45f, 0.1f});
+            break;
+        default:
+            Mesh(world(), prize, "Star", M::Sphere, gold, {0, 0, 0}, {1, 1, 1});
+            break;
     }
-    // The boxes found in the run open with the mystery-box contents; until then they are only shown.
-    RewardManager::Instance().queue.clear();
-    if (screens && screens->GetCurrentPopupName() == "CelebrationPopup") screens->ClosePopup();
+}
+
+void CelebrationPopup::ClearModels() {
+    for (engine::Ref<engine::GameObject>* model : {&_box, &_prize}) {
+        if (engine::GameObject* g = model->get()) world().Destroy(*g);
+        *model = nullptr;
+    }
+}
+
+void CelebrationPopup::SetPrompt(const std::string& key, float alpha) {
+    engine::ui::UILabel* prompt = _prompt.get();
+    if (!prompt) return;
+    if (!key.empty()) prompt->text = Strings::Instance().Get(key);
+    prompt->color.a = alpha;
+}
+
+void CelebrationPopup::SetGlow(float white, bool shown) {
+    engine::GameObject* glow = _glow.get();
+    if (!glow) return;
+    glow->SetActive(shown);
+    const float w = std::clamp(white, 0.f, 1.f);
+    // From the card's blue to a warm white.
+    const engine::Color c{0.14f + 0.86f * w, 0.19f + 0.76f * w, 0.34f + 0.46f * w, 1};
+    for (engine::MeshRenderer* r : glow->GetComponentsInChildren<engine::MeshRenderer>(true)) r->color = c;
+}
+
+void CelebrationPopup::Update() {
+    if (!isActive()) return;
+    const float dt = world().clock.deltaTime;
+    // The closed box bobs until the finger goes down, then settles back at its base height.
+    if (engine::GameObject* box = _box.get(); box && !celebrationHasStarted) {
+        Vector3 p = box->transform().localPosition();
+        if (!stopIdleAnim) {
+            _bobPhase += dt;
+            p.y = 1.5f * std::sin(2 * _bobPhase);
+        } else {
+            p.y = p.y > 0 ? std::max(0.f, p.y - 20 * dt) : std::min(0.f, p.y + 20 * dt);
+        }
+        box->transform().SetLocalPosition(p);
+    }
+    if (engine::GameObject* glow = _glow.get(); glow && glow->activeSelf()) {
+        const Vector3 e = glow->transform().localEulerAngles();
+        glow->transform().SetLocalEulerAngles({e.x, e.y, e.z - 90 * dt});
+    }
+    // The back key: opens the box, fast-forwards the reveal, or ends the wait for a tap.
+    if (world().input.GetKeyDown(engine::Key::Escape)) {
+        if (_openEnabled) {
+            OnPressed();
+            OnReleased();
+        } else if (_isWaitingForInput) {
+            skipWaitBackButtonPressed = true;
+        } else {
+            SkipNow();
+        }
+    }
+}
+
+void CelebrationPopup::OnApplicationPause(bool paused) {
+    if (paused) {
+        _releaseOnResume = _isFingerPressed && !celebrationHasStarted;
+    } else if (_releaseOnResume) {
+        _releaseOnResume = false;
+        OnReleased();
+    }
+}
+
+void CelebrationPopup::OnPressed() {
+    if (!_openEnabled || _isFingerPressed) return;
+    _isFingerPressed = true;
+    stopIdleAnim = true;
+}
+
+void CelebrationPopup::OnReleased() {
+    if (!_openEnabled || celebrationHasStarted) return;
+    _openEnabled = false;
+    celebrationHasStarted = true;
+    StartSequence(Reveal());
+}
+
+void CelebrationPopup::SkipNow() {
+    if (_maySetTimeScale) world().clock.timeScale = kFastForward;
+}
+
+void CelebrationPopup::Tap() {
+    if (_openEnabled) {
+        OnPressed();
+        OnReleased();
+    } else if (_isWaitingForInput) {
+        skipWaitBackButtonPressed = true;
+    } else {
+        SkipNow();
+    }
+}
+
+engine::Sequence CelebrationPopup::Wait(float seconds) {
+    float left = seconds;
+    while (left > 0) {
+        co_await engine::NextFrame();
+        left -= world().clock.deltaTime;
+    }
+}
+
+engine::Sequence CelebrationPopup::Reveal() {
+    const CelebrationReward reward = rewardsToUnlock[std::size_t(_currentReward)];
+    const CelebrationRewardOrigin origin = reward.CelebrationRewardOrigin;
+    SetGlow(0, true);
+    SoundManager* sounds = SoundManager::Instance();
+    if (IsUnlock(origin)) {
+        if (sounds) {
+            sounds->SetLoopState(SoundManager::LoopType::unlock);
+            sounds->BackgroundSoundChange(false);
+        }
+    } else {
+        // The prize rises out of the box while the box drops away.
+        BuildPrize(reward);
+        if (sounds) {
+            sounds->SetLoopState(SoundManager::LoopType::chestopen);
+            sounds->BackgroundSoundChange(false);
+        }
+        for (float t = 0; t < 0.25f; t += world().clock.deltaTime) {
+            SetPrompt("", 1 - t / 0.25f);
+            co_await engine::NextFrame();
+        }
+        SetPrompt("", 0);
+        _maySetTimeScale = true;
+        const bool jackpot = Chest::IsJackpot(reward);
+        const Vector3 start = FIRST_SLOT_POSITION + Vector3(0, 0, 50);
+        const Vector3 end = jackpot ? start + kJackpotPosition : start + Vector3(0, 6, 0);
+        const Vector3 endScale = jackpot ? kJackpotEndScale : kPrizeEndScale;
+        Vector3 boxStart = _box ? _box->transform().localPosition() : Vector3(0);
+        float t = 0;
+        while (t < 2.f) {
+            t += world().clock.deltaTime;
+            const float k = Smooth(t / 2.f);
+            if (engine::GameObject* prize = _prize.get()) {
+                prize->transform().SetLocalScale(Vector3(0.5f) + (endScale - Vector3(0.5f)) * k);
+                prize->transform().SetLocalPosition(start +
+                                                    (end - start) * Smooth(t / (jackpot ? 1.f : 2.f)));
+                if (!jackpot) prize->transform().SetLocalEulerAngles({0, 1500.f * std::min(t / 4.f, 1.f), 0});
+            }
+            if (engine::GameObject* box = _box.get())
+                box->transform().SetLocalPosition(boxStart + kBoxLeaving * Smooth(t / 0.7f));
+            if (t >= 0.5f) SetGlow((t - 0.5f) / 1.5f, true);
+            co_await engine::NextFrame();
+        }
+        if (engine::GameObject* box = _box.get()) box->SetActive(false);
+        co_await Wait(0.3f);
+    }
+    // The label names the prize.
+    CelebrationPopupLabelTemplate* label = rewardLabelTemplate.get();
+    if (label) {
+        switch (reward.rewardType) {
+            case CelebrationRewardType::coins:
+                label->SetupCoins();
+                break;
+            case CelebrationRewardType::keys:
+                label->SetupKeys(reward.amount);
+                break;
+            case CelebrationRewardType::powerup:
+                label->SetupPowerup(reward.powerupType, reward.amount);
+                break;
+            case CelebrationRewardType::symbol:
+                // The count still to collect is told with this symbol counted.
+                label->SetupSymbol(reward.characterType, reward.amount);
+                TasksManager::Instance().PlayerDidThis(TaskTarget::Symbols, reward.amount);
+                break;
+            case CelebrationRewardType::character:
+                label->SetupCharacter(CharacterName(reward.characterType));
+                break;
+            case CelebrationRewardType::specialHelm:
+                label->SetupSpecialHelm(std::string(Helmets::ToString(reward.helmType)));
+                break;
+            default:
+                label->Clear();
+                break;
+        }
+        for (float t = 0; t < 0.2f; t += world().clock.deltaTime) {
+            label->SetAlpha(t / 0.2f);
+            co_await engine::NextFrame();
+        }
+        label->SetAlpha(1);
+    }
+    // Paid in one step as soon as the prize is named: granted, off the queue, saved.
+    RewardManager::Instance().Grant(reward);
+    co_await Wait(0.5f);
+    if (reward.rewardType == CelebrationRewardType::coins) {
+        co_await CountUp(reward.amount);
+    } else if (!IsUnlock(origin) && origin != CelebrationRewardOrigin::Award &&
+               origin != CelebrationRewardOrigin::TopRun) {
+        co_await Wait(1.f);
+    }
+    for (float t = 0; t < 0.5f; t += world().clock.deltaTime) {
+        SetGlow(1 - t / 0.5f, true);
+        co_await engine::NextFrame();
+    }
+    if (!IsUnlock(origin) && origin != CelebrationRewardOrigin::TopRun) co_await Wait(0.5f);
+    // "Tap to continue": the fast-forward ends here.
+    _maySetTimeScale = false;
+    world().clock.timeScale = 1;
+    SetPrompt("CELEBRATION_POPUP_CONTINUE", 1);
+    _isWaitingForInput = true;
+    skipWaitBackButtonPressed = false;
+    while (!skipWaitBackButtonPressed) co_await engine::NextFrame();
+    _isWaitingForInput = false;
+    skipWaitBackButtonPressed = false;
+    SetPrompt("", 0);
+    if (label) label->Clear();
+    SetGlow(0, false);
+    ClearModels();
+    // The next reward, or the end.
+    celebrationHasStarted = _isFingerPressed = stopIdleAnim = false;
+    if (!anotherReward) {
+        End();
+        co_return;
+    }
+    ++_currentReward;
+    if (_currentReward >= int(rewardsToUnlock.size()) - 1) anotherReward = false;
+    SetControls();
+    _openEnabled = false;
+    BuildBox(rewardsToUnlock[std::size_t(_currentReward)]);
+    if (_box) {
+        co_await NextBoxSlidesIn();
+    } else {
+        celebrationHasStarted = true;
+        StartSequence(Reveal());
+    }
+}
+
+engine::Sequence CelebrationPopup::NextBoxSlidesIn() {
+    // From far behind to the middle, then it waits for its tap.
+    const Vector3 from = OTHER_SLOT_OFFSET * 0.02f;
+    for (float t = 0; t < 0.35f; t += world().clock.deltaTime) {
+        if (engine::GameObject* box = _box.get())
+            box->transform().SetLocalPosition(from * (1 - Smooth(t / 0.35f)));
+        co_await engine::NextFrame();
+    }
+    if (engine::GameObject* box = _box.get()) box->transform().SetLocalPosition(Vector3(0));
+    co_await Wait(0.35f);
+    SetPrompt("CELEBRATION_POPUP_OPEN", 1);
+    SetControls();
+}
+
+engine::Sequence CelebrationPopup::CountUp(int amount) {
+    const bool mega = amount > kMegaJackpot;
+    CelebrationPopupLabelTemplate* label = rewardLabelTemplate.get();
+    _shownCoins = 0;
+    co_await Wait(0.5f);
+    if (mega) {
+        _shownCoins = amount;
+        if (label) label->UpdateCoins(amount, true);
+    } else {
+        const float duration = 1.5f + 2.5f * std::min(float(amount) / 100000.f, 1.f);
+        for (float t = 0; t < duration; t += world().clock.deltaTime) {
+            _shownCoins = int(std::lround(double(amount) * Smooth(t / duration)));
+            if (label) label->UpdateCoins(_shownCoins, false);
+            co_await engine::NextFrame();
+        }
+        _shownCoins = amount;
+        if (label) label->UpdateCoins(amount, false);
+    }
+    TasksManager::Instance().PlayerDidThis(TaskTarget::EarnCoin, amount);
+}
+
+void CelebrationPopup::End() {
+    ClearModels();
+    _openEnabled = false;
+    SetPrompt("", 0);
+    RewardManager& rewards = RewardManager::Instance();
+    if (rewards.rewardsToUnlockCount() == 0) rewards.canShowMultipleQueuedCelebrations = false;
+    if (rewards.rewardsToUnlockCount() > 0 && rewards.canShowMultipleQueuedCelebrations) {
+        Setup();
+        return;
+    }
+    if (UIScreenController* screens = UIScreenController::Instance();
+        screens && screens->GetCurrentPopupName() == kName)
+        screens->ClosePopup();
+}
+
+std::string CelebrationPopup::promptText() const {
+    return _prompt && _prompt->color.a > 0 ? _prompt->text : std::string();
+}
+
+std::string CelebrationPopup::prizeText() const {
+    return rewardLabelTemplate && rewardLabelTemplate->bigLabel ? rewardLabelTemplate->bigLabel->text
+                                                                : std::string();
+}
+
+std::string CelebrationPopup::prizeSubText() const {
+    return rewardLabelTemplate && rewardLabelTemplate->subLabel ? rewardLabelTemplate->subLabel->text
+                                                                : std::string();
 }
 
 bool CelebrationPopup::ReceiveMessage(std::string_view operation, engine::GameObject* sender) {
-    if (operation != "Collect") return false;
-    Collect();
-    return true;
+    if (operation == "Tap" || operation == "Collect") {
+        Tap();
+        return true;
+    }
+    if (operation == "OnPressed") {
+        OnPressed();
+        return true;
+    }
+    if (operation == "OnReleased") {
+        OnReleased();
+        return true;
+    }
+    return UIBaseScreen::ReceiveMessage(operation, sender);
 }

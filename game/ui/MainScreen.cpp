@@ -6,6 +6,7 @@
 #include "engine/ui/UILabel.h"
 #include "game/app/Settings.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/rewards/RewardManager.h"
 #include "game/rewards/SaveMeManager.h"
 #include "game/run/Game.h"
 #include "game/ui/UIScreenController.h"
@@ -46,6 +47,8 @@ void MainScreen::ArrivalSteps() {
     UIScreenController* screens = UIScreenController::Instance();
     PlayerInfo& profile = PlayerInfo::Instance();
     if (screens) screens->RequeueDelayedPopups();
+    // Rewards that need no reveal (unlocks, high scores) are booked on arrival; boxes wait to be opened.
+    RewardManager::Instance().PayoutNonChestRewards();
     // Shown at once on every visit: a first visit that stops early must not show a stale count.
     SetLabel("HelmetCount", std::to_string(profile.GetUpgradeAmount(PropType::helmet)));
     if (screens && profile.shouldShowDailyLandingPopup && !profile.hasShowDailyLandingPopup) {

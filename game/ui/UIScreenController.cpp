@@ -13,7 +13,7 @@
 #include "engine/ui/UIPanel.h"
 #include "game/app/LoadScene.h"
 #include "game/app/Trace.h"
-#include "game/data/RewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/CelebrationReward.h"
@@ -396,6 +396,7 @@ void UIScreenController::ActivateNextPopup(const std::string& oldPopupName) {
         return;
     }
     if (next == "CelebrationPopup" && !_screenStack.empty()) {
+        if (TopScreen() == "GameoverUI") RewardManager::Instance().canShowMultipleQueuedCelebrations = true;
         if (TopScreen() != "GameoverUI") {
             if (UIBaseScreen* top = GetScreenFromCache(TopScreen())) top->Hide();
         }
@@ -537,7 +538,7 @@ void UIScreenController::ShowUnlockAnimationForCharacter(int characterType, int 
     reward.rewardType = CelebrationRewardType::character;
     reward.characterType = characterType;
     reward.characterThemeIndex = themeIndex;
-    PlayerInfo::Instance().AddPendingReward(reward);
+    RewardManager::Instance().AddRewardToUnlock(reward, true);
     QueueChest();
 }
 
@@ -547,27 +548,12 @@ void UIScreenController::ShowUnlockAnimationForHelmet(Helmets::HelmType helmType
     reward.rewardType = CelebrationRewardType::specialHelm;
     reward.helmType = helmType;
     reward.helmPower = power;
-    PlayerInfo::Instance().AddPendingReward(reward);
+    RewardManager::Instance().AddRewardToUnlock(reward, true);
     QueueChest();
 }
 
 void UIScreenController::PayoutCelebrationReward(const CelebrationReward& reward) {
-    PlayerInfo& profile = PlayerInfo::Instance();
-    switch (reward.rewardType) {
-        case CelebrationRewardType::coins:
-            profile.AddCoins(reward.amount);
-            break;
-        case CelebrationRewardType::keys:
-            profile.AddKeys(reward.amount);
-            break;
-        case CelebrationRewardType::powerup:
-            profile.IncreaseUpgradeAmount(reward.powerupType, reward.amount);
-            break;
-        default:
-            break;
-    }
-    profile.RemovePendingReward(reward);
-    profile.SaveIfDirty();
+    RewardManager::Instance().Grant(reward);
 }
 
 void UIScreenController::ActivateAnchors(bool active) {

@@ -106,7 +106,7 @@ public:
     void ShowMainMenu();
     void ShowUnlockAnimationForCharacter(int characterType, int themeIndex);
     void ShowUnlockAnimationForHelmet(Helmets::HelmType helmType, Helmet::HelmAbility power);
-    // Books a celebrated reward: coins, keys or a power-up's count; then saves.
+    // Books a celebrated reward (coins, keys, power-ups, symbols), takes it off the queue and saves.
     void PayoutCelebrationReward(const CelebrationReward& reward);
     // The touch thresholds for a screen density (dots per inch; 0 when not reported).
     static float TouchThreshold(float dpi) { return dpi > 0 ? dpi / 10.f : 30.f; }

@@ -193,6 +193,70 @@ def popup(name, title, text, buttons=None, component="UIBaseScreen", back=None, 
     return obj(name, comps, children)
 
 
+# --- the revive offer: a card with the ten-second clock, the video and keys buttons, and two small
+# buttons under them (decline, the quick shop for keys)
+def icon(sprite_name, color, anchor, position, size, depth):
+    return dict(sprite(color, anchor, position, size, depth, sprite_name), atlas="UI")
+
+
+def save_me_popup():
+    clock_y = 60
+    children = [
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 0], [676, 516], 1, "cardEdge")]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, 0], [660, 500], 2, "card")]),
+        obj("Header", [sprite(PAL["header"], "Center", [0, 210], [660, 80], 3, "header")]),
+        obj("Title", [label("Save me!", "Center", [0, 210], [600, 80], 44, depth=4)]),
+        obj("Clock", [{"type": "SaveMeAnimateClock"}], [
+            obj("ClockBack", [icon("dial", PAL["pill"], "Center", [0, clock_y], [170, 170], 3)]),
+            # A radial fill (set up by the clock): the time left.
+            obj("ClockFill", [icon("dial", PAL["play"], "Center", [0, clock_y], [170, 170], 4)]),
+            obj("ClockFace", [icon("dial", PAL["card"], "Center", [0, clock_y], [118, 118], 5)]),
+            obj("ClockTime", [label("10", "Center", [0, clock_y], [118, 90], 60, PAL["white"], depth=6)]),
+        ]),
+        obj("Text", [label("Keep running?", "Center", [0, -50], [600, 44], 30, PAL["soft"], depth=4)]),
+        obj("WatchVideo", [button("", "Center", [-150, -125], [270, 84], "green", 30, depth=5),
+                           to_screen("WatchVideo"), click()], [
+            obj("Icon", [icon("play", PAL["white"], "Center", [-245, -125], [40, 40], 6)]),
+            obj("Caption", [label("Watch video", "Center", [-130, -125], [200, 60], 30, depth=6)]),
+        ]),
+        obj("UseKeys", [button("", "Center", [150, -125], [270, 84], "blue", 30, depth=5),
+                        to_screen("UseKeys"), click()], [
+            obj("Caption", [label("Save me!", "Center", [105, -125], [150, 60], 30, align="Left", depth=6)]),
+            obj("Icon", [icon("key", PAL["key"], "Center", [262, -125], [38, 38], 6)]),
+            obj("Price", [label("2", "Center", [222, -125], [60, 60], 32, PAL["coin"], "Right", depth=6)]),
+        ]),
+        obj("Cancel", [button("No thanks", "Center", [-120, -205], [200, 52], "red", 24, depth=5),
+                       to_screen("Cancel"), click()]),
+        obj("CoinScreen", [button("Get keys", "Center", [120, -205], [200, 52], "blue", 24, depth=5),
+                           to_screen("CoinScreen"), click()]),
+    ]
+    comps = [{"type": "UIPanel", "depth": 30}, {"type": "SaveMePopup"}, back_key("SaveMePopup")]
+    return obj("SaveMePopup", comps, children)
+
+
+# --- the celebration: a card the box and prize models stand on (drawn by the popup's own camera
+# between the card and the labels), the prize label and the tap prompt; one touch area over it all
+def celebration_popup():
+    tap = button("", "Center", [0, 0], [4000, 1200], "clear", 10, depth=9, default=True)
+    tap["color"] = tap["pressedColor"] = PAL["clear"]
+    children = [
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -10], [716, 596], 1, "cardEdge")]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, -10], [700, 580], 2, "card")]),
+        obj("Header", [sprite(PAL["header"], "Center", [0, 240], [700, 80], 3, "header")]),
+        obj("Title", [label("Rewards!", "Center", [0, 240], [600, 80], 44, depth=4)]),
+        obj("PrizeLabel", [{"type": "CelebrationPopupLabelTemplate"}], [
+            obj("Big", [label("", "Center", [0, -140], [660, 64], 46, PAL["coin"], depth=6)]),
+            obj("Sub", [label("", "Center", [0, -190], [660, 40], 26, PAL["soft"], depth=6)]),
+        ]),
+        obj("Prompt", [label("", "Center", [0, -250], [600, 44], 30, PAL["white"], depth=6)]),
+        obj("Tap", [tap, to_screen("Tap")]),
+    ]
+    comps = [{"type": "UIPanel", "depth": 30}, {"type": "CelebrationPopup"}]
+    return obj("CelebrationPopup", comps, children)
+
+
 def front_ui():
     left = [("MissionsButton", "Missions", [change_screen("QueuePopup", "Task_Popup")]),
             ("CharactersButton", "Characters", [change_screen("PushScreen", "CharacterScreen")]),
@@ -321,12 +385,8 @@ def main():
         "EXITPopup", "Leave the game?", "Your progress is saved.",
         [("Stay", "Stay", "green", [to_screen("Close")]), ("Leave", "Leave", "red", [to_screen("EXit")])],
         component="EXITPopup", back=back_key("ClosePopup"), default="Stay", fields={"duation": 0.3}))
-    write("popups/SaveMePopup.json", popup(
-        "SaveMePopup", "Save me!", "Keep running?", [("Close", "No thanks", "red", [change_screen("ClosePopup")])],
-        component="SaveMePopup", back=back_key("SaveMePopup")))
-    write("popups/CelebrationPopup.json", popup(
-        "CelebrationPopup", "Rewards!", "You found a mystery box!", [("Collect", "Collect", "play", [to_screen("Collect")])],
-        component="CelebrationPopup", default="Collect"))
+    write("popups/SaveMePopup.json", save_me_popup())
+    write("popups/CelebrationPopup.json", celebration_popup())
 
 
 if __name__ == "__main__":

@@ -21,6 +21,7 @@
 #include "game/run/Game.h"
 #include "game/run/Running.h"
 #include "game/scoring/GameStats.h"
+#include "game/ui/SaveMePopup.h"
 #include "game/ui/UIScreenController.h"
 
 namespace {
@@ -195,6 +196,9 @@ TEST_F(HelmetTest, ARecoveryCutShortEndsThereAndNeverResumesInTheNextRun) {
             game->Die();  // no helmet any more: the run is lost
             EXPECT_TRUE(game->isDead);
             EXPECT_FALSE(helmet->IsRecovering());
+            // The revive offer is declined with the back key.
+            ASSERT_TRUE(RunUntil([&] { return SaveMePopup::Instance() && SaveMePopup::Instance()->IsOffering(); }, 8));
+            SaveMePopup::Instance()->CloseSaveMe();
             ASSERT_TRUE(RunUntil([&] { return game->IsInTopMenu.Value(); }, 8));
             StepSeconds(0.3f);
             // The game-over screen's menu button, then away with the menu's arrival hints.

@@ -16,6 +16,7 @@
 #include "game/data/Characters.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/SaveMeManager.h"
+#include "game/ui/SaveMePopup.h"
 #include "game/run/Character.h"
 #include "game/run/CharacterState.h"
 #include "game/run/Game.h"
@@ -365,7 +366,16 @@ TEST_F(SceneGameTest, RunLifeCycleFromStartToCrashToDeclinedReviveToMenu) {
     ASSERT_TRUE(headless().RunUntil([&] { return reviveOfferAt >= 0; }, 300));
     EXPECT_NEAR(reviveOfferAt - landedAt, 0.5f, 0.05f);
 
-    // The offer declines itself: skip revive, menu stage, the game-over screen.
+    // Declining: the cancel button does nothing in the offer's first second, then ends the run (skip
+    // revive, menu stage, the game-over screen).
+    SaveMePopup* offer = SaveMePopup::Instance();
+    ASSERT_NE(offer, nullptr);
+    StepSeconds(0.5f);
+    offer->Cancel();
+    Step();
+    EXPECT_EQ(ui->GetCurrentPopupName(), "SaveMePopup") << "the first second is guarded";
+    StepSeconds(0.7f);
+    offer->Cancel();
     ASSERT_TRUE(headless().RunUntil([&] { return ui->gameOverCount == 1; }, 300));
     EXPECT_TRUE(game->IsInTopMenu.Value());
     EXPECT_FALSE(game->IsInGame.Value());

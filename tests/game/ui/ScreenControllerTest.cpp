@@ -10,7 +10,7 @@
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Settings.h"
-#include "game/data/RewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/run/Character.h"
@@ -23,6 +23,8 @@
 #include "game/ui/UIBaseScreen.h"
 #include "game/ui/UIButtonChangeScreen.h"
 #include "game/ui/UIPlaySound.h"
+#include "game/ui/CelebrationPopup.h"
+#include "game/ui/SaveMePopup.h"
 #include "game/ui/UIScreenController.h"
 #include "support/WorldFixture.h"
 
@@ -246,7 +248,7 @@ TEST_F(ScreenControllerTest, TheBackKeyActsOncePerPress) {
     EXPECT_TRUE(ui->IsPopupQueueEmpty());
     EXPECT_EQ(ui->TopScreen(), "UpgradesUI_shop");
     // While a celebration is in front nothing happens at all.
-    RewardManager::AddRewardToUnlock(CelebrationRewardOrigin::Chest);
+    RewardManager::Instance().AddRewardToUnlock(CelebrationRewardOrigin::Chest);
     ui->QueueChest();
     ASSERT_EQ(ui->GetCurrentPopupName(), "CelebrationPopup");
     PressEscape();
@@ -254,9 +256,15 @@ TEST_F(ScreenControllerTest, TheBackKeyActsOncePerPress) {
     EXPECT_EQ(ui->TopScreen(), "UpgradesUI_shop");
     ui->QueueChest();
     EXPECT_EQ(ui->popupQueue(), Names{"CelebrationPopup"}) << "no second celebration while one shows";
-    ASSERT_TRUE(TapButton("CelebrationPopup", "Collect"));
+    // Open the box, wait for the prize, continue: the celebration closes with the box paid.
+    auto* celebration = ui->GetScreenFromCache("CelebrationPopup")->gameObject().GetComponent<CelebrationPopup>();
+    ASSERT_TRUE(TapButton("CelebrationPopup", "Tap"));
+    for (int i = 0; i < 900 && !celebration->isWaitingForInput(); ++i) Step();
+    ASSERT_TRUE(celebration->isWaitingForInput());
+    ASSERT_TRUE(TapButton("CelebrationPopup", "Tap"));
+    Step(2);
     EXPECT_TRUE(ui->IsPopupQueueEmpty());
-    EXPECT_TRUE(RewardManager::Instance().queue.empty());
+    EXPECT_EQ(RewardManager::Instance().rewardsToUnlockCount(), 0);
     EXPECT_TRUE(Shown("UpgradesUI_shop")) << "the page hidden behind the celebration comes back";
     // On the main menu the key asks whether to leave, once.
     PressEscape();
@@ -307,6 +315,8 @@ TEST_F(ScreenControllerTest, TheExitQuestionBetweenACrashAndTheReviveOfferLeaves
     PressEscape();  // the question's back key: stay
     EXPECT_EQ(engine::Time::timeScale(), 1.f)
         << "no pause screen for a fallen runner, so the clock runs again";
+    ASSERT_TRUE(headless().RunUntil([&] { return ui->GetCurrentPopupName() == "SaveMePopup"; }, 600));
+    PressEscape();  // the offer's back key declines at once
     EXPECT_TRUE(headless().RunUntil([&] { return ui->TopScreen() == "GameoverUI"; }, 600))
         << "the run ends as it would have";
 }

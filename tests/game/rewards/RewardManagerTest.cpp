@@ -1,0 +1,119 @@
+// The reward queue: boxes drawn and queued, prepared rewards queued once, and the payout that grants
+// and removes in one step (so a stop in the middle can never pay twice).
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "game/data/Characters.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/profile/ProfilePayload.h"
+#include "game/rewards/Chest.h"
+#include "game/rewards/RewardManager.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using Origin = CelebrationRewardOrigin;
+using Type = CelebrationRewardType;
+
+CelebrationReward Reward(Origin origin, Type type, int amount) {
+    CelebrationReward r;
+    r.CelebrationRewardOrigin = origin;
+    r.rewardType = type;
+    r.amount = amount;
+    return r;
+}
+
+class RewardManagerTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        ASSERT_TRUE(Characters::Instance().LoadFile());
+        ASSERT_TRUE(Chest::Instance().LoadFile());
+    }
+    RewardManager& rewards() { return RewardManager::Instance(); }
+    PlayerInfo& profile() { return PlayerInfo::Instance(); }
+};
+
+TEST_F(RewardManagerTest, BoxesAreDrawnWhenQueuedAndOtherOriginsAreRefused) {
+    rewards().AddRewardToUnlock(Origin::Chest);
+    rewards().AddRewardToUnlock(Origin::SuperChest);
+    rewards().AddRewardToUnlock(Origin::NewHighScore);
+    EXPECT_TRUE(world().log.Contains("RewardManger Use this method for unknown prize only"));
+    ASSERT_EQ(rewards().rewardsToUnlockCount(), 2);
+    const auto queue = rewards().GetWeeklyHuntRewardsToUnlock();
+    EXPECT_EQ(queue[0].CelebrationRewardOrigin, Origin::Chest);
+    EXPECT_EQ(queue[0].rewardType, Type::coins) << "the first box's scripted 1000 coins";
+    EXPECT_EQ(queue[0].amount, 1000);
+    EXPECT_EQ(queue[1].CelebrationRewardOrigin, Origin::SuperChest);
+    EXPECT_GT(queue[0].Uid, 0);
+    EXPECT_NE(queue[0].Uid, queue[1].Uid);
+    EXPECT_FALSE(profile().dirty()) << "saved";
+}
+
+TEST_F(RewardManagerTest, APreparedRewardIsQueuedOnceAndANotSetOneNever) {
+    CelebrationReward unlock = Reward(Origin::CharacterUnlock, Type::character, 0);
+    rewards().AddRewardToUnlock(unlock, true);
+    rewards().AddRewardToUnlock(unlock, true);
+    EXPECT_EQ(rewards().rewardsToUnlockCount(), 1);
+    CelebrationReward another = Reward(Origin::HelmetUnlock, Type::specialHelm, 0);
+    rewards().AddRewardToUnlock(another, false);
+    EXPECT_EQ(rewards().rewardsToUnlockCount(), 2) << "two unlocks are two entries";
+    CelebrationReward notSet = Reward(Origin::Notset, Type::coins, 5);
+    rewards().AddRewardToUnlock(notSet, true);
+    CelebrationReward noType = Reward(Origin::Chest, Type::_notset, 5);
+    rewards().AddRewardToUnlock(noType, true);
+    EXPECT_EQ(rewards().rewardsToUnlockCount(), 2);
+    EXPECT_TRUE(world().log.Contains("RewardManager You can't add a not set reward to unlock"));
+    // A celebration shows the reward added last, or all of them over the game-over screen.
+    EXPECT_EQ(rewards().GetRewardsToUnlockForCelebration().size(), 1u);
+    EXPECT_EQ(rewards().GetRewardsToUnlockForCelebration()[0].Uid, another.Uid);
+    rewards().canShowMultipleQueuedCelebrations = true;
+    EXPECT_EQ(rewards().GetRewardsToUnlockForCelebration().size(), 2u);
+}
+
+TEST_F(RewardManagerTest, GrantingPaysOnceAndTakesTheRewardOff) {
+    const int coins = profile().amountOfCoins(), keys = profile().amountOfKeys();
+    const int boosters = profile().GetUpgradeAmount(PropType::scorebooster);
+    CelebrationReward c = Reward(Origin::Chest, Type::coins, 300);
+    CelebrationReward k = Reward(Origin::SuperChest, Type::keys, 2);
+    CelebrationReward b = Reward(Origin::ChestMini, Type::powerup, 3);
+    b.powerupType = PropType::scorebooster;
+    CelebrationReward s = Reward(Origin::Chest, Type::symbol, 4);
+    s.characterType = 6;
+    for (CelebrationReward* r : {&c, &k, &b, &s}) rewards().AddRewardToUnlock(*r, true);
+    for (int twice = 0; twice < 2; ++twice)
+        for (CelebrationReward* r : {&c, &k, &b, &s}) rewards().Grant(*r);
+    EXPECT_EQ(profile().amountOfCoins(), coins + 300);
+    EXPECT_EQ(profile().amountOfKeys(), keys + 2);
+    EXPECT_EQ(profile().GetUpgradeAmount(PropType::scorebooster), boosters + 3);
+    EXPECT_EQ(profile().GetCollectedSymbols(6), 4);
+    EXPECT_EQ(rewards().rewardsToUnlockCount(), 0);
+    EXPECT_FALSE(profile().dirty());
+}
+
+TEST_F(RewardManagerTest, DirectPayoutLeavesEveryBoxForItsReveal) {
+    CelebrationReward box = Reward(Origin::Chest, Type::coins, 10);
+    CelebrationReward super = Reward(Origin::SuperChest, Type::coins, 10);
+    CelebrationReward mini = Reward(Origin::ChestMini, Type::keys, 1);
+    CelebrationReward award = Reward(Origin::Award, Type::symbol, 2);
+    award.characterType = 8;
+    for (CelebrationReward* r : {&box, &super, &mini, &award}) rewards().AddRewardToUnlock(*r, true);
+    rewards().PayoutNonChestRewards();
+    EXPECT_EQ(rewards().rewardsToUnlockCount(), 3);
+    EXPECT_EQ(profile().GetCollectedSymbols(8), 2) << "symbols are paid wherever a reward is paid";
+}
+
+TEST_F(RewardManagerTest, AReloadAfterThePayoutPaysNothingTwice) {
+    CelebrationReward c = Reward(Origin::Chest, Type::coins, 120000);
+    rewards().AddRewardToUnlock(c, true);
+    const int coins = profile().amountOfCoins();
+    rewards().Grant(c);
+    // The app stops here (mid count-up) and the saved profile is read back.
+    const auto bytes = ProfilePayload::Write(profile());
+    RestartWorld();
+    ProfilePayload::Read(bytes, PlayerInfo::Instance(), "test");
+    EXPECT_EQ(PlayerInfo::Instance().amountOfCoins(), coins + 120000);
+    EXPECT_EQ(RewardManager::Instance().rewardsToUnlockCount(), 0);
+}
+
+}  // namespace
