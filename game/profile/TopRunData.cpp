@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Random.h"
+#include "game/profile/Globals.h"
 
 namespace {
 int NumberOr0(std::string_view text) {
@@ -11,16 +12,6 @@ int NumberOr0(std::string_view text) {
     return ec == std::errc() && p == text.data() + text.size() ? v : 0;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != separator) continue;
-        parts.push_back(text.substr(start, i - start));
-        start = i + 1;
-    }
-    return parts;
-}
 }  // namespace
 
 TopRunData::TopRunData(std::uint64_t seed) : countryCode("NOSET"), weekString("201752") {
@@ -34,8 +25,8 @@ std::string TopRunData::PendingToString() const {
     std::string s;
     for (const PendingTopRun& e : pending) {
         if (!s.empty()) s.push_back(';');
-        s += e.playerName + "," + std::to_string(e.rank) + "," + std::to_string(e.highestScore) + "," +
-             e.countryCode;
+        s += Globals::EscapeText(e.playerName) + "," + std::to_string(e.rank) + "," +
+             std::to_string(e.highestScore) + "," + Globals::EscapeText(e.countryCode);
     }
     return s;
 }
@@ -43,14 +34,14 @@ std::string TopRunData::PendingToString() const {
 void TopRunData::PendingFromString(std::string_view text) {
     pending.clear();
     if (text.empty()) return;
-    for (std::string_view entry : Split(text, ';')) {
+    for (std::string_view entry : Globals::Split(text, ';')) {
         PendingTopRun run;
-        const std::vector<std::string_view> parts = Split(entry, ',');
+        const std::vector<std::string_view> parts = Globals::Split(entry, ',');
         if (parts.size() >= 4) {
-            run.playerName = std::string(parts[0]);
+            run.playerName = Globals::UnescapeText(parts[0]);
             run.rank = NumberOr0(parts[1]);
             run.highestScore = NumberOr0(parts[2]);
-            run.countryCode = std::string(parts[3]);
+            run.countryCode = Globals::UnescapeText(parts[3]);
         }
         pending.push_back(std::move(run));
     }

@@ -250,6 +250,15 @@ TEST_F(ProfilePayloadTest, ValuesOfOtherVersionsAreSkippedOrBounded) {
         EXPECT_TRUE(world().log.Contains(expected)) << expected;
 }
 
+TEST_F(ProfilePayloadTest, ThePlaceholderListStopsAtABadEntry) {
+    CollectCoinsDummyData list("0:Pal\\:s:True:3;1:Mate:False;2:Bud:False:0");
+    ASSERT_EQ(list.entries().size(), 1u);
+    EXPECT_EQ(list.entries()[0], (CollectCoinsDummyData::Entry{0, "Pal:s", true, 3}));
+    EXPECT_TRUE(world().log.Contains("Unexpected number of parameters: 1:Mate:False. Aborting parsing."));
+    EXPECT_EQ(CollectCoinsDummyData(list.ToString()).entries(), list.entries());
+    EXPECT_EQ(CollectCoinsDummyData("").entries().size(), 14u);
+}
+
 TEST_F(ProfilePayloadTest, BrokenFormatsFailTheWholeRead) {
     PlayerInfo& p = profile();
     EXPECT_THROW(ProfilePayload::Read(Encode({{"CollectedCharacterTokens", "1,x,3"}}), p, "t"),
