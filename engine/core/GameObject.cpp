@@ -24,14 +24,17 @@ void GameObject::SetActive(bool active) {
 void GameObject::PropagateActive(bool wasActive) {
     const bool now = activeInHierarchy();
     if (now == wasActive || _world->building()) return;
-    // Visit the subtree of objects whose own flag lets the change through.
-    VisitSubtree(false, [now](GameObject& g) {
+    // This object (whose own flag may just have gone off), then the descendants whose own flag lets
+    // the change through.
+    const auto apply = [now](GameObject& g) {
         if (now)
             g.ActivateComponents();
         else
             g.DeactivateComponents();
         return true;
-    });
+    };
+    apply(*this);
+    for (Transform* child : _transform.children()) child->gameObject().VisitSubtree(false, apply);
 }
 
 void GameObject::ActivateComponents() {

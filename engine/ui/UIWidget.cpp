@@ -12,6 +12,7 @@
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITween.h"
 #include "engine/core/World.h"
 
 namespace engine::ui {
@@ -41,7 +42,7 @@ UIWidget::Rect UIWidget::ScreenRect(const Context& context) const {
     const float k = context.Scale();
     const Vector2 at =
         anchor * Vector2(float(context.screenWidth), float(context.screenHeight)) + position * k;
-    const Vector2 extent = size * k;
+    const Vector2 extent = size * scale * k;
     const Vector2 min = at - pivot * extent;
     return {min.x, min.y, min.x + extent.x, min.y + extent.y};
 }
@@ -78,31 +79,54 @@ UiQuad UIWidget::SolidQuad(const Rect& r, const Color& c) const {
 
 void UIWidget::AppendText(const Context& context, const Rect& box, const std::string& text, float fontSize,
                           const Color& c, int alignment, std::vector<UiQuad>& out) const {
-    if (!context.font || text.empty() || fontSize <= 0.f) return;
-    const float px = fontSize * context.Scale();
-    const text::Font::Size measured = context.font->Measure(text, px);
-    float left = box.x0;
-    if (alignment == 0) left = (box.x0 + box.x1 - measured.width) * 0.5f;
-    if (alignment > 0) left = box.x1 - measured.width;
-    const float top = (box.y0 + box.y1 + measured.height) * 0.5f;
-    static thread_local std::vector<text::Font::Quad> glyphs;
-    context.font->Layout(text, px, glyphs);
+    if (text.empty() || fontSize <= 0.f) return;
+    const float px = fontSize * scale.y * context.Scale();
     const float alpha = Clamp01(c.a * PanelAlpha());
     const int d = EffectiveDepth();
-    for (const text::Font::Quad& g : glyphs) {
-        UiQuad q;
-        q.x0 = left + g.x0;
-        q.x1 = left + g.x1;
-        q.y1 = top - g.y0;
-        q.y0 = top - g.y1;
-        q.u0 = g.u0;
-        q.v0 = g.v0;
-        q.u1 = g.u1;
-        q.v1 = g.v1;
-        q.color = {c.r, c.g, c.b, alpha};
-        q.fill = UiQuad::Fill::Text;
-        q.depth = d;
-        out.push_back(q);
+    if (!context.font) {
+        // No font to draw with (its loss was logged once): a bar where the text would be keeps the
+        // layout readable.
+        const float w = std::min(box.width(), float(text.size()) * px * 0.5f);
+        float left = box.x0;
+        if (alignment == 0) left = (box.x0 + box.x1 - w) * 0.5f;
+        if (alignment > 0) left = box.x1 - w;
+        const float mid = (box.y0 + box.y1) * 0.5f;
+        out.push_back(SolidQuad({left, mid - px * 0.3f, left + w, mid + px * 0.3f}, c));
+        return;
+    }
+    const float lineHeight = context.font->LineHeight(px);
+    int lines = 1;
+    for (char ch : text) lines += ch == '\n';
+    // The block of lines is centred vertically; each line is aligned on its own.
+    float top = (box.y0 + box.y1 + lineHeight * float(lines)) * 0.5f;
+    static thread_local std::vector<text::Font::Quad> glyphs;
+    const std::string_view all(text);
+    for (std::size_t from = 0; from <= all.size();) {
+        std::size_t to = all.find('\n', from);
+        if (to == std::string_view::npos) to = all.size();
+        const std::string_view line = all.substr(from, to - from);
+        const float width = context.font->Measure(line, px).width;
+        float left = box.x0;
+        if (alignment == 0) left = (box.x0 + box.x1 - width) * 0.5f;
+        if (alignment > 0) left = box.x1 - width;
+        context.font->Layout(line, px, glyphs);
+        for (const text::Font::Quad& g : glyphs) {
+            UiQuad q;
+            q.x0 = left + g.x0;
+            q.x1 = left + g.x1;
+            q.y1 = top - g.y0;
+            q.y0 = top - g.y1;
+            q.u0 = g.u0;
+            q.v0 = g.v0;
+            q.u1 = g.u1;
+            q.v1 = g.v1;
+            q.color = {c.r, c.g, c.b, alpha};
+            q.fill = UiQuad::Fill::Text;
+            q.depth = d;
+            out.push_back(q);
+        }
+        top -= lineHeight;
+        from = to + 1;
     }
 }
 
@@ -159,12 +183,38 @@ void UIWidget::OnEnable() {
 }
 
 void UIWidget::OnDisable() {
+    _motion.Stop();
     if (auto* events = world().ServiceIfExists<UIEventSystem>()) events->Unregister(*this);
 }
 
 void UIWidget::Update() {
     world().Service<UIEventSystem>().ProcessFrame(world());
+    const Clock& clock = world().clock;
+    _motion.Advance(*this, clock.deltaTime, clock.unscaledDeltaTime);
+    if (!isActiveAndEnabled() || gameObject().pendingDestroy()) return;
     WidgetUpdate();
+}
+
+void UIWidget::TweenPosition(Vector2 to, float duration, TweenTime time, std::function<void()> onEnd) {
+    Tween({WidgetMotion::Property::Position, {to, 0, 0}, duration, time, WidgetMotion::Style::Once, std::move(onEnd)});
+}
+
+void UIWidget::TweenScale(Vector2 to, float duration, TweenTime time, std::function<void()> onEnd) {
+    Tween({WidgetMotion::Property::Scale, {to, 0, 0}, duration, time, WidgetMotion::Style::Once, std::move(onEnd)});
+}
+
+void UIWidget::TweenAlpha(float to, float duration, TweenTime time, std::function<void()> onEnd) {
+    Tween({WidgetMotion::Property::Alpha, {to, 0, 0, 0}, duration, time, WidgetMotion::Style::Once,
+           std::move(onEnd)});
+}
+
+void UIWidget::TweenColor(Color to, float duration, TweenTime time, std::function<void()> onEnd) {
+    Tween({WidgetMotion::Property::Color, {to.r, to.g, to.b, to.a}, duration, time, WidgetMotion::Style::Once,
+           std::move(onEnd)});
+}
+
+void UIWidget::SpringPosition(Vector2 target, float strength, bool ignoreTimeScale, std::function<void()> onEnd) {
+    _motion.Spring(target, strength, ignoreTimeScale, std::move(onEnd));
 }
 
 void UIWidget::Load(const nlohmann::json& data) {
@@ -172,6 +222,7 @@ void UIWidget::Load(const nlohmann::json& data) {
     ReadAnchor(data, "pivot", pivot);
     JsonRead(data, "position", position);
     JsonRead(data, "size", size);
+    JsonRead(data, "scale", scale);
     JsonRead(data, "color", color);
     JsonRead(data, "depth", depth);
     JsonRead(data, "touchable", touchable);
@@ -184,5 +235,6 @@ ENGINE_REGISTER_COMPONENT(UISprite);
 ENGINE_REGISTER_COMPONENT(UILabel);
 ENGINE_REGISTER_COMPONENT(UIButton);
 ENGINE_REGISTER_COMPONENT(UIProgressBar);
+ENGINE_REGISTER_COMPONENT(UITween);
 
 }  // namespace engine::ui

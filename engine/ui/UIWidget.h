@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiQuad.h"
+#include "engine/ui/WidgetMotion.h"
 
 namespace engine::text {
 class Font;
@@ -43,6 +45,7 @@ class UIWidget : public Component {
     Vector2 pivot{0.5f, 0.5f};   // fraction of the widget that sits on the anchored point
     Vector2 position{0};         // offset from the anchor, reference pixels, y up
     Vector2 size{100, 40};       // reference pixels
+    Vector2 scale{1, 1};         // about the pivot, text included
     Color color{1, 1, 1, 1};
     int depth = 0;
     bool touchable = false;
@@ -63,6 +66,21 @@ class UIWidget : public Component {
     // Sorting key: the nearest panel's depth, then the widget's own.
     int EffectiveDepth() const;
     bool IsShown() const { return isActiveAndEnabled() && EffectiveAlpha() > 0.f; }
+
+    // Tweens and the spring (see WidgetMotion); each ends with the widget, without its callback.
+    using TweenTime = WidgetMotion::Time;
+    void TweenPosition(Vector2 to, float duration, TweenTime time = TweenTime::Game,
+                       std::function<void()> onEnd = {});
+    void TweenScale(Vector2 to, float duration, TweenTime time = TweenTime::Game,
+                    std::function<void()> onEnd = {});
+    void TweenAlpha(float to, float duration, TweenTime time = TweenTime::Game, std::function<void()> onEnd = {});
+    void TweenColor(Color to, float duration, TweenTime time = TweenTime::Game, std::function<void()> onEnd = {});
+    void Tween(WidgetMotion::Tween tween) { _motion.Start(*this, std::move(tween)); }
+    // Pulls the position towards `target` (reference pixels) by `strength` per second.
+    void SpringPosition(Vector2 target, float strength, bool ignoreTimeScale = false,
+                        std::function<void()> onEnd = {});
+    void StopMotion() { _motion.Stop(); }
+    const WidgetMotion& motion() const { return _motion; }
 
     bool IsTouchTarget() const;
     // Whether a screen point falls on the widget (its rectangle, inside any clipping list).
@@ -92,6 +110,9 @@ class UIWidget : public Component {
     // Appends text laid out inside `box`; alignment -1 left, 0 centre, 1 right.
     void AppendText(const Context& context, const Rect& box, const std::string& text, float fontSize,
                     const Color& c, int alignment, std::vector<UiQuad>& out) const;
+
+  private:
+    WidgetMotion _motion;
 };
 
 // Reads an anchor written as [x, y] or by name ("TopLeft", "Center", "Bottom", ...).

@@ -54,10 +54,9 @@ void GlobalInit::MarkFirstRun() {
     prefs.SetString("SetShouldShowPopupToFalse", "true");
     if (!prefs.Save()) engine::Log::Error("Could not store preference value");
     PlayerInfo& profile = PlayerInfo::Instance();
-    profile.shouldShowDuelsBreadcrumb = false;
-    profile.lastTimeAppWasUpdatedOrInstalled = world().clock.LocalNow();
-    profile.firstInstallDate = profile.lastTimeAppWasUpdatedOrInstalled;
-    profile.MarkDirty();
+    profile.SetShouldShowDuelsBreadcrumb(false);
+    profile.SetLastTimeAppWasUpdatedOrInstalled(world().clock.LocalNow());
+    profile.SetFirstInstallDate(profile.lastTimeAppWasUpdatedOrInstalled());
 }
 
 void GlobalInit::Start() {

@@ -47,7 +47,7 @@ void Settings::SetOptionReminder(bool on) {
 
 bool Settings::optionMessages() {
     State& s = S();
-    if (!s.optionMessageDirty) s._optionMessages = PlayerInfo::Instance().remoteNotificationsEnabled;
+    if (!s.optionMessageDirty) s._optionMessages = PlayerInfo::Instance().remoteNotificationsEnabled();
     return s._optionMessages;
 }
 
@@ -61,10 +61,8 @@ void Settings::UpdateOptionMessagesIfNeeded() {
     State& s = S();
     if (!s.optionMessageDirty) return;
     PlayerInfo& profile = PlayerInfo::Instance();
-    if (profile.remoteNotificationsEnabled != s._optionMessages) {
-        profile.remoteNotificationsEnabled = s._optionMessages;
-        profile.MarkDirty();
-    }
+    if (profile.remoteNotificationsEnabled() != s._optionMessages)
+        profile.SetRemoteNotificationsEnabled(s._optionMessages);
     s.optionMessageDirty = false;
 }
 

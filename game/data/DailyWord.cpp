@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/World.h"
+#include "game/profile/PlayerInfo.h"
 
 namespace {
 const char* const kWords[] = {"RAIL", "TRAIN", "COINS", "JUMP", "TRACK", "GUARD", "SPRAY"};
@@ -21,32 +22,42 @@ void DailyWord::EnsureWord() {
 
 void DailyWord::InitDailyWord(const std::string& word) {
     _initialised = true;
-    if (word == _word) return;
-    _word = word.substr(0, 32);
-    _mask = 0;
+    PlayerInfo::Instance().SetDailyWord(word.substr(0, 32));
 }
+
+const std::string& DailyWord::dailyWord() const { return PlayerInfo::Instance().dailyWord(); }
+
+std::uint32_t DailyWord::dailyWordUnlockedMask() const { return PlayerInfo::Instance().dailyWordUnlockedMask(); }
 
 char16_t DailyWord::GetNewDailyLetter() {
     EnsureWord();
-    for (std::size_t i = 0; i < _word.size(); ++i)
-        if (!(_mask & (1u << i))) return char16_t(static_cast<unsigned char>(_word[i]));
+    const std::string& word = dailyWord();
+    const std::uint32_t mask = dailyWordUnlockedMask();
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (!(mask & (1u << i))) return char16_t(static_cast<unsigned char>(word[i]));
     return 0;
 }
 
 bool DailyWord::PickedupLetter(char16_t letter) {
     EnsureWord();
-    for (std::size_t i = 0; i < _word.size(); ++i) {
-        if (_mask & (1u << i)) continue;
-        if (char16_t(static_cast<unsigned char>(_word[i])) != letter) continue;
-        _mask |= 1u << i;
+    PlayerInfo& profile = PlayerInfo::Instance();
+    const std::string& word = profile.dailyWord();
+    const std::uint32_t mask = profile.dailyWordUnlockedMask();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (mask & (1u << i)) continue;
+        if (char16_t(static_cast<unsigned char>(word[i])) != letter) continue;
+        profile.SetDailyWordUnlockedMask(mask | 1u << i);
+        profile.OnPickedUpLetter.Invoke();
         return true;
     }
     return false;
 }
 
 bool DailyWord::isDailyWordComplete() const {
-    if (_word.empty()) return false;
-    const std::uint32_t all = _word.size() >= 32 ? 0xffffffffu : (1u << _word.size()) - 1;
-    return _mask == all;
+    const std::string& word = dailyWord();
+    const std::uint32_t mask = dailyWordUnlockedMask();
+    if (word.empty()) return false;
+    const std::uint32_t all = word.size() >= 32 ? 0xffffffffu : (1u << word.size()) - 1;
+    return mask == all;
 }
 

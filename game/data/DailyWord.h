@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the daily word: the word of the day and which of its letters the player has
-// collected. The profile will own this state once it is saved; until then it is a service of the
-// running world. The word is drawn from a short list by the UTC day, so every run of a day agrees.
+// collected. The word and the letter mask live in the profile (so they are saved); this keeps the
+// pickup's rules until the daily word and its rewards arrive. The word is drawn from a short list by
+// the UTC day, so every run of a day agrees.
 #include <cstdint>
 #include <string>
 
@@ -19,13 +20,10 @@ public:
     bool PickedupLetter(char16_t letter);
     bool isDailyWordComplete() const;
 
-    const std::string& dailyWord() const { return _word; }
-    std::uint32_t dailyWordUnlockedMask() const { return _mask; }
+    const std::string& dailyWord() const;
+    std::uint32_t dailyWordUnlockedMask() const;
 
 private:
     void EnsureWord();
-    std::string _word;
-    std::uint32_t _mask = 0;
     bool _initialised = false;
 };
-

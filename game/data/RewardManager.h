@@ -3,7 +3,7 @@
 // celebration after the run. It only keeps the queue, in order; opening the boxes comes later.
 #include <vector>
 
-#include "game/data/CelebrationRewardOrigin.h"
+#include "game/rewards/CelebrationReward.h"
 
 
 class RewardManager {

@@ -14,5 +14,5 @@ void FlypackPickup::NotifyPickup(PickupParticles* particles) {
     if (Game* game = Game::Instance()) game->PickupFlypack();
     if (particles) particles->PickedupPowerUp();
     IPickup::NotifyPickup(particles);
-    TrackPieceController::LastMoveZ += 6000;
+    TrackPieceController::Shared().LastMoveZ += 6000;
 }

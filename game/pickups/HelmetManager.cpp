@@ -1,22 +1,20 @@
 #include "game/pickups/HelmetManager.h"
 
 #include "engine/core/World.h"
+#include "game/profile/PlayerInfo.h"
 
 HelmetManager& HelmetManager::Instance() {
     return engine::World::Current().Service<HelmetManager>();
 }
 
-Helmets::HelmType HelmetManager::CurrentlyEquippedHelmet() const {
-    return currentHelmet;
-}
+Helmets::HelmType HelmetManager::CurrentlyEquippedHelmet() const { return PlayerInfo::Instance().currentHelmet(); }
+
+void HelmetManager::SetCurrentHelmet(Helmets::HelmType type) { PlayerInfo::Instance().SetCurrentHelmet(type); }
 
 bool HelmetManager::IsCustomSetEquippedForHelm(Helmets::HelmType type, int themeIndex) const {
-    if (themeIndex < 0 || themeIndex > 1) return false;
-    auto it = _equipped.find(type);
-    return it != _equipped.end() && it->second[themeIndex];
+    return PlayerInfo::Instance().IsHelmetThemeActive(type, themeIndex);
 }
 
 void HelmetManager::SetCustomSetEquipped(Helmets::HelmType type, int themeIndex, bool equipped) {
-    if (themeIndex < 0 || themeIndex > 1) return;
-    _equipped[type][themeIndex] = equipped;
+    PlayerInfo::Instance().SetHelmetThemeActive(type, themeIndex, equipped);
 }

@@ -1,24 +1,17 @@
 #pragma once
-// Which helmet the player rides and which of its themes are switched on. This is the small stand-in
-// the run needs: the equipped helmet, and the two theme slots of each helmet
-// are kept here until the helmet shop and its saved theme flags exist. A service of the world, so a
-// test that builds a fresh world starts with no themes equipped.
-#include <array>
-#include <map>
-
+// Which helmet the player rides and which of its themes are switched on, as the run and the helmet
+// screen see it. The equipped helmet and the theme flags are the profile's (saved with it); this
+// answers for them until the helmet screen's display state arrives.
 #include "game/pickups/Helmets.h"
 
 class HelmetManager {
 public:
     static HelmetManager& Instance();
 
-    // The helmet the player rides (the profile's current helmet once the profile keeps it).
+    // The helmet the player rides: the profile's current helmet.
     Helmets::HelmType CurrentlyEquippedHelmet() const;
-    Helmets::HelmType currentHelmet = Helmets::HelmType::normal;
+    void SetCurrentHelmet(Helmets::HelmType type);
     // Theme slot 0 (first theme) or 1 (second theme) of the helmet is switched on.
     bool IsCustomSetEquippedForHelm(Helmets::HelmType type, int themeIndex) const;
     void SetCustomSetEquipped(Helmets::HelmType type, int themeIndex, bool equipped);
-
-private:
-    std::map<Helmets::HelmType, std::array<bool, 2>> _equipped;
 };

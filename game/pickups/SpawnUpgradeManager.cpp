@@ -84,9 +84,10 @@ SpawnUpgradeManager::PickupType* SpawnUpgradeManager::Draw(float z) {
 SpawnUpgradeManager::Section SpawnUpgradeManager::CurrentSection() const {
     if (sectionSource) return sectionSource();
     Section s;
-    s.trackType = int(TrackPieceController::curTrackType);
-    s.lastMoveZ = TrackPieceController::LastMoveZ;
-    s.nextChangeNormalDis = TrackPieceController::NextChageNormalDis;
+    const TrackPieceController::SharedState& section = TrackPieceController::Shared();
+    s.trackType = int(section.curTrackType);
+    s.lastMoveZ = section.LastMoveZ;
+    s.nextChangeNormalDis = section.NextChageNormalDis;
     if (const Character* runner = Character::Instance()) s.characterZ = runner->transform().position().z;
     return s;
 }

@@ -1,39 +1,158 @@
 #include "game/profile/PlayerInfo.h"
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/data/Upgrades.h"
+#include "game/profile/ProfileCharacters.h"
 #include "game/scoring/GameStats.h"
 
-PlayerInfo& PlayerInfo::Instance() { return engine::World::Current().Service<PlayerInfo>(); }
+namespace {
+constexpr int kAchievementCount = 41;
+constexpr int kWeeklyScoreLimit = 5'000'000;
+constexpr int kTierFlag = 100'000;
+constexpr int kCharactersWithTiers = 5;
+constexpr PropType kConsumables[] = {PropType::helmet, PropType::headstart500, PropType::headstart2000,
+                                     PropType::chest, PropType::scorebooster};
+constexpr PropType kTierKeys[] = {PropType::flypack, PropType::supershoes, PropType::coinmagnet,
+                                  PropType::letters, PropType::doubleMultiplier};
 
-PlayerInfo::PlayerInfo() { InitNew(); }
+int SaturatingAdd(int a, int b) {
+    const std::int64_t sum = std::int64_t(a) + b;
+    return int(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int DayOfYear(engine::WallTime t) {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(t);
+    const year_month_day ymd(day);
+    return int((day - sys_days(ymd.year() / January / 1)).count()) + 1;
+}
+
+// 100-nanosecond ticks since 0001-01-01.
+std::int64_t Ticks(engine::WallTime t) {
+    constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+    return kUnixEpochTicks +
+           std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count() / 100;
+}
+}  // namespace
+
+PlayerInfo& PlayerInfo::Instance() {
+    return engine::World::Current().Service<PlayerInfo>();
+}
+
+PlayerInfo::DateTime PlayerInfo::Now() {
+    engine::World* w = engine::World::CurrentOrNull();
+    return w ? w->clock.LocalNow() : std::chrono::system_clock::now();
+}
+
+PlayerInfo::DateTime PlayerInfo::UtcNow() {
+    engine::World* w = engine::World::CurrentOrNull();
+    return w ? w->clock.UtcNow() : std::chrono::system_clock::now();
+}
+
+std::uint64_t PlayerInfo::Seed() {
+    engine::World* w = engine::World::CurrentOrNull();
+    return w ? w->options.seed : 1;
+}
+
+PlayerInfo::PlayerInfo()
+    : _collectedCharacterTokens(std::size_t(ProfileCharacters::Count()), 0),
+      _topRunData(Seed()),
+      achievementProgress(kAchievementCount, 0) {
+    for (PropType t : kConsumables) _upgradeAmounts[t] = 0;
+    for (PropType t : kTierKeys) _upgradeTiers[t] = 0;
+    InitNew();
+}
 
 void PlayerInfo::InitNew() {
-    _amountOfCoins = 0;
+    SetAmountOfCoins(0);
     SetAmountOfKeys(5);
-    currentCharacter = 0;
-    currentThemeIndex = 0;
-    currentTaskSet = -1;
-    tutorialCompleted = true;
-    hasDoubleCoins = false;
-    remoteNotificationsEnabled = true;
-    isFreshInstall = true;
-    shouldShowDuelsBreadcrumb = true;
-    _upgradeAmounts = {{PropType::helmet, 3},
-                       {PropType::headstart500, 0},
-                       {PropType::headstart2000, 0},
-                       {PropType::chest, 0},
-                       {PropType::scorebooster, 0}};
-    if (engine::World* w = engine::World::CurrentOrNull()) lastTimeAppWasUpdatedOrInstalled = w->clock.LocalNow();
-    onCoinsChanged.Invoke();
+    _highestScore = 0;
+    _weeklyHighestScore = 0;
+    _weeklyHighestScoreTmp = 0;
+    _dailyWord.clear();
+    _dailyWordUnlockedMask = 0;
+    _dailyWordExpireTime = UtcNow();
+    _dailyWordPayedOut = false;
+    _dailyWordInRow = 0;
+    _dailyWordLastPayoutDayOfYear = 0;
+    _dailyLandingInRow = 0;
+    _dailyLandingLastPayoutDayOfYear = 0;
+    _dailyLandingPayedOut = false;
+    _amountOfMiniChestesOpened = _amountOfChestesOpened = _amountOfSuperChestesOpened = 0;
+    _hasReceivedFirstMBKey = _hasReceivedFirstSMBKey = false;
+    _currentCharacter = 0;
+    _currentTaskSet = -1;
+    _currentTaskProgress.reset();
+    // No tutorial exists yet: a new player goes straight to the run.
+    _tutorialCompleted = true;
+    _hasDoubleCoins = false;
+    _hasShownTask1Popup = _shouldShowTask1Popup = _hasShownTask2Popup = _shouldShowTask2Popup = false;
+    _hasShownPlayerMenuPopup = _shouldShowPlayerMenuPopup = false;
+    _hasShownHelmetPopup = _shouldShowHelmetPopup = _hasShownHelmetCustmoizationPopup = false;
+    _hasShownTurboHeadstartIntroductionPopup = _hasShownKeysPopup = false;
+    _shouldShowDuelsBreadcrumb = true;
+    _isSaveMePopupEnabled = false;
+    _numberOfRuns = 0;
+    _numberOfRunsSinceLastGuideline = 0;
+    _lastCharacterSentToServer = _lastCharacterThemeSentToServer = 0;
+    _lastTimeAVideoForKeysWasSeen = DateTime{};
+    _firstInstallDate = DateTime{};
+    _lastTimeAppWasUpdatedOrInstalled = Now();
+    std::fill(_collectedCharacterTokens.begin(), _collectedCharacterTokens.end(), 0);
+    std::fill(achievementProgress.begin(), achievementProgress.end(), 0);
+    for (auto& [type, amount] : _upgradeAmounts) amount = 0;
+    _upgradeAmounts[PropType::helmet] = 3;
+    for (auto& [type, tier] : _upgradeTiers) tier = 0;
+    _taskCompletedSum = 0;
+    _helmetUnlockStatus.clear();
+    _hasHelmetBeenSeen.clear();
+    _helmetThemesActive.clear();
+    _inappHistory.clear();
+    _currentHelmet = _previousHelmet = Helmets::HelmType::normal;
+    _numberOfBreadCrumbsShownOnFrontPage = 0;
+    _unreportedGames = 0;
+    _unreportedGamesTimestamp = 0;
+    _characterThemesUnlocked.clear();
+    _characterThemesSeen.clear();
+    _lastSelectedThemes.clear();
+    _hasCharacterBeenSeen.clear();
+    _neverAskForRating = false;
+    _lastVersionRated.clear();
+    _lastPlayDate.clear();
+    _pendingRewards.clear();
+    _lastAddedReward.reset();
+    _topRunData = TopRunData(Seed());
+    _remoteNotificationsEnabled = true;
+    _isFreshInstall = true;
+    _lastEventID = _lastTimeAnEventHasBeenTried = _lastTimeAnEventWasStarted = 0;
+    _lastTimeEventPopupHasBeenForcedShown = 0;
+    _lastEventItemID.clear();
+    const DateTime utc = UtcNow();
+    _dailyInterstitialsTimeLeft = utc + std::chrono::hours(24);
+    _hourlyInterstitialsTimeLeft = utc + std::chrono::hours(1);
+    _lastTimeInterstitialWasSeen = _lastTimeInterstitialProviderHasChanged = DateTime{};
+    _numberOfInterstitialsPerDay = _numberOfInterstitialsPerHour = _interstitialProviderListVersion = 0;
+    _lifetimePowerupPickups = _lifetimeKeysCollected = 0;
+    _collectCoinsDummyData = CollectCoinsDummyData();
+    _dirty = true;
 }
+
+// ---- currencies and scores
 
 void PlayerInfo::SetAmountOfCoins(int coins) {
     _amountOfCoins = std::max(0, coins);
+    _dirty = true;
     onCoinsChanged.Invoke();
+}
+
+void PlayerInfo::AddCoins(int amount) {
+    SetAmountOfCoins(SaturatingAdd(_amountOfCoins, amount));
 }
 
 void PlayerInfo::SetAmountOfKeys(int keys) {
@@ -42,9 +161,195 @@ void PlayerInfo::SetAmountOfKeys(int keys) {
     onKeysChanged.Invoke();
 }
 
+void PlayerInfo::AddKeys(int amount) {
+    SetAmountOfKeys(SaturatingAdd(_amountOfKeys, amount));
+}
+
+void PlayerInfo::SetHighestScore(int score) {
+    if (score > _highestScore) {
+        _highestScore = score;
+        _dirty = true;
+    }
+    if (score <= kWeeklyScoreLimit && score > _weeklyHighestScore) {
+        _weeklyHighestScoreTmp = score;
+        _dirty = true;
+    }
+}
+
+void PlayerInfo::SetWeeklyHighestScore() {
+    if (_weeklyHighestScoreTmp > _weeklyHighestScore) {
+        _weeklyHighestScore = _weeklyHighestScoreTmp;
+        _dirty = true;
+    }
+    _weeklyHighestScoreTmp = 0;
+}
+
+void PlayerInfo::ResetWeeklyHighestScore(int score) {
+    if (score == _weeklyHighestScore) return;
+    _weeklyHighestScore = score;
+    _dirty = true;
+}
+
+void PlayerInfo::ResetHighestScoreTo(int score) {
+    if (score == _highestScore) return;
+    _highestScore = score;
+    _dirty = true;
+}
+
+// ---- characters and outfits
+
+void PlayerInfo::SetCurrentCharacter(int characterType) {
+    if (characterType == _currentCharacter) return;
+    _currentCharacter = characterType;
+    _dirty = true;
+}
+
+void PlayerInfo::CollectSymbol(int characterType, int amount) {
+    if (characterType < 0 || characterType >= int(_collectedCharacterTokens.size())) {
+        engine::Log::Warning("CollectSymbol: no symbol counter for character " +
+                             std::to_string(characterType));
+        return;
+    }
+    int& counter = _collectedCharacterTokens[std::size_t(characterType)];
+    counter = std::max(0, SaturatingAdd(counter, amount));
+    _dirty = true;
+    OnSymbolCollected.Invoke(characterType);
+}
+
+int PlayerInfo::GetCollectedSymbols(int characterType) const {
+    if (characterType < 0 || characterType >= int(_collectedCharacterTokens.size())) return 0;
+    return _collectedCharacterTokens[std::size_t(characterType)];
+}
+
+bool PlayerInfo::IsCollectionComplete(int characterType) const {
+    if (ProfileCharacters::IsFree(characterType)) return true;
+    return GetCollectedSymbols(characterType) >= ProfileCharacters::Price(characterType);
+}
+
+bool PlayerInfo::IsSymbolUseful(int characterType) const {
+    return GetCollectedSymbols(characterType) < ProfileCharacters::Price(characterType);
+}
+
+void PlayerInfo::UnlockTheme(int characterType, int index) {
+    std::vector<int>& unlocked = _characterThemesUnlocked[characterType];
+    if (std::find(unlocked.begin(), unlocked.end(), index) != unlocked.end()) return;
+    unlocked.push_back(index);
+    _dirty = true;
+    OnCharacterOutfitUnlocked.Invoke(characterType);
+}
+
+bool PlayerInfo::IsThemeUnlockedForCharacter(int characterType, int index) const {
+    if (index == 0) return true;
+    auto it = _characterThemesUnlocked.find(characterType);
+    return it != _characterThemesUnlocked.end() &&
+           std::find(it->second.begin(), it->second.end(), index) != it->second.end();
+}
+
+void PlayerInfo::ThemeSeen(int characterType, int index) {
+    std::vector<int>& seen = _characterThemesSeen[characterType];
+    if (std::find(seen.begin(), seen.end(), index) != seen.end()) return;
+    seen.push_back(index);
+    _dirty = true;
+}
+
+bool PlayerInfo::IsThemeSeenForCharacter(int characterType, int index) const {
+    if (index == 0) return false;
+    auto it = _characterThemesSeen.find(characterType);
+    return it != _characterThemesSeen.end() &&
+           std::find(it->second.begin(), it->second.end(), index) != it->second.end();
+}
+
+void PlayerInfo::SetLastSelectedTheme(int characterType, int themeIndex) {
+    _lastSelectedThemes.erase(characterType);
+    if (themeIndex > 0) _lastSelectedThemes[characterType] = themeIndex;
+    _dirty = true;
+}
+
+int PlayerInfo::GetIndexForLastSelectedTheme(int characterType) const {
+    auto it = _lastSelectedThemes.find(characterType);
+    if (it == _lastSelectedThemes.end()) return 0;
+    const int outfits = ProfileCharacters::CustomOutfitCount(characterType);
+    return outfits > 0 && it->second <= outfits ? it->second : 0;
+}
+
+int PlayerInfo::HasThemeUnlockedForCharactersNum() const {
+    int n = 0;
+    for (const auto& [character, list] : _characterThemesUnlocked) n += int(list.size());
+    for (int c = 0; c < ProfileCharacters::Count(); ++c) n += IsCollectionComplete(c) ? 1 : 0;
+    return n;
+}
+
+bool PlayerInfo::HasCharacterBeenSeen(int characterType) const {
+    auto it = _hasCharacterBeenSeen.find(characterType);
+    return it != _hasCharacterBeenSeen.end() && it->second;
+}
+
+void PlayerInfo::MarkCharacterAsSeen(int characterType) {
+    _hasCharacterBeenSeen[characterType] = true;
+    _dirty = true;
+}
+
+// ---- helmets
+
+void PlayerInfo::UnlockHelmet(Helmets::HelmType type) {
+    _helmetUnlockStatus[type] = true;
+    OnHelmUnlocked.Invoke(type);
+    _dirty = true;
+}
+
+void PlayerInfo::LockHelm(Helmets::HelmType type) {
+    auto it = _helmetUnlockStatus.find(type);
+    if (it == _helmetUnlockStatus.end()) return;
+    it->second = false;
+    _dirty = true;
+}
+
+bool PlayerInfo::IsHelmetUnlockFlagSet(Helmets::HelmType type) const {
+    auto it = _helmetUnlockStatus.find(type);
+    return it != _helmetUnlockStatus.end() && it->second;
+}
+
+void PlayerInfo::MarkHelmetAsSeen(Helmets::HelmType type) {
+    _hasHelmetBeenSeen[type] = true;
+    _dirty = true;
+}
+
+bool PlayerInfo::HasHelmetBeenSeen(Helmets::HelmType type) const {
+    auto it = _hasHelmetBeenSeen.find(type);
+    return it != _hasHelmetBeenSeen.end() && it->second;
+}
+
+void PlayerInfo::SetCurrentHelmet(Helmets::HelmType type) {
+    if (type == _currentHelmet) return;
+    _currentHelmet = type;
+    _dirty = true;
+}
+
+void PlayerInfo::SetPreviousHelmet(Helmets::HelmType type) {
+    _previousHelmet = type;
+    _dirty = true;
+}
+
+bool PlayerInfo::IsHelmetThemeActive(Helmets::HelmType type, int slot) const {
+    if (slot < 0 || slot > 1) return false;
+    auto it = _helmetThemesActive.find(type);
+    return it != _helmetThemesActive.end() && it->second[std::size_t(slot)];
+}
+
+void PlayerInfo::SetHelmetThemeActive(Helmets::HelmType type, int slot, bool active) {
+    if (slot < 0 || slot > 1) return;
+    _helmetThemesActive[type][std::size_t(slot)] = active;
+    _dirty = true;
+}
+
+// ---- consumables and tiers
+
 bool PlayerInfo::IsConsumable(PropType type) {
-    return type == PropType::helmet || type == PropType::headstart500 || type == PropType::headstart2000 ||
-           type == PropType::chest || type == PropType::scorebooster;
+    return std::find(std::begin(kConsumables), std::end(kConsumables), type) != std::end(kConsumables);
+}
+
+bool PlayerInfo::IsTierKey(PropType type) {
+    return std::find(std::begin(kTierKeys), std::end(kTierKeys), type) != std::end(kTierKeys);
 }
 
 int PlayerInfo::GetUpgradeAmount(PropType type) const {
@@ -57,14 +362,16 @@ void PlayerInfo::IncreaseUpgradeAmount(PropType type, int amount) {
         engine::Log::Error("Trying to increase upgrade amount for a non-consumable");
         return;
     }
-    _upgradeAmounts[type] += amount;
+    int& stock = _upgradeAmounts[type];
+    stock = std::max(0, SaturatingAdd(stock, amount));
     _dirty = true;
     onPowerupAmountChanged.Invoke();
 }
 
 void PlayerInfo::UseUpgrade(PropType type) {
     if (!IsConsumable(type)) return;
-    _upgradeAmounts[type] = std::max(0, _upgradeAmounts[type] - 1);
+    int& stock = _upgradeAmounts[type];
+    stock = std::max(0, stock - 1);
     _dirty = true;
     onPowerupAmountChanged.Invoke();
 }
@@ -72,29 +379,53 @@ void PlayerInfo::UseUpgrade(PropType type) {
 void PlayerInfo::ConvertHeadstartsToMegaHeadstarts() {
     const int small = GetUpgradeAmount(PropType::headstart500);
     if (small < 1) return;
-    _upgradeAmounts[PropType::headstart2000] += small;
+    int& mega = _upgradeAmounts[PropType::headstart2000];
+    mega = SaturatingAdd(mega, small);
     _upgradeAmounts[PropType::headstart500] = 0;
     _dirty = true;
 }
 
-int PlayerInfo::rawMultiplier() const { return std::clamp(currentTaskSet + 1, 1, 30); }
-
-
-int PlayerInfo::scoreMultiplier() const {
-    int m = rawMultiplier();
-    if (engine::World* w = engine::World::CurrentOrNull()) {
-        if (const GameStats* stats = w->ServiceIfExists<GameStats>()) {
-            if (stats->characterDayEventActivated()) m += 5;
-            if (stats->scoreBoosterActivated()) m += 5;
-        }
-    }
-    return _doubleScore ? m * 2 : m;
+int PlayerInfo::ShownCharacterForTiers() const {
+    return _shownCharacter ? _shownCharacter() : -1;
 }
 
-void PlayerInfo::SetDoubleScore(bool on) {
-    if (on == _doubleScore) return;
-    _doubleScore = on;
-    onScoreMultiplierChanged.Invoke();
+int PlayerInfo::GetPackedTier(PropType type) const {
+    auto it = _upgradeTiers.find(type);
+    return it == _upgradeTiers.end() ? 0 : it->second;
+}
+
+int PlayerInfo::GetCurrentTier(PropType type) const {
+    auto it = _upgradeTiers.find(type);
+    if (it == _upgradeTiers.end()) return 0;
+    const int value = it->second;
+    if (!_shownCharacter) return value % 10;
+    const int c = ShownCharacterForTiers();
+    if (c < 0 || c >= kCharactersWithTiers) return 0;
+    int divisor = 1;
+    for (int i = 0; i < c; ++i) divisor *= 10;
+    return value / divisor % 10;
+}
+
+void PlayerInfo::IncreasePowerupTier(PropType type) {
+    auto it = _upgradeTiers.find(type);
+    if (it == _upgradeTiers.end()) {
+        engine::Log::Error("Trying to increase tier for a non-tiered upgrade");
+        return;
+    }
+    int& value = it->second;
+    if (value < kTierFlag) value += kTierFlag;
+    const int c = _shownCharacter ? ShownCharacterForTiers() : 0;
+    if (c >= 0 && c < kCharactersWithTiers) {
+        int step = 1;
+        for (int i = 0; i < c; ++i) step *= 10;
+        value += step;
+    }
+    _dirty = true;
+}
+
+int PlayerInfo::GetUpgradeTierSum() const {
+    return GetCurrentTier(PropType::flypack) + GetCurrentTier(PropType::doubleMultiplier) +
+           GetCurrentTier(PropType::coinmagnet) + GetCurrentTier(PropType::supershoes);
 }
 
 float PlayerInfo::GetPowerupDuration(PropType type) const {
@@ -114,4 +445,223 @@ float PlayerInfo::GetPowerupSpeed(PropType type) const {
 float PlayerInfo::GetPowerupLandSpeed(PropType type) const {
     const Upgrade* row = Upgrades::Instance().Find(type);
     return row ? row->landSpeed : 0.f;
+}
+
+// ---- missions and the multiplier
+
+int PlayerInfo::rawMultiplier() const {
+    return std::clamp(_currentTaskSet + 1, 1, 30);
+}
+
+int PlayerInfo::scoreMultiplier() const {
+    int m = rawMultiplier();
+    if (engine::World* w = engine::World::CurrentOrNull()) {
+        if (const GameStats* stats = w->ServiceIfExists<GameStats>()) {
+            if (stats->characterDayEventActivated()) m += 5;
+            if (stats->scoreBoosterActivated()) m += 5;
+        }
+    }
+    return _doubleScore ? m * 2 : m;
+}
+
+void PlayerInfo::SetDoubleScore(bool on) {
+    if (on == _doubleScore) return;
+    _doubleScore = on;
+    onScoreMultiplierChanged.Invoke();
+}
+
+void PlayerInfo::InitCurrentTaskSet(int taskSet, int taskCount, bool resetProgress) {
+    if (taskSet == _currentTaskSet) return;
+    _currentTaskSet = taskSet;
+    if (resetProgress) _currentTaskProgress = std::vector<int>(std::size_t(std::max(0, taskCount)), 0);
+    _dirty = true;
+    onScoreMultiplierChanged.Invoke();
+}
+
+int PlayerInfo::GetCurrentTaskProgress(int task) const {
+    if (!_currentTaskProgress || task < 0 || task >= int(_currentTaskProgress->size())) return 0;
+    return (*_currentTaskProgress)[std::size_t(task)];
+}
+
+void PlayerInfo::SetCurrentTaskProgress(int task, int progress) {
+    if (!_currentTaskProgress || task < 0 || task >= int(_currentTaskProgress->size())) {
+        engine::Log::Warning("SetCurrentTaskProgress: no task " + std::to_string(task) +
+                             " in the current set");
+        return;
+    }
+    int& stored = (*_currentTaskProgress)[std::size_t(task)];
+    if (stored == progress) return;
+    stored = progress;
+    _dirty = true;
+}
+
+bool PlayerInfo::IncrementCurrentTaskProgress(int task, int target) {
+    const int progress = GetCurrentTaskProgress(task);
+    if (progress >= target) return false;
+    SetCurrentTaskProgress(task, progress + 1);
+    return GetCurrentTaskProgress(task) == target;
+}
+
+int PlayerInfo::taskCompletedSum() {
+    if (_taskCompletedSum == 0) _taskCompletedSum = _currentTaskSet + 1;
+    return _taskCompletedSum;
+}
+
+void PlayerInfo::SetTaskCompletedSum(int sum) {
+    _taskCompletedSum = sum;
+    _dirty = true;
+}
+
+// ---- reward queue
+
+void PlayerInfo::AddPendingReward(const CelebrationReward& reward) {
+    _lastAddedReward = reward;
+    auto same = [&](const CelebrationReward& r) { return r.Uid == reward.Uid; };
+    if (std::any_of(_pendingRewards.begin(), _pendingRewards.end(), same)) return;
+    auto highScore =
+        std::find_if(_pendingRewards.begin(), _pendingRewards.end(), [](const CelebrationReward& r) {
+            return r.CelebrationRewardOrigin == CelebrationRewardOrigin::NewHighScore;
+        });
+    _pendingRewards.insert(highScore, reward);
+    _dirty = true;
+}
+
+void PlayerInfo::RemovePendingReward(const CelebrationReward& reward) {
+    auto it = std::find_if(_pendingRewards.begin(), _pendingRewards.end(),
+                           [&](const CelebrationReward& r) { return r.Uid == reward.Uid; });
+    const CelebrationRewardOrigin origin = reward.CelebrationRewardOrigin;
+    if (it == _pendingRewards.end() &&
+        (origin == CelebrationRewardOrigin::SuperChest || origin == CelebrationRewardOrigin::Chest)) {
+        it = std::find_if(_pendingRewards.begin(), _pendingRewards.end(),
+                          [&](const CelebrationReward& r) { return r.CelebrationRewardOrigin == origin; });
+    }
+    if (it == _pendingRewards.end()) return;
+    if (_lastAddedReward && _lastAddedReward->Uid == it->Uid) _lastAddedReward.reset();
+    _pendingRewards.erase(it);
+    _dirty = true;
+}
+
+// ---- daily word and landing
+
+void PlayerInfo::SetDailyWord(const std::string& word) {
+    if (word == _dailyWord) return;
+    _dailyWord = word;
+    _dailyWordPayedOut = false;
+    _dailyWordUnlockedMask = 0;
+    _dirty = true;
+}
+
+void PlayerInfo::SetDailyWordUnlockedMask(std::uint32_t mask) {
+    if (mask == _dailyWordUnlockedMask) return;
+    _dailyWordUnlockedMask = mask;
+    _dirty = true;
+}
+
+int PlayerInfo::GetDailyLandingDaysInRow(bool& isToday) {
+    const DateTime now = Now();
+    const int today = DayOfYear(now);
+    if (_dailyLandingLastPayoutDayOfYear == today) {
+        isToday = true;
+        return _dailyLandingInRow;
+    }
+    isToday = false;
+    _dailyLandingPayedOut = false;
+    _dirty = true;
+    const bool yesterday =
+        _dailyLandingLastPayoutDayOfYear == today - 1 ||
+        (today == 1 && _dailyLandingLastPayoutDayOfYear == DayOfYear(now - std::chrono::hours(24)));
+    if (yesterday) return _dailyLandingInRow;
+    _dailyLandingInRow = 0;
+    return 0;
+}
+
+// ---- end of a run
+
+void PlayerInfo::RunCompleted() {
+    _dirty = true;
+    ++_numberOfRunsSinceLastGuideline;
+    ++_numberOfRuns;
+    if (_numberOfRuns >= 0 && !_isSaveMePopupEnabled) _isSaveMePopupEnabled = true;
+    if (!hasShowDailyLandingPopup) {
+        bool today = false;
+        GetDailyLandingDaysInRow(today);
+        if (!_dailyLandingPayedOut) {
+            shouldShowDailyLandingPopup = true;
+        } else {
+            shouldShowDailyLandingPopup = false;
+            hasShowDailyLandingPopup = true;
+        }
+    }
+    if (_numberOfRunsSinceLastGuideline < 5) return;
+    _numberOfRunsSinceLastGuideline = 0;
+    if (!_hasShownTask1Popup) {
+        if (rawMultiplier() < 5) {
+            _shouldShowTask1Popup = true;
+            return;
+        }
+        _hasShownTask1Popup = true;
+        _shouldShowTask1Popup = false;
+    }
+    if (!_hasShownPlayerMenuPopup) {
+        if (HasThemeUnlockedForCharactersNum() < 2) {
+            _shouldShowPlayerMenuPopup = true;
+        } else {
+            _hasShownPlayerMenuPopup = true;
+            _shouldShowPlayerMenuPopup = false;
+        }
+    }
+}
+
+// ---- counters and server values
+
+int PlayerInfo::IncrementUnreportedGames() {
+    if (_unreportedGames == 0) _unreportedGamesTimestamp = Ticks(Now());
+    _unreportedGames = SaturatingAdd(_unreportedGames, 1);
+    _dirty = true;
+    return _unreportedGames;
+}
+
+void PlayerInfo::ClearUnreportedGames() {
+    _unreportedGames = 0;
+    _dirty = true;
+}
+
+void PlayerInfo::BreadCrumbShownOnFrontPage() {
+    _numberOfBreadCrumbsShownOnFrontPage = SaturatingAdd(_numberOfBreadCrumbsShownOnFrontPage, 1);
+    _dirty = true;
+}
+
+void PlayerInfo::SetLastCharacterSentToServer(int character, int characterTheme) {
+    if (character == _lastCharacterSentToServer && characterTheme == _lastCharacterThemeSentToServer) return;
+    _lastCharacterSentToServer = character;
+    _lastCharacterThemeSentToServer = characterTheme;
+    _dirty = true;
+}
+
+bool PlayerInfo::AddTransactionToHistory(const std::string& orderId, const std::string& itemId) {
+    if (_inappHistory.count(orderId)) return false;
+    _inappHistory[orderId] = itemId;
+    _dirty = true;
+    return true;
+}
+
+void PlayerInfo::TopRunDataHasChanged() {
+    _dirty = true;
+    SaveIfDirty();
+}
+
+void PlayerInfo::AddLifetimePowerupPickup() {
+    _lifetimePowerupPickups = SaturatingAdd(_lifetimePowerupPickups, 1);
+    _dirty = true;
+}
+
+void PlayerInfo::AddLifetimeKeyCollected() {
+    _lifetimeKeysCollected = SaturatingAdd(_lifetimeKeysCollected, 1);
+    _dirty = true;
+}
+
+// ---- persistence (the save file comes with the payload)
+
+void PlayerInfo::SaveIfDirty() {
+    _dirty = false;
 }

@@ -315,13 +315,13 @@ void Game::StageMenuSequence() {
 void Game::StartNewRun(bool /*duel*/) {
     runStartTime = world().clock.UtcNow();
     PlayerInfo& profile = PlayerInfo::Instance();
-    if (!CharacterRoster::IsValid(profile.currentCharacter)) {
-        engine::Log::Warning("Unknown character " + std::to_string(profile.currentCharacter) +
+    if (!CharacterRoster::IsValid(profile.currentCharacter())) {
+        engine::Log::Warning("Unknown character " + std::to_string(profile.currentCharacter()) +
                              " in the profile; running with the default character.");
-        profile.currentCharacter = CharacterRoster::kDefaultCharacter;
+        profile.SetCurrentCharacter(CharacterRoster::kDefaultCharacter);
     }
-    startCharacterName = CharacterRoster::ModelName(profile.currentCharacter);
-    startCharacterTheme = profile.currentThemeIndex;
+    startCharacterName = CharacterRoster::ModelName(profile.currentCharacter());
+    startCharacterTheme = profile.currentThemeIndex();
     SaveMeManager::Instance().IS_PURCHASE_RUNNING_INGAME = false;
     IsInTopMenu = false;
     IsInGame = true;
@@ -374,7 +374,7 @@ engine::Sequence Game::Intro() {
     }
     if (engine::Camera* c = camRef.get()) c->fieldOfView = fovEnd;
     if (stats) stats->Reset();
-    TrackPieceController::IsOtherPiece = false;
+    TrackPieceController::Shared().IsOtherPiece = false;
     isReadyForSlideinPowerups = false;
     ChangeState(running.get());
     UIScreenController::isGetBtnPressed() = false;

@@ -52,7 +52,7 @@ void GameStats::InstallReports() {
         OnCoinsChanged.Invoke();
         if (v == 0) return;
         OnCoinsIncreased.Invoke();
-        Report(TaskTarget::EarnCoin, PlayerInfo::Instance().hasDoubleCoins ? 2 : 1);
+        Report(TaskTarget::EarnCoin, PlayerInfo::Instance().hasDoubleCoins() ? 2 : 1);
         Missions().RemoveProgressForThis(TaskTarget::NoCoinsWithoutScore);
     });
     auto simple = [](RunCounter& counter, std::initializer_list<TaskTarget> targets) {

@@ -32,7 +32,7 @@ void Coin::OnActivate() {
 void Coin::NotifyPickup(PickupParticles* particles) {
     if (!canPickup) return;
     GameStats& stats = GameStats::Instance();
-    stats.coins += PlayerInfo::Instance().hasDoubleCoins ? 2 : 1;
+    stats.coins += PlayerInfo::Instance().hasDoubleCoins() ? 2 : 1;
     if (!character) character = Character::Instance();
     Character* runner = character.get();
     if (runner && runner->IsAboveGround()) ++stats.coinsInAir;

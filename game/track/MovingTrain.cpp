@@ -13,9 +13,7 @@
 
 ENGINE_REGISTER_COMPONENT(MovingTrain);
 
-std::vector<engine::Ref<MovingTrain>> MovingTrain::activeTrains;
-float MovingTrain::autoPilotActivationDistance = 200;
-engine::Ref<engine::CharacterController> MovingTrain::characterController;
+MovingTrain::SharedState& MovingTrain::Shared() { return engine::World::Current().Service<SharedState>(); }
 
 void MovingTrain::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "speed", speed);
@@ -24,12 +22,13 @@ void MovingTrain::Load(const nlohmann::json& data) {
 }
 
 float MovingTrain::CharacterZ() {
-    engine::CharacterController* body = characterController.get();
+    engine::CharacterController* body = Shared().characterController.get();
     return body ? body->transform().position().z : 0.f;
 }
 
 void MovingTrain::TakeCharacter() {
-    if (!characterController) characterController = Game::Charactercontroller();
+    SharedState& s = Shared();
+    if (!s.characterController) s.characterController = Game::Charactercontroller();
 }
 
 void MovingTrain::Awake() {
@@ -69,6 +68,7 @@ void MovingTrain::Awake() {
 }
 
 void MovingTrain::OnActivate() {
+    std::vector<engine::Ref<MovingTrain>>& activeTrains = Shared().activeTrains;
     std::erase_if(activeTrains, [this](const engine::Ref<MovingTrain>& t) { return !t || t.get() == this; });
     activeTrains.emplace_back(this);
     SetEnabled(true);
@@ -110,7 +110,7 @@ void MovingTrain::OnDeactivate() {
     if (Game* g = game.get(); g && _pauseHandle) g->OnPauseChange.Remove(_pauseHandle);
     _pauseHandle = 0;
     if (engine::AudioSource* source = trainPassSource.get()) source->Stop();
-    std::erase_if(activeTrains, [this](const engine::Ref<MovingTrain>& t) { return !t || t.get() == this; });
+    std::erase_if(Shared().activeTrains, [this](const engine::Ref<MovingTrain>& t) { return !t || t.get() == this; });
     SetEnabled(false);
     if (engine::GameObject* car = train.get()) car->transform().SetLocalPosition({0, -100, 0});
 }
@@ -127,10 +127,11 @@ void MovingTrain::HandlePause(bool paused) {
 
 void MovingTrain::OnDestroy() {
     if (Game* g = game.get(); g && _pauseHandle) g->OnPauseChange.Remove(_pauseHandle);
-    std::erase_if(activeTrains, [this](const engine::Ref<MovingTrain>& t) { return !t || t.get() == this; });
+    std::erase_if(Shared().activeTrains, [this](const engine::Ref<MovingTrain>& t) { return !t || t.get() == this; });
 }
 
 void MovingTrain::ActivateAutoPilot() {
+    std::vector<engine::Ref<MovingTrain>>& activeTrains = Shared().activeTrains;
     std::erase_if(activeTrains, [](const engine::Ref<MovingTrain>& t) { return !t; });
     const float characterZ = CharacterZ();
     for (const auto& ref : activeTrains) {

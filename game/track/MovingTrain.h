@@ -20,10 +20,15 @@ class Game;
 class MovingTrain : public engine::Component {
     ENGINE_COMPONENT(MovingTrain, engine::Component)
 public:
-    static std::vector<engine::Ref<MovingTrain>> activeTrains;
+    // The trains in play and the runner they follow, one set per world.
+    struct SharedState {
+        std::vector<engine::Ref<MovingTrain>> activeTrains;
+        engine::Ref<engine::CharacterController> characterController;
+    };
+    static SharedState& Shared();
+
     bool autoPilot = false;
-    static float autoPilotActivationDistance;
-    static engine::Ref<engine::CharacterController> characterController;
+    static constexpr float autoPilotActivationDistance = 200;
     engine::Ref<Game> game;
     bool isInitialized = false;
     bool isPaused = false;

@@ -10,18 +10,19 @@
 
 ENGINE_REGISTER_COMPONENT(RandomizerHold);
 
-int RandomizerHold::startIndex = 0;
-float RandomizerHold::distance = 3000;
+RandomizerHold::SharedState& RandomizerHold::Shared() { return engine::World::Current().Service<SharedState>(); }
+
 const std::array<int, 21> RandomizerHold::randomIndices = {0, 1, 2, 3, 0, 4, 5, 1, 0, 2, 4,
                                                            1, 3, 2, 0, 5, 1, 0, 3, 1, 3};
 
-void RandomizerHold::Initialize() { startIndex = engine::World::Current().random.Range(0, 21); }
+void RandomizerHold::Initialize() { Shared().startIndex = engine::World::Current().random.Range(0, 21); }
 
 int RandomizerHold::ChosenIndex(float z) {
-    if (TrackPieceController::IsOtherPiece) return TrackPieceController::RandomHold;
+    const TrackPieceController::SharedState& section = TrackPieceController::Shared();
+    if (section.IsOtherPiece) return section.RandomHold;
     const int n = int(randomIndices.size());
     const int band = distance > 0 ? int(std::floor(z / distance)) : 0;
-    const int index = ((band + 2 * startIndex) % n + n) % n;
+    const int index = ((band + 2 * Shared().startIndex) % n + n) % n;
     return randomIndices[index];
 }
 

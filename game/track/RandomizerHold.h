@@ -14,8 +14,12 @@ class RandomizerHold : public Randomizer {
 public:
     std::vector<engine::Ref<engine::GameObject>> children;
 
-    static int startIndex;
-    static float distance;
+    // The run's random starting offset into randomIndices, one per world.
+    struct SharedState {
+        int startIndex = 0;
+    };
+    static SharedState& Shared();
+    static constexpr float distance = 3000;
     static const std::array<int, 21> randomIndices;
 
     // New random starting offset for the run.

@@ -71,14 +71,14 @@ void Track::Awake() {
     } else {
         engine::Log::Warning("Track needs trackLeft, trackRight and at least two lanes; lanes stay 20 apart");
     }
-    tutorial = !PlayerInfo::Instance().tutorialCompleted;
+    tutorial = !PlayerInfo::Instance().tutorialCompleted();
     _controller->forestTrans = forestTrans;
 }
 
 void Track::OnDestroy() {
-    // The pools and the section state are shared; they go with the scene that filled them.
+    // The pools and the section state are the world's; they go with the scene that filled them.
     TrackPieceController::ClearPools();
-    RandomizerHold::startIndex = 0;
+    RandomizerHold::Shared().startIndex = 0;
 }
 
 float Track::GetTrackX(int trackIndex) const { return float(trackIndex) * trackSpacing; }
@@ -186,9 +186,9 @@ void Track::DeactivateTrackPieces() {
 
 void Track::Restart() {
     RandomizerHold::Initialize();
-    for (const auto* pool : {&TrackPieceController::trackPieces, &TrackPieceController::turboHeadstart1Pieces,
-                             &TrackPieceController::turboHeadstart2Pieces, &TrackPieceController::trackPieces_forest,
-                             &TrackPieceController::trackPieces_railway}) {
+    const TrackPieceController::SharedState& s = TrackPieceController::Shared();
+    for (const auto* pool : {&s.trackPieces, &s.turboHeadstart1Pieces, &s.turboHeadstart2Pieces, &s.trackPieces_forest,
+                             &s.trackPieces_railway}) {
         for (const auto& ref : *pool) {
             if (TrackPiece* p = ref.get()) {
                 const engine::Vector3 at = p->transform().position();

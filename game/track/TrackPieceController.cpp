@@ -6,18 +6,9 @@
 #include "engine/core/World.h"
 #include "game/track/TrackPiece.h"
 
-TrackPieceController::PieceList TrackPieceController::trackPieces;
-TrackPieceController::PieceList TrackPieceController::turboHeadstart1Pieces;
-TrackPieceController::PieceList TrackPieceController::turboHeadstart2Pieces;
-TrackPieceController::PieceList TrackPieceController::trackPieces_forest;
-TrackPieceController::PieceList TrackPieceController::trackPieces_railway;
-float TrackPieceController::NextChageNormalDis = 12000;
-float TrackPieceController::LastMoveZ = 12000;
-TrackType TrackPieceController::curTrackType = TrackType::Normal;
-bool TrackPieceController::IsOtherPiece = false;
-float TrackPieceController::MoveSubStartPoint = 0;
-int TrackPieceController::RandomHold = 0;
-TrackType TrackPieceController::LastOtherTracktype = TrackType::Normal;
+TrackPieceController::SharedState& TrackPieceController::Shared() {
+    return engine::World::Current().Service<SharedState>();
+}
 
 namespace {
 engine::Random& Rng() { return engine::World::Current().random; }
@@ -45,51 +36,55 @@ std::string Number(float v) {
 }
 }  // namespace
 
-void TrackPieceController::AddToChunks(TrackPiece& piece) { SortedInsert(trackPieces, piece); }
-void TrackPieceController::AddToChunks_forest(TrackPiece& piece) { SortedInsert(trackPieces_forest, piece); }
-void TrackPieceController::AddToChunks_railway(TrackPiece& piece) { SortedInsert(trackPieces_railway, piece); }
-void TrackPieceController::AddToTurboHeadstart1Chunks(TrackPiece& piece) { Append(turboHeadstart1Pieces, piece); }
-void TrackPieceController::AddToTurboHeadstart2Chunks(TrackPiece& piece) { Append(turboHeadstart2Pieces, piece); }
+void TrackPieceController::AddToChunks(TrackPiece& piece) { SortedInsert(Shared().trackPieces, piece); }
+void TrackPieceController::AddToChunks_forest(TrackPiece& piece) { SortedInsert(Shared().trackPieces_forest, piece); }
+void TrackPieceController::AddToChunks_railway(TrackPiece& piece) { SortedInsert(Shared().trackPieces_railway, piece); }
+void TrackPieceController::AddToTurboHeadstart1Chunks(TrackPiece& piece) { Append(Shared().turboHeadstart1Pieces, piece); }
+void TrackPieceController::AddToTurboHeadstart2Chunks(TrackPiece& piece) { Append(Shared().turboHeadstart2Pieces, piece); }
 
 void TrackPieceController::Unregister(const TrackPiece& piece) {
-    for (PieceList* pool : {&trackPieces, &turboHeadstart1Pieces, &turboHeadstart2Pieces, &trackPieces_forest,
-                            &trackPieces_railway})
+    SharedState& s = Shared();
+    for (PieceList* pool : {&s.trackPieces, &s.turboHeadstart1Pieces, &s.turboHeadstart2Pieces, &s.trackPieces_forest,
+                            &s.trackPieces_railway})
         std::erase_if(*pool, [&](const engine::Ref<TrackPiece>& p) { return !p || p.get() == &piece; });
 }
 
 void TrackPieceController::ClearPools() {
-    trackPieces.clear();
-    turboHeadstart1Pieces.clear();
-    turboHeadstart2Pieces.clear();
-    trackPieces_forest.clear();
-    trackPieces_railway.clear();
+    SharedState& s = Shared();
+    s.trackPieces.clear();
+    s.turboHeadstart1Pieces.clear();
+    s.turboHeadstart2Pieces.clear();
+    s.trackPieces_forest.clear();
+    s.trackPieces_railway.clear();
     ResetSectionState();
 }
 
 void TrackPieceController::ResetSectionState() {
-    NextChageNormalDis = 12000;
-    LastMoveZ = 12000;
-    curTrackType = TrackType::Normal;
-    LastOtherTracktype = TrackType::Normal;
-    IsOtherPiece = false;
-    MoveSubStartPoint = 0;
-    RandomHold = 0;
+    SharedState& s = Shared();
+    s.NextChageNormalDis = 12000;
+    s.LastMoveZ = 12000;
+    s.curTrackType = TrackType::Normal;
+    s.LastOtherTracktype = TrackType::Normal;
+    s.IsOtherPiece = false;
+    s.MoveSubStartPoint = 0;
+    s.RandomHold = 0;
 }
 
-TrackPieceController::PieceList TrackPieceController::TrackPieces() { return trackPieces; }
-TrackPieceController::PieceList TrackPieceController::TurboHeadstart1TrackPieces() { return turboHeadstart1Pieces; }
-TrackPieceController::PieceList TrackPieceController::TurboHeadstart2TrackPieces() { return turboHeadstart2Pieces; }
-TrackPieceController::PieceList TrackPieceController::TrackPieces_forest() { return trackPieces_forest; }
-TrackPieceController::PieceList TrackPieceController::TrackPieces_railway() { return trackPieces_railway; }
+TrackPieceController::PieceList TrackPieceController::TrackPieces() { return Shared().trackPieces; }
+TrackPieceController::PieceList TrackPieceController::TurboHeadstart1TrackPieces() { return Shared().turboHeadstart1Pieces; }
+TrackPieceController::PieceList TrackPieceController::TurboHeadstart2TrackPieces() { return Shared().turboHeadstart2Pieces; }
+TrackPieceController::PieceList TrackPieceController::TrackPieces_forest() { return Shared().trackPieces_forest; }
+TrackPieceController::PieceList TrackPieceController::TrackPieces_railway() { return Shared().trackPieces_railway; }
 
 void TrackPieceController::Initialize(float z) {
+    SharedState& s = Shared();
     ResetSectionState();
     ChangeSub = false;
     IsChangeTrakc = false;
     activeTrackPieces.clear();
     lastAddedIndex = -1;
-    for (int i = 0; i < int(trackPieces.size()); ++i) {
-        TrackPiece* p = trackPieces[i].get();
+    for (int i = 0; i < int(s.trackPieces.size()); ++i) {
+        TrackPiece* p = s.trackPieces[i].get();
         if (p && p->zMinimum <= z && z < p->zMaximum) {
             activeTrackPieces.emplace_back(p);
             lastAddedIndex = i;
@@ -99,38 +94,39 @@ void TrackPieceController::Initialize(float z) {
 }
 
 void TrackPieceController::MoveForward(float z) {
-    if (z > LastMoveZ) {
-        if (curTrackType == TrackType::Normal) {
-            LastMoveZ += 6000;
+    SharedState& s = Shared();
+    if (z > s.LastMoveZ) {
+        if (s.curTrackType == TrackType::Normal) {
+            s.LastMoveZ += 6000;
             TrackType next;
-            if (LastOtherTracktype == TrackType::Normal)
+            if (s.LastOtherTracktype == TrackType::Normal)
                 next = Rng().Range(0, 100) < 51 ? TrackType::RailWay : TrackType::Forest;
             else
-                next = LastOtherTracktype == TrackType::Forest ? TrackType::RailWay : TrackType::Forest;
-            curTrackType = next;
-            LastOtherTracktype = next;
-            RandomHold = Rng().Range(0, 6);
-            MoveSubStartPoint = z;
+                next = s.LastOtherTracktype == TrackType::Forest ? TrackType::RailWay : TrackType::Forest;
+            s.curTrackType = next;
+            s.LastOtherTracktype = next;
+            s.RandomHold = Rng().Range(0, 6);
+            s.MoveSubStartPoint = z;
             ChangeSub = true;
             IsChangeTrakc = true;
         } else {
-            NextChageNormalDis = float(Rng().Range(8000, 15000));
-            LastMoveZ += NextChageNormalDis;
-            curTrackType = TrackType::Normal;
+            s.NextChageNormalDis = float(Rng().Range(8000, 15000));
+            s.LastMoveZ += s.NextChageNormalDis;
+            s.curTrackType = TrackType::Normal;
             IsChangeTrakc = true;
         }
     }
-    if (z > MoveSubStartPoint + 3000 && ChangeSub) {
+    if (z > s.MoveSubStartPoint + 3000 && ChangeSub) {
         ChangeSub = false;
-        const int previous = RandomHold;
+        const int previous = s.RandomHold;
         int next;
         do next = Rng().Range(0, 6);
         while (next == 1 || next == previous);
-        RandomHold = next;
-        if (curTrackType == TrackType::Forest) MoveForest(0, z);
+        s.RandomHold = next;
+        if (s.curTrackType == TrackType::Forest) MoveForest(0, z);
     }
-    if (curTrackType == TrackType::Forest || curTrackType == TrackType::RailWay) {
-        const PieceList& pool = curTrackType == TrackType::Forest ? trackPieces_forest : trackPieces_railway;
+    if (s.curTrackType == TrackType::Forest || s.curTrackType == TrackType::RailWay) {
+        const PieceList& pool = s.curTrackType == TrackType::Forest ? s.trackPieces_forest : s.trackPieces_railway;
         if (IsChangeTrakc) {
             MoveForest(1000, z);
             if (TrackPiece* entry = Front(pool)) activeTrackPieces.emplace_back(entry);
@@ -143,15 +139,15 @@ void TrackPieceController::MoveForward(float z) {
         return;
     }
     if (IsChangeTrakc) {
-        const PieceList& left = LastOtherTracktype == TrackType::Forest ? trackPieces_forest : trackPieces_railway;
+        const PieceList& left = s.LastOtherTracktype == TrackType::Forest ? s.trackPieces_forest : s.trackPieces_railway;
         if (TrackPiece* exit = Back(left)) activeTrackPieces.emplace_back(exit);
         IsChangeTrakc = false;
         Recalculate(true, false);
         return;
     }
     int changed = 0;
-    for (int i = lastAddedIndex + 1; i < int(trackPieces.size()); ++i) {
-        TrackPiece* p = trackPieces[i].get();
+    for (int i = lastAddedIndex + 1; i < int(s.trackPieces.size()); ++i) {
+        TrackPiece* p = s.trackPieces[i].get();
         if (p && p->zMinimum > z) break;
         lastAddedIndex = i;
         if (!p) continue;
@@ -178,26 +174,28 @@ void TrackPieceController::MoveForest(float x, float z) {
 }
 
 bool TrackPieceController::IsTransitionPiece(const TrackPiece* piece) {
-    return piece == Front(trackPieces_forest) || piece == Back(trackPieces_forest) ||
-           piece == Front(trackPieces_railway) || piece == Back(trackPieces_railway);
+    SharedState& s = Shared();
+    return piece == Front(s.trackPieces_forest) || piece == Back(s.trackPieces_forest) ||
+           piece == Front(s.trackPieces_railway) || piece == Back(s.trackPieces_railway);
 }
 
 void TrackPieceController::Recalculate(bool otherEnd, bool otherStart) {
-    const TrackType t = otherEnd ? LastOtherTracktype : curTrackType;
-    IsOtherPiece = t != TrackType::Normal;
+    SharedState& s = Shared();
+    const TrackType t = otherEnd ? s.LastOtherTracktype : s.curTrackType;
+    s.IsOtherPiece = t != TrackType::Normal;
     randomSpace.clear();
     for (int i = 0; i < int(activeTrackPieces.size()); ++i) {
         const TrackPiece* p = activeTrackPieces[i].get();
         if (!p) continue;
         bool eligible;
         if (t == TrackType::Forest && otherEnd)
-            eligible = p == Back(trackPieces_forest);
+            eligible = p == Back(s.trackPieces_forest);
         else if (t == TrackType::RailWay && otherStart)
-            eligible = p == Front(trackPieces_railway);
+            eligible = p == Front(s.trackPieces_railway);
         else if (t == TrackType::Forest && otherStart)
-            eligible = p == Front(trackPieces_forest);
+            eligible = p == Front(s.trackPieces_forest);
         else if (t == TrackType::RailWay && otherEnd)
-            eligible = p == Back(trackPieces_railway);
+            eligible = p == Back(s.trackPieces_railway);
         else
             eligible = !IsTransitionPiece(p) && p->trackpieceType == t;
         if (!eligible) continue;
@@ -212,12 +210,13 @@ TrackPiece* TrackPieceController::GetRandomActive() {
 }
 
 TrackPiece* TrackPieceController::GetJetPakPiece(int index) {
-    const int position = int(trackPieces.size()) - 1 - index;
+    SharedState& s = Shared();
+    const int position = int(s.trackPieces.size()) - 1 - index;
     if (index < 0 || position < 0) {
         engine::Log::Warning("Jetpack pieces ran out at index " + std::to_string(index) + ": the flight lands here");
         return nullptr;
     }
-    TrackPiece* piece = trackPieces[position].get();
+    TrackPiece* piece = s.trackPieces[position].get();
     if (!piece || !piece->IsJetpackPiece()) {
         engine::Log::Error("Illegal TrackChunk used in jetpack mode. Index=" + std::to_string(index) + " Name : " +
                            (piece ? piece->gameObject().name : std::string("(gone)")) + " zmax : " +
@@ -236,5 +235,5 @@ TrackPiece* HeadstartPiece(const TrackPieceController::PieceList& pool, int inde
 }
 }  // namespace
 
-TrackPiece* TrackPieceController::GetTurboHeadstart1Piece(int index) { return HeadstartPiece(turboHeadstart1Pieces, index); }
-TrackPiece* TrackPieceController::GetTurboHeadstart2Piece(int index) { return HeadstartPiece(turboHeadstart2Pieces, index); }
+TrackPiece* TrackPieceController::GetTurboHeadstart1Piece(int index) { return HeadstartPiece(Shared().turboHeadstart1Pieces, index); }
+TrackPiece* TrackPieceController::GetTurboHeadstart2Piece(int index) { return HeadstartPiece(Shared().turboHeadstart2Pieces, index); }

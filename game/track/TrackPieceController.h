@@ -1,5 +1,5 @@
 #pragma once
-// Decides which piece comes next. The pools are shared by the whole game (pieces register themselves
+// Decides which piece comes next. The pools are shared by the whole world (pieces register themselves
 // when they are made, in any order, before or after the track); the selection state belongs to the one
 // controller the track makes. The laying position drives a small state machine: a normal section, then
 // a themed one (forest or railway, alternating) opened by its entry piece and closed by its exit piece,
@@ -23,19 +23,23 @@ class TrackPieceController {
 public:
     using PieceList = std::vector<engine::Ref<TrackPiece>>;
 
-    // ---- shared pools and section state
-    static PieceList trackPieces;
-    static PieceList turboHeadstart1Pieces;
-    static PieceList turboHeadstart2Pieces;
-    static PieceList trackPieces_forest;
-    static PieceList trackPieces_railway;
-    static float NextChageNormalDis;
-    static float LastMoveZ;
-    static TrackType curTrackType;
-    static bool IsOtherPiece;
-    static float MoveSubStartPoint;
-    static int RandomHold;
-    static TrackType LastOtherTracktype;
+    // ---- the pools and the section state, one set per world
+    struct SharedState {
+        PieceList trackPieces;
+        PieceList turboHeadstart1Pieces;
+        PieceList turboHeadstart2Pieces;
+        PieceList trackPieces_forest;
+        PieceList trackPieces_railway;
+        float NextChageNormalDis = 12000;
+        float LastMoveZ = 12000;
+        TrackType curTrackType = TrackType::Normal;
+        bool IsOtherPiece = false;
+        float MoveSubStartPoint = 0;
+        int RandomHold = 0;
+        TrackType LastOtherTracktype = TrackType::Normal;
+    };
+    // The current world's pools and section state (a new world starts with empty pools).
+    static SharedState& Shared();
 
     // ---- this controller's selection state
     PieceList activeTrackPieces;

@@ -7,9 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/app/Trace.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/rewards/Revive.h"
 #include "game/rewards/SaveMeManager.h"
 #include "game/run/Game.h"
+#include "game/scoring/GameStats.h"
 
 ENGINE_REGISTER_COMPONENT(UIScreenController);
 
@@ -113,6 +115,10 @@ bool UIScreenController::IsPopupAlreadyQueued(const std::string& name) const {
 void UIScreenController::GameOverTriggered() {
     ++gameOverCount;
     Trace::Write("gameover", {{"count", gameOverCount}});
+    PlayerInfo& profile = PlayerInfo::Instance();
+    profile.RunCompleted();
+    if (const GameStats* stats = world().ServiceIfExists<GameStats>()) profile.AddCoins(int(stats->coins));
+    profile.SaveIfDirty();
     ShowMainMenu();
 }
 
@@ -163,7 +169,15 @@ void UIScreenController::Update() {
     if (game && game->IsInTopMenu.Value() && StartInputThisFrame()) StartRun();
 }
 
-void UIScreenController::OnApplicationFocus(bool focused) {
+void UIScreenController::OnApplicationPause(bool paused) {
     if (isGetBtnPressed()) return;
-    _gameIsFocused = focused;
+    if (paused) PlayerInfo::Instance().SaveIfDirty();
 }
+
+void UIScreenController::OnApplicationFocus(bool focused) {
+    _gameIsFocused = focused;
+    if (isGetBtnPressed()) return;
+    if (!focused) PlayerInfo::Instance().SaveIfDirty();
+}
+
+void UIScreenController::OnApplicationQuit() { PlayerInfo::Instance().SaveIfDirty(); }

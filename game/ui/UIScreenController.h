@@ -43,7 +43,8 @@ public:
     const std::vector<std::string>& screenStack() const { return _screenStack; }
     const std::vector<std::string>& popupQueue() const { return _popupQueue; }
 
-    // The run's death sequence declined: show the game over (here: back to the main menu).
+    // The run's death sequence declined: the run is completed, its coins booked and the profile
+    // saved; then the game over (here: back to the main menu).
     void GameOverTriggered();
     void GoToMainMenuFromGame();
     void ShowMainMenu();
@@ -58,7 +59,10 @@ public:
 
     void Load(const nlohmann::json& data) override;
     void Update() override;
+    // Pausing, losing focus and quitting save the profile if it changed.
+    void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
 
 private:
     void ActivateScreen(const std::string& name);

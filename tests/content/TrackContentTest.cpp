@@ -111,7 +111,7 @@ TEST_F(TrackContentTest, GroundIsContinuousAcrossTheLanesAtHeightZero) {
             if (!c->isTrigger && c->gameObject().tag == "Ground" && c->gameObject().layer == 0 &&
                 Rounded(Local(*c, *p).max.y) == 0)
                 ground.push_back(Local(*c, *p));
-        const bool first = !TrackPieceController::trackPieces.empty() && TrackPieceController::trackPieces.front().get() == p;
+        const bool first = !TrackPieceController::Shared().trackPieces.empty() && TrackPieceController::Shared().trackPieces.front().get() == p;
         const float from = first ? -200.f : 0.f;
         bool ok = true;
         for (float z = from; z <= p->zSize && ok; z += 2) {
@@ -139,15 +139,15 @@ TEST_F(TrackContentTest, PoolsHoldEnoughDistinctPiecesForTheLaidStretch) {
         // Laid at once: 700 ahead, 2000 behind, and a piece at each end that only partly counts.
         EXPECT_GT(total, kAhead + kBehind + 2 * longest) << pool << " at z " << z << " offers only " << total;
     };
-    const auto normal = Pool(TrackPieceController::trackPieces);
+    const auto normal = Pool(TrackPieceController::Shared().trackPieces);
     for (float z = 1; z < 120000; z += 250) {
         std::vector<TrackPiece*> eligible;
         for (TrackPiece* p : normal)
             if (!IsSpecial(p) && p->zMinimum <= z && z < p->zMaximum) eligible.push_back(p);
         check("normal pool", eligible, z);
     }
-    for (const auto& [name, list] : {std::pair{"forest pool", &TrackPieceController::trackPieces_forest},
-                                     std::pair{"railway pool", &TrackPieceController::trackPieces_railway}}) {
+    for (const auto& [name, list] : {std::pair{"forest pool", &TrackPieceController::Shared().trackPieces_forest},
+                                     std::pair{"railway pool", &TrackPieceController::Shared().trackPieces_railway}}) {
         const auto pool = Pool(*list);
         ASSERT_GE(pool.size(), 9u) << name;
         for (float z = 12000; z < 120000; z += 1000) {
@@ -160,20 +160,20 @@ TEST_F(TrackContentTest, PoolsHoldEnoughDistinctPiecesForTheLaidStretch) {
 
 TEST_F(TrackContentTest, WindowsOfThePiecesFitTheirPools) {
     int eligibleAtZero = 0;
-    for (const TrackPiece* p : Pool(TrackPieceController::trackPieces)) {
+    for (const TrackPiece* p : Pool(TrackPieceController::Shared().trackPieces)) {
         if (IsSpecial(p)) {
             EXPECT_FALSE(p->zMinimum <= 1e5f && p->zMaximum > p->zMinimum) << Name(p) << " could be drawn by distance";
             continue;
         }
         if (p->zMinimum <= 0 && 0 < p->zMaximum) {
             ++eligibleAtZero;
-            EXPECT_EQ(p, TrackPieceController::trackPieces.front().get()) << Name(p);
+            EXPECT_EQ(p, TrackPieceController::Shared().trackPieces.front().get()) << Name(p);
         } else {
             EXPECT_GE(p->zMinimum, 1) << Name(p) << " competes with the start piece";
         }
     }
     EXPECT_EQ(eligibleAtZero, 1) << "exactly one start piece";
-    for (const auto* list : {&TrackPieceController::trackPieces_forest, &TrackPieceController::trackPieces_railway}) {
+    for (const auto* list : {&TrackPieceController::Shared().trackPieces_forest, &TrackPieceController::Shared().trackPieces_railway}) {
         const auto pool = Pool(*list);
         for (const TrackPiece* p : pool) {
             EXPECT_TRUE(p->zMaximumActive) << Name(p);
@@ -207,12 +207,12 @@ TEST_F(TrackContentTest, SpecialStretchesCoverTheLongestFlights) {
     const float jetpackFlight = levelSpeedMax * speedup * (flyAhead + maxDuration("flypack"));
     const float headstartFlight = std::stof(row("headstart").value("speed", "0")) * maxDuration("headstart");
     float jetpack = 0;
-    for (const TrackPiece* p : Pool(TrackPieceController::trackPieces))
+    for (const TrackPiece* p : Pool(TrackPieceController::Shared().trackPieces))
         if (p->IsJetpackPiece()) jetpack += p->zSize;
     EXPECT_GE(jetpack, std::max(jetpackFlight, headstartFlight)) << "jetpack pieces";
     const std::pair<const TrackPieceController::PieceList*, const char*> headstart[] = {
-        {&TrackPieceController::turboHeadstart1Pieces, "turboHeadstart1"},
-        {&TrackPieceController::turboHeadstart2Pieces, "turboHeadstart2"}};
+        {&TrackPieceController::Shared().turboHeadstart1Pieces, "turboHeadstart1"},
+        {&TrackPieceController::Shared().turboHeadstart2Pieces, "turboHeadstart2"}};
     for (const auto& [list, key] : headstart) {
         float total = 0;
         for (const TrackPiece* p : Pool(*list)) total += p->zSize;

@@ -103,6 +103,22 @@ TEST_F(WorldTest, TriggerExitsWhenTheOtherSideDisablesDeactivatesOrMoves) {
     }
 }
 
+TEST_F(WorldTest, DeactivatingAnObjectDisablesItAndItsChildren) {
+    auto& parent = world().CreateObject("parent");
+    parent.AddComponent<Recorder>(&log).id = "p";
+    auto& child = world().CreateObject("child", &parent.transform());
+    child.AddComponent<Recorder>(&log).id = "c";
+    world().Frame(1.f / 60);
+    log.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:OnDisable", "c:OnDisable"}));
+    log.clear();
+    world().Frame(1.f / 60);
+    EXPECT_TRUE(log.empty()) << "nothing of an inactive object runs";
+    parent.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:OnEnable", "c:OnEnable"}));
+}
+
 TEST_F(WorldTest, TemplatesNestAndLoadAuthoredFields) {
     const auto desc = nlohmann::json::parse(R"({
         "name": "root", "tag": "Player", "position": [1, 2, 3],

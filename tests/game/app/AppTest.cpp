@@ -50,13 +50,13 @@ TEST_F(AppTest, FirstRunMarkerIsWrittenOnce) {
     CommandLine options;
     ASSERT_TRUE(Boot(world(), options));
     EXPECT_EQ(world().prefs.GetString("SetShouldShowPopupToFalse"), "true");
-    const auto installed = PlayerInfo::Instance().firstInstallDate;
-    EXPECT_FALSE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb);
+    const auto installed = PlayerInfo::Instance().firstInstallDate();
+    EXPECT_FALSE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb());
     RestartWorld();
     world().clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000 + 86400));
     ASSERT_TRUE(Boot(world(), options));
-    EXPECT_TRUE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb) << "a later start leaves the profile alone";
-    EXPECT_NE(PlayerInfo::Instance().firstInstallDate, installed + std::chrono::hours(24));
+    EXPECT_TRUE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb()) << "a later start leaves the profile alone";
+    EXPECT_NE(PlayerInfo::Instance().firstInstallDate(), installed + std::chrono::hours(24));
 }
 
 TEST_F(AppTest, OptionsAreStoredAndReadBack) {
@@ -72,14 +72,14 @@ TEST_F(AppTest, OptionsAreStoredAndReadBack) {
 
 TEST_F(AppTest, MessagesOptionMirrorsTheProfileAndHandsBackALocalChange) {
     PlayerInfo& profile = PlayerInfo::Instance();
-    profile.remoteNotificationsEnabled = false;
+    profile.SetRemoteNotificationsEnabled(false);
     EXPECT_FALSE(Settings::optionMessages());
     Settings::SetOptionMessages(true);
     EXPECT_TRUE(Settings::optionMessages());
     EXPECT_TRUE(Settings::optionMessageDirty());
     Settings::UpdateOptionMessagesIfNeeded();
     EXPECT_FALSE(Settings::optionMessageDirty());
-    EXPECT_TRUE(profile.remoteNotificationsEnabled) << "the change is not lost when the mark clears";
+    EXPECT_TRUE(profile.remoteNotificationsEnabled()) << "the change is not lost when the mark clears";
     EXPECT_TRUE(Settings::optionMessages());
 }
 

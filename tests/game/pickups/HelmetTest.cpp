@@ -234,7 +234,7 @@ TEST_F(HelmetTest, AbilitiesFollowTheEquippedThemes) {
     HelmetManager& manager = HelmetManager::Instance();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        manager.currentHelmet = k.type;
+        manager.SetCurrentHelmet(k.type);
         manager.SetCustomSetEquipped(k.type, 0, k.theme1);
         manager.SetCustomSetEquipped(k.type, 1, k.theme2);
         EXPECT_EQ(helmet->SetupAbilitys(nullptr), k.abilities);
@@ -264,7 +264,7 @@ TEST_F(HelmetTest, WhatAnAbilitySwitchesOnEndsWithTheHelmet) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        manager.currentHelmet = k.type;
+        manager.SetCurrentHelmet(k.type);
         ASSERT_TRUE(RunUntil([&] { return Ready(); }, 1));
         DoubleTap();
         ASSERT_TRUE(helmet->isActive);
@@ -283,7 +283,7 @@ TEST_F(HelmetTest, WhatAnAbilitySwitchesOnEndsWithTheHelmet) {
 }
 
 TEST_F(HelmetTest, TheHighSpeedBoostRestsDuringAJetpackFlightAndComesBackAtLanding) {
-    HelmetManager::Instance().currentHelmet = Helmets::HighSpeedType;
+    HelmetManager::Instance().SetCurrentHelmet(Helmets::HighSpeedType);
     DoubleTap();
     StepSeconds(game->trasitionTime + 0.1f);
     ASSERT_NEAR(game->currentSpeedInfo.max, game->highSpeedInfo.max, 0.5f);

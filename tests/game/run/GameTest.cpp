@@ -314,12 +314,12 @@ TEST_F(SceneGameTest, StumbleDeathRechecksTheStateAfterItsWait) {
 
 TEST_F(SceneGameTest, IntroRestoresTheRampAndAnUnknownCharacterFallsBackToTheDefault) {
     game->currentSpeedInfo = game->highSpeedInfo;  // a helmet ramp cut short by the last run
-    PlayerInfo::Instance().currentCharacter = 99;
+    PlayerInfo::Instance().SetCurrentCharacter(99);
     StartAndRun();
     EXPECT_EQ(game->currentSpeedInfo.min, game->speed.min);
     EXPECT_EQ(game->currentSpeedInfo.max, game->speed.max);
     EXPECT_EQ(game->startCharacterName, CharacterRoster::ModelName(CharacterRoster::kDefaultCharacter));
-    EXPECT_EQ(PlayerInfo::Instance().currentCharacter, CharacterRoster::kDefaultCharacter);
+    EXPECT_EQ(PlayerInfo::Instance().currentCharacter(), CharacterRoster::kDefaultCharacter);
     EXPECT_TRUE(world().log.Contains("running with the default character"));
 }
 

@@ -38,7 +38,7 @@ TEST_F(GameStatsTest, ScoreGrowsByGainedMetresTimesTheMultiplier) {
         SCOPED_TRACE(testing::Message() << "set " << c.taskSet << " booster " << c.booster << " day "
                                         << c.dayEvent << " doubled " << c.doubled);
         stats().Reset();
-        profile().currentTaskSet = c.taskSet;
+        profile().InitCurrentTaskSet(c.taskSet, 3, true);
         stats().SetScoreBoosterActivated(c.booster);
         stats().SetCharacterDayEventActivated(c.dayEvent);
         profile().SetDoubleScore(c.doubled);
@@ -75,7 +75,7 @@ TEST_F(GameStatsTest, ScoreIsMaskedNeverNegativeAndAnOverflowStoresZero) {
     stats().CalculateScore();
     EXPECT_EQ(int(stats().score), 0);
 
-    profile().currentTaskSet = 40;
+    profile().InitCurrentTaskSet(40, 3, true);
     EXPECT_EQ(GameStats::CoinToScoreConversion(100), 6000);
     EXPECT_EQ(GameStats::CoinToScoreConversion(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
 }
@@ -111,9 +111,9 @@ TEST_F(GameStatsTest, EachCounterReportsToItsMissions) {
         EXPECT_EQ(reported, c.reports);
         EXPECT_EQ(missions().removals, c.removals);
     }
-    EXPECT_EQ(profile().lifetimePowerupPickups, 1);
+    EXPECT_EQ(profile().lifetimePowerupPickups(), 1);
 
-    profile().hasDoubleCoins = true;
+    profile().SetHasDoubleCoins(true);
     missions().ClearRecord();
     stats().coins += 2;
     ASSERT_EQ(missions().reports.size(), 1u);

@@ -131,7 +131,7 @@ TEST_F(CoinTest, CollectedCoinsCountByFlagHeightAndLane) {
         stats.coinsCollectedOnLeftTrack = 0;
         stats.coinsCollectedOnCenterTrack = 0;
         stats.coinsCollectedOnRightTrack = 0;
-        PlayerInfo::Instance().hasDoubleCoins = c.doubleCoins;
+        PlayerInfo::Instance().SetHasDoubleCoins(c.doubleCoins);
         runner.transform().SetPosition({0, c.runnerY, 0});
         character.trackIndex = c.lane;
         Activate(line);

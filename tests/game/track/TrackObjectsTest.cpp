@@ -34,10 +34,10 @@ protected:
         TrackFixture::SetUp();
         engine::GameObject& body = world().CreateObject("runner");
         runner = &body.AddComponent<engine::CharacterController>();
-        MovingTrain::characterController = runner;
+        MovingTrain::Shared().characterController = runner;
     }
     void TearDown() override {
-        MovingTrain::characterController.Reset();
+        MovingTrain::Shared().characterController.Reset();
         TrackFixture::TearDown();
     }
     void RunnerAt(float z) { runner->transform().SetPosition({0, 0, z}); }
@@ -55,7 +55,7 @@ TEST_F(TrackObjectsTest, MovingTrainMeetsTheRunnerAtItsObject) {
     RunnerAt(200);
     LayAll();
     const MovingTrain& train = *world().Find("near")->GetComponent<MovingTrain>();
-    ASSERT_EQ(MovingTrain::activeTrains.size(), 1u);
+    ASSERT_EQ(MovingTrain::Shared().activeTrains.size(), 1u);
     // The box is where the runner meets the cars: depth and offset shared between the two speeds.
     EXPECT_FLOAT_EQ(train.trainCollider->size.z, 45);
     EXPECT_EQ(train.trainCollider->center, engine::Vector3(0, 14.5f, 45.5f));
@@ -68,7 +68,7 @@ TEST_F(TrackObjectsTest, MovingTrainMeetsTheRunnerAtItsObject) {
         EXPECT_FLOAT_EQ(CarZ("near"), c.car) << "runner at " << c.runner;
     }
     track->DeactivateTrackPieces();
-    EXPECT_TRUE(MovingTrain::activeTrains.empty());
+    EXPECT_TRUE(MovingTrain::Shared().activeTrains.empty());
     EXPECT_FLOAT_EQ(world().Find("nearCar")->transform().localPosition().y, -100);
 }
 
@@ -79,7 +79,7 @@ TEST_F(TrackObjectsTest, AutopilotDrivesOnlyTheTrainsCloseAhead) {
                       {MovingTrainJson("near", 300, 1), MovingTrainJson("far", 700, 1)})});
     RunnerAt(200);
     LayAll();
-    ASSERT_EQ(MovingTrain::activeTrains.size(), 2u);
+    ASSERT_EQ(MovingTrain::Shared().activeTrains.size(), 2u);
     // The runner dies at 200: the near box starts 123 ahead, the far one 523.
     MovingTrain::ActivateAutoPilot();
     EXPECT_TRUE(world().Find("near")->GetComponent<MovingTrain>()->autoPilot);

@@ -46,8 +46,8 @@ protected:
         BuildTrack(Pools());
         std::vector<Laid> laid;
         track->OnPieceLaid.Add([&](TrackPiece& piece, float z) {
-            laid.push_back({piece.gameObject().name, z, TrackPieceController::curTrackType,
-                            TrackPieceController::RandomHold});
+            laid.push_back({piece.gameObject().name, z, TrackPieceController::Shared().curTrackType,
+                            TrackPieceController::Shared().RandomHold});
         });
         track->Restart();
         for (float z = 0; z < length; z += 50) track->LayTrackPieces(z);
@@ -141,9 +141,9 @@ TEST_F(TrackSectionTest, HoldSelectorsFollowTheTableOrTheSectionVariant) {
         {0, 2999, true, 4, 4},   {10, 90000, true, 5, 5},
     };
     for (const Case& c : cases) {
-        RandomizerHold::startIndex = c.startIndex;
-        TrackPieceController::IsOtherPiece = c.themed;
-        TrackPieceController::RandomHold = c.randomHold;
+        RandomizerHold::Shared().startIndex = c.startIndex;
+        TrackPieceController::Shared().IsOtherPiece = c.themed;
+        TrackPieceController::Shared().RandomHold = c.randomHold;
         EXPECT_EQ(RandomizerHold::ChosenIndex(c.z), c.expected) << c.startIndex << " at " << c.z;
     }
     TrackPieceController::ResetSectionState();
