@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/storage/FileNotFoundError.h"
 #include "game/profile/CheckEncoding.h"
 
@@ -232,15 +231,6 @@ std::vector<std::uint8_t> FileUtil::Load(const engine::FileStore& store, const s
     }
     if (!candidates.empty()) throw engine::IoError("File is corrupt along with all redundant files");
     throw engine::FileNotFoundError("Could not find file \"" + path + "\"");
-}
-
-void FileUtil::Save(const std::string& path, std::span<const std::uint8_t> data, const std::string& secret,
-                    int offset, int length, int redundancy, int slots) {
-    Save(engine::World::Current().files(), path, data, secret, offset, length, redundancy, slots);
-}
-
-std::vector<std::uint8_t> FileUtil::Load(const std::string& path, const std::string& secret) {
-    return Load(engine::World::Current().files(), path, secret);
 }
 
 bool FileUtil::ArraysAreEqual(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {

@@ -11,6 +11,9 @@
 // to the slots after the newest *intact* copy. Times lying in the future (the clock was set back)
 // are moved back first, oldest file first, so a stop half-way never reorders the copies.
 //
+// The game passes the current world's store (engine::World::Current().files()), which is the data
+// folder unless a test put a stand-in in its place.
+//
 // Errors are exceptions: std::invalid_argument / std::out_of_range naming the bad argument,
 // engine::IoError ("All attempts to write failed", "File is corrupt along with all redundant files")
 // and engine::FileNotFoundError. A caller that owns the whole operation catches them.
@@ -51,10 +54,6 @@ class FileUtil {
                                           const std::string& secret,
                                           const std::optional<std::string>& alternatePath = std::nullopt,
                                           bool useLastModifiedPathIfNoSlots = true);
-    // The same two on the current world's store.
-    static void Save(const std::string& path, std::span<const std::uint8_t> data, const std::string& secret,
-                     int offset = 0, int length = -1, int redundancy = 1, int slots = kMaxSlots);
-    static std::vector<std::uint8_t> Load(const std::string& path, const std::string& secret);
 
     // The files of `path` in its folder, newest first: slot files "name.N" with N in 0..slots-1
     // written plainly (no sign, no leading zero), and, unless `slotsOnly`, the plain "name" (any

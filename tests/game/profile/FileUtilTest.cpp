@@ -417,14 +417,14 @@ class FileUtilDataFolderTest : public WorldFixture {};
 
 TEST_F(FileUtilDataFolderTest, SavesAndLoadsOnTheRealDataFolder) {
     const Bytes payload = Payload(4, 16384);
-    for (int i = 0; i < 3; ++i) FileUtil::Save(kPath, payload, kSecret);
-    EXPECT_EQ(FileUtil::Load(kPath, kSecret), payload);
+    for (int i = 0; i < 3; ++i) FileUtil::Save(world().files(), kPath, payload, kSecret);
+    EXPECT_EQ(FileUtil::Load(world().files(), kPath, kSecret), payload);
     EXPECT_EQ(FileUtil::GetFilesForPath(world().data, kPath, true).size(), 5u);
     EXPECT_TRUE(world().data.List("", "playerdata.").size() == 5u);
     // A stand-in store takes the data folder's place.
     auto stand = std::make_shared<FaultyFileStore>();
     world().SetFileStore(stand);
-    EXPECT_THROW(FileUtil::Load(kPath, kSecret), engine::FileNotFoundError);
-    FileUtil::Save(kPath, Payload(1), kSecret);
+    EXPECT_THROW(FileUtil::Load(world().files(), kPath, kSecret), engine::FileNotFoundError);
+    FileUtil::Save(world().files(), kPath, Payload(1), kSecret);
     EXPECT_EQ(stand->fileCount(), 2u);
 }
