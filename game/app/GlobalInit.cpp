@@ -6,9 +6,12 @@
 #include "engine/core/World.h"
 #include "game/app/Layers.h"
 #include "game/app/Settings.h"
+#include "game/data/CharacterThemes.h"
+#include "game/data/Characters.h"
 #include "game/data/Upgrades.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/text/Strings.h"
 
 ENGINE_REGISTER_COMPONENT(GlobalInit);
 
@@ -26,7 +29,9 @@ void GlobalInit::Awake() {
     targetFrameRate = kTargetFrameRate;
     gameObject().dontDestroyOnLoad = true;
     language = "english";
-    if (!LoadDataTables()) {
+    const bool texts = Strings::Instance().SetLanguage(language) ||
+                       world().resources.TextExists(Strings::ResourcePath(language));
+    if (!texts || !LoadDataTables()) {
         engine::Log::Error("A data table could not be read: start-up stops.");
         startupSucceeded = false;
         world().quitRequested = true;
@@ -43,9 +48,13 @@ void GlobalInit::Awake() {
 }
 
 bool GlobalInit::LoadDataTables() {
-    // The tables that exist so far; missions, characters, boxes, themes, daily awards and helmets
-    // join here in this order as they arrive.
-    return Upgrades::Instance().LoadFile();
+    // In this order: missions, upgrades, characters, mystery boxes, outfits, daily awards, helmets,
+    // helmet themes (the missions, boxes and daily awards join where they stand as they arrive).
+    // Every table is read even after one fails, so one start-up reports every broken file.
+    bool ok = Upgrades::Instance().LoadFile();
+    ok = Characters::Instance().LoadFile() && ok;
+    ok = CharacterThemes::Instance().LoadFile() && ok;
+    return ok;
 }
 
 void GlobalInit::MarkFirstRun() {
@@ -55,7 +64,7 @@ void GlobalInit::MarkFirstRun() {
     if (!prefs.Save()) engine::Log::Error("Could not store preference value");
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.SetShouldShowDuelsBreadcrumb(false);
-    profile.SetLastTimeAppWasUpdatedOrInstalled(world().clock.LocalNow());
+    profile.SetLastTimeAppWasUpdatedOrInstalled(engine::DateTime::FromWallTime(world().clock.LocalNow()));
     profile.SetFirstInstallDate(profile.lastTimeAppWasUpdatedOrInstalled());
 }
 

@@ -47,6 +47,7 @@ public:
             _lastHit = t;
             _lastHitFrame = _world.clock.frameCount;
         });
+        character.OnStuck.Add([this] { _stuckFrame = _world.clock.frameCount; });
         // The run controller hears of a crash before we do, and ends the run inside that call: the
         // kind of death is settled after the frame, once every listener has been told.
         game.OnGameOver.Add([this](GameStats&) { Snapshot(); });
@@ -64,7 +65,7 @@ public:
         if (!_game) return;
         if (_overFrame) {
             const bool crash = _lastHitFrame == _overFrame;
-            Finish(crash ? DeathName(_lastHit) : "stumble");
+            Finish(!crash ? "stumble" : _stuckFrame == _overFrame ? "stuck" : DeathName(_lastHit));
         }
         const bool inGame = _game->IsInGame.Value();
         if (inGame && !_running && !_game->isDead) Begin();
@@ -134,6 +135,7 @@ private:
     std::vector<std::shared_ptr<ActiveProp>> _seen;
     Character::CriticalHitType _lastHit = Character::CriticalHitType::None;
     std::uint64_t _lastHitFrame = 0;
+    std::uint64_t _stuckFrame = 0;  // the frame the last guard crashed a runner that stood still
     std::uint64_t _overFrame = 0;  // the frame the run ended in, until it is reported
     bool _running = false;
     int _finished = 0;

@@ -1,146 +1,96 @@
 #include "game/data/Upgrade.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <charconv>
-#include <type_traits>
-#include <stdexcept>
-
 #include "engine/core/Log.h"
+#include "game/data/DataTable.h"
+#include "game/text/Strings.h"
 
 namespace {
 
 using nlohmann::json;
 
-std::vector<std::string> SplitDash(const std::string& text) {
-    std::vector<std::string> parts;
+std::vector<std::string_view> SplitDash(std::string_view text) {
+    std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (true) {
         const std::size_t dash = text.find('-', start);
-        parts.push_back(text.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
-        if (dash == std::string::npos) break;
+        parts.push_back(
+            text.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
+        if (dash == std::string_view::npos) break;
         start = dash + 1;
     }
     return parts;
 }
 
-// A whole number or a decimal written as text; anything else is a bad row.
-template <typename T>
-T ParseNumber(const std::string& text, const char* member) {
-    T value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        throw std::runtime_error(std::string(std::is_integral_v<T> ? "Bad integer in \"" : "Bad decimal in \"") +
-                                 member + "\"");
-    return value;
-}
-
-float ParseDecimal(const std::string& text, const char* member) { return ParseNumber<float>(text, member); }
-int ParseInteger(const std::string& text, const char* member) { return ParseNumber<int>(text, member); }
-
-const json* Member(const json& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? nullptr : &*it;
-}
-
-void ReadText(const json& row, const char* key, std::string& out) {
-    if (const json* m = Member(row, key)) {
-        if (!m->is_string()) throw std::runtime_error(std::string("\"") + key + "\" is not a text key");
-        out = m->get<std::string>();
-    }
-}
-
-void ReadInt(const json& row, const char* key, int& out) {
-    if (const json* m = Member(row, key)) {
-        if (!m->is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not an integer");
-        out = int(m->get<long long>());
-    }
-}
-
-void ReadDecimal(const json& row, const char* key, float& out) {
-    if (const json* m = Member(row, key)) {
-        if (!m->is_string()) throw std::runtime_error(std::string("\"") + key + "\" is not a decimal text");
-        out = ParseDecimal(m->get<std::string>(), key);
-    }
-}
-
 template <typename T, typename F>
 void ReadList(const json& row, const char* key, std::optional<std::vector<T>>& out, F parse) {
-    const json* m = Member(row, key);
-    if (!m) return;
-    if (!m->is_string()) throw std::runtime_error(std::string("\"") + key + "\" is not a list text");
-    const std::string text = m->get<std::string>();
-    if (text.empty()) return;
+    std::string text;
+    if (!DataTable::ReadString(row, key, text) || text.empty()) return;
     std::vector<T> values;
-    for (const std::string& part : SplitDash(text)) values.push_back(parse(part, key));
+    for (std::string_view part : SplitDash(text)) values.push_back(parse(part, key));
     out = std::move(values);
 }
 
-template <typename T>
-std::string JoinDash(const std::optional<std::vector<T>>& values) {
+template <typename T, typename F>
+std::string JoinDash(const std::optional<std::vector<T>>& values, F format) {
     std::string text;
     if (!values) return text;
     for (std::size_t i = 0; i < values->size(); ++i) {
         if (i) text += '-';
-        json v = (*values)[i];
-        text += v.dump();
+        text += format((*values)[i]);
     }
     return text;
 }
 
-std::string DecimalText(float v) {
-    json j = v;
-    return j.dump();
+std::string KeyText(LanguageKey key) {
+    return DataTable::Quote(ToString(key));
 }
 
 }  // namespace
 
 Upgrade Upgrade::Parse(const std::string& text) {
     Upgrade row;
-    json j = json::parse(text, nullptr, false);
-    if (!j.is_object()) return row;
-    ReadText(j, "name", row.name);
-    ReadText(j, "nameTwoLines", row.nameTwoLines);
-    ReadText(j, "description", row.description);
-    ReadText(j, "mysteryBoxDescription", row.mysteryBoxDescription);
-    ReadInt(j, "numberOfTiers", row.numberOfTiers);
-    ReadList<float>(j, "durations", row.durations, ParseDecimal);
-    ReadDecimal(j, "speed", row.speed);
-    ReadDecimal(j, "landSpeed", row.landSpeed);
-    ReadInt(j, "spawnProbability", row.spawnProbability);
-    ReadInt(j, "minimumMeters", row.minimumMeters);
-    ReadInt(j, "coinmagnetRange", row.coinmagnetRange);
-    ReadList<int>(j, "pricesRaw", row.pricesRaw, ParseInteger);
-    ReadInt(j, "levelPriceMultiplyer", row.levelPriceMultiplyer);
-    ReadText(j, "iconName", row.iconName);
-    ReadInt(j, "weight", row.weight);
+    const std::optional<json> parsed = DataTable::TryParse(text);
+    if (!parsed || !parsed->is_object()) return row;
+    const json& j = *parsed;
+    DataTable::ReadKey(j, "name", row.name);
+    DataTable::ReadKey(j, "nameTwoLines", row.nameTwoLines);
+    DataTable::ReadKey(j, "description", row.description);
+    DataTable::ReadKey(j, "mysteryBoxDescription", row.mysteryBoxDescription);
+    DataTable::ReadInt(j, "numberOfTiers", row.numberOfTiers);
+    ReadList<float>(j, "durations", row.durations, DataTable::ParseDecimal);
+    DataTable::ReadDecimal(j, "speed", row.speed);
+    DataTable::ReadDecimal(j, "landSpeed", row.landSpeed);
+    DataTable::ReadInt(j, "spawnProbability", row.spawnProbability);
+    DataTable::ReadInt(j, "minimumMeters", row.minimumMeters);
+    DataTable::ReadInt(j, "coinmagnetRange", row.coinmagnetRange);
+    ReadList<int>(j, "pricesRaw", row.pricesRaw, DataTable::ParseInteger);
+    DataTable::ReadInt(j, "levelPriceMultiplyer", row.levelPriceMultiplyer);
+    DataTable::ReadString(j, "iconName", row.iconName);
+    DataTable::ReadInt(j, "weight", row.weight);
     return row;
 }
 
 std::string Upgrade::ToJson(const Upgrade& row) {
-    // nlohmann keeps members sorted unless ordered; build the text by hand to keep the authored order.
-    std::string out = "{";
-    auto put = [&out](const char* key, const json& value) {
-        if (out.size() > 1) out += ',';
-        out += json(key).dump() + ':' + value.dump();
-    };
-    put("name", row.name);
-    put("nameTwoLines", row.nameTwoLines);
-    put("description", row.description);
-    put("mysteryBoxDescription", row.mysteryBoxDescription);
-    put("numberOfTiers", row.numberOfTiers);
-    put("durations", JoinDash(row.durations));
-    put("speed", DecimalText(row.speed));
-    put("landSpeed", DecimalText(row.landSpeed));
-    put("spawnProbability", row.spawnProbability);
-    put("minimumMeters", row.minimumMeters);
-    put("coinmagnetRange", row.coinmagnetRange);
-    put("pricesRaw", JoinDash(row.pricesRaw));
-    put("levelPriceMultiplyer", row.levelPriceMultiplyer);
-    put("iconName", row.iconName);
-    put("weight", row.weight);
+    std::string out;
+    const auto number = [](auto v) { return std::to_string(v); };
+    DataTable::Put(out, "name", KeyText(row.name));
+    DataTable::Put(out, "nameTwoLines", KeyText(row.nameTwoLines));
+    DataTable::Put(out, "description", KeyText(row.description));
+    DataTable::Put(out, "mysteryBoxDescription", KeyText(row.mysteryBoxDescription));
+    DataTable::Put(out, "numberOfTiers", number(row.numberOfTiers));
+    DataTable::Put(out, "durations", DataTable::Quote(JoinDash(row.durations, DataTable::DecimalText)));
+    DataTable::Put(out, "speed", DataTable::Quote(DataTable::DecimalText(row.speed)));
+    DataTable::Put(out, "landSpeed", DataTable::Quote(DataTable::DecimalText(row.landSpeed)));
+    DataTable::Put(out, "spawnProbability", number(row.spawnProbability));
+    DataTable::Put(out, "minimumMeters", number(row.minimumMeters));
+    DataTable::Put(out, "coinmagnetRange", number(row.coinmagnetRange));
+    DataTable::Put(out, "pricesRaw", DataTable::Quote(JoinDash(row.pricesRaw, number)));
+    DataTable::Put(out, "levelPriceMultiplyer", number(row.levelPriceMultiplyer));
+    DataTable::Put(out, "iconName", DataTable::Quote(row.iconName));
+    DataTable::Put(out, "weight", number(row.weight));
     return out + "}";
 }
 
@@ -154,3 +104,10 @@ int Upgrade::getPrice(int tier, int taskSet, int storySets) const {
     return (*pricesRaw)[tier] + levelPriceMultiplyer * s;
 }
 
+LanguageKey Upgrade::GetName() const {
+    Strings& strings = Strings::Instance();
+    if (nameTwoLines != LanguageKey::Null && strings.HasText(nameTwoLines) &&
+        !strings.Get(nameTwoLines).empty())
+        return nameTwoLines;
+    return name;
+}

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "game/text/LanguageKey.h"
+
 
 class Upgrade {
 public:
-    std::string name;
-    std::string nameTwoLines;
-    std::string description;
-    std::string mysteryBoxDescription;
+    LanguageKey name = LanguageKey::Null;
+    LanguageKey nameTwoLines = LanguageKey::Null;
+    LanguageKey description = LanguageKey::Null;
+    LanguageKey mysteryBoxDescription = LanguageKey::Null;
     int numberOfTiers = 0;
     std::optional<std::vector<float>> durations;  // seconds per tier; none when the row has none
     float speed = 0;
@@ -25,14 +27,15 @@ public:
     int weight = 0;
 
     // Parses one row; text that is not a JSON object gives a row of defaults. A malformed member
-    // (wrong JSON kind, unparsable number) throws std::runtime_error naming the member.
+    // (wrong JSON kind, a number beyond 32 bits, an unknown text key, a member given twice) throws
+    // DataTable::Error naming the member.
     static Upgrade Parse(const std::string& json);
     static std::string ToJson(const Upgrade& row);
 
     // Price of a tier: the base price plus levelPriceMultiplyer per storyline mission set reached
     // (taskSet clamped to 0..storySets); -1 with a warning when the row has no prices.
     int getPrice(int tier, int taskSet, int storySets) const;
-    // The two-line title when it has text, else the title.
-    const std::string& GetName() const { return nameTwoLines.empty() ? name : nameTwoLines; }
+    // The two-line title when the language has a text for it, else the title.
+    LanguageKey GetName() const;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/data/DataTable.h"
 
 Upgrades& Upgrades::Instance() { return engine::World::Current().Service<Upgrades>(); }
 
@@ -24,15 +25,14 @@ bool Upgrades::LoadText(const std::string& text) {
     _loaded = true;
     upgrades.clear();
     try {
-        const nlohmann::json table = nlohmann::json::parse(text);
+        const nlohmann::json table = DataTable::Parse(text);
         if (!table.is_object()) throw std::runtime_error("the table is not a JSON object");
         for (const auto& [key, value] : table.items()) {
             const auto type = ParsePropType(key);
             if (!type || ToString(*type) != key) throw std::runtime_error("unknown PropType \"" + key + "\"");
-            if (!value.is_string()) throw std::runtime_error("the row of \"" + key + "\" is not a string");
             if (upgrades.count(*type)) throw std::runtime_error("\"" + key + "\" is listed twice");
             try {
-                upgrades.emplace(*type, Upgrade::Parse(value.get<std::string>()));
+                upgrades.emplace(*type, Upgrade::Parse(DataTable::NestedText(value, "the row")));
             } catch (const std::exception& e) {
                 throw std::runtime_error("row \"" + key + "\": " + e.what());
             }
@@ -53,5 +53,5 @@ const Upgrade* Upgrades::Find(PropType type) {
 std::string Upgrades::ToText() const {
     nlohmann::ordered_json table = nlohmann::ordered_json::object();
     for (const auto& [type, row] : upgrades) table[std::string(ToString(type))] = Upgrade::ToJson(row);
-    return table.dump() + "\n";
+    return table.dump(1) + "\n";
 }

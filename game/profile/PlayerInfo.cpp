@@ -26,19 +26,6 @@ int SaturatingAdd(int a, int b) {
         std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int DayOfYear(engine::WallTime t) {
-    using namespace std::chrono;
-    const sys_days day = floor<days>(t);
-    const year_month_day ymd(day);
-    return int((day - sys_days(ymd.year() / January / 1)).count()) + 1;
-}
-
-// 100-nanosecond ticks since 0001-01-01.
-std::int64_t Ticks(engine::WallTime t) {
-    constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-    return kUnixEpochTicks +
-           std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count() / 100;
-}
 }  // namespace
 
 PlayerInfo& PlayerInfo::Instance() {
@@ -47,12 +34,12 @@ PlayerInfo& PlayerInfo::Instance() {
 
 PlayerInfo::DateTime PlayerInfo::Now() {
     engine::World* w = engine::World::CurrentOrNull();
-    return w ? w->clock.LocalNow() : std::chrono::system_clock::now();
+    return DateTime::FromWallTime(w ? w->clock.LocalNow() : std::chrono::system_clock::now());
 }
 
 PlayerInfo::DateTime PlayerInfo::UtcNow() {
     engine::World* w = engine::World::CurrentOrNull();
-    return w ? w->clock.UtcNow() : std::chrono::system_clock::now();
+    return DateTime::FromWallTime(w ? w->clock.UtcNow() : std::chrono::system_clock::now());
 }
 
 std::uint64_t PlayerInfo::Seed() {
@@ -134,12 +121,13 @@ void PlayerInfo::InitNew() {
     _lastTimeEventPopupHasBeenForcedShown = 0;
     _lastEventItemID.clear();
     const DateTime utc = UtcNow();
-    _dailyInterstitialsTimeLeft = utc + std::chrono::hours(24);
-    _hourlyInterstitialsTimeLeft = utc + std::chrono::hours(1);
+    _dailyInterstitialsTimeLeft = utc.AddHours(24);
+    _hourlyInterstitialsTimeLeft = utc.AddHours(1);
     _lastTimeInterstitialWasSeen = _lastTimeInterstitialProviderHasChanged = DateTime{};
     _numberOfInterstitialsPerDay = _numberOfInterstitialsPerHour = _interstitialProviderListVersion = 0;
     _lifetimePowerupPickups = _lifetimeKeysCollected = 0;
     _collectCoinsDummyData = CollectCoinsDummyData();
+    _helmetUserDataText.clear();
     _dirty = true;
 }
 
@@ -559,7 +547,7 @@ void PlayerInfo::SetDailyWordUnlockedMask(std::uint32_t mask) {
 
 int PlayerInfo::GetDailyLandingDaysInRow(bool& isToday) {
     const DateTime now = Now();
-    const int today = DayOfYear(now);
+    const int today = now.DayOfYear();
     if (_dailyLandingLastPayoutDayOfYear == today) {
         isToday = true;
         return _dailyLandingInRow;
@@ -567,9 +555,8 @@ int PlayerInfo::GetDailyLandingDaysInRow(bool& isToday) {
     isToday = false;
     _dailyLandingPayedOut = false;
     _dirty = true;
-    const bool yesterday =
-        _dailyLandingLastPayoutDayOfYear == today - 1 ||
-        (today == 1 && _dailyLandingLastPayoutDayOfYear == DayOfYear(now - std::chrono::hours(24)));
+    const bool yesterday = _dailyLandingLastPayoutDayOfYear == today - 1 ||
+                           (today == 1 && _dailyLandingLastPayoutDayOfYear == now.AddDays(-1).DayOfYear());
     if (yesterday) return _dailyLandingInRow;
     _dailyLandingInRow = 0;
     return 0;
@@ -615,7 +602,7 @@ void PlayerInfo::RunCompleted() {
 // ---- counters and server values
 
 int PlayerInfo::IncrementUnreportedGames() {
-    if (_unreportedGames == 0) _unreportedGamesTimestamp = Ticks(Now());
+    if (_unreportedGames == 0) _unreportedGamesTimestamp = Now().ticks();
     _unreportedGames = SaturatingAdd(_unreportedGames, 1);
     _dirty = true;
     return _unreportedGames;
@@ -648,6 +635,12 @@ bool PlayerInfo::AddTransactionToHistory(const std::string& orderId, const std::
 void PlayerInfo::TopRunDataHasChanged() {
     _dirty = true;
     SaveIfDirty();
+}
+
+void PlayerInfo::SetAchievementProgress(int index, int value) {
+    if (index < 0 || index >= int(achievementProgress.size())) return;
+    achievementProgress[std::size_t(index)] = value;
+    _dirty = true;
 }
 
 void PlayerInfo::AddLifetimePowerupPickup() {

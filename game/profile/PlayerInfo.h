@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "game/common/PropType.h"
@@ -26,7 +27,7 @@
 
 class PlayerInfo {
   public:
-    using DateTime = engine::WallTime;
+    using DateTime = engine::DateTime;
 
     static PlayerInfo& Instance();
 
@@ -181,6 +182,11 @@ class PlayerInfo {
     void TopRunDataHasChanged();
     CollectCoinsDummyData& collectCoinsDummyData() { return _collectCoinsDummyData; }
 
+    // --- the 41 achievement counters (kept and saved; nothing reads them)
+    const std::vector<int>& achievementProgressValues() const { return achievementProgress; }
+    // Ignored for an index past the 41 counters.
+    void SetAchievementProgress(int index, int value);
+
     // --- lifetime statistics (saved with the profile)
     void AddLifetimePowerupPickup();
     void AddLifetimeKeyCollected();
@@ -288,6 +294,7 @@ class PlayerInfo {
     void SaveIfDirty();
 
   private:
+    friend class ProfilePayload;
     static bool IsConsumable(PropType type);
     static bool IsTierKey(PropType type);
     int ShownCharacterForTiers() const;
@@ -391,6 +398,7 @@ class PlayerInfo {
     int _lifetimePowerupPickups = 0;
     int _lifetimeKeysCollected = 0;
     CollectCoinsDummyData _collectCoinsDummyData;
+    std::string _helmetUserDataText;
     // runtime
     bool _dirty = false;
     bool _doubleScore = false;

@@ -1,33 +1,42 @@
 #include "game/profile/ProfileCharacters.h"
 
-#include "game/profile/CharacterRoster.h"
+#include "game/data/CharacterThemes.h"
+#include "game/data/Characters.h"
 
 int ProfileCharacters::Count() {
-    return int(CharacterRoster::ModelNames().size());
+    return Characters::kCharacterCount;
 }
 
 bool ProfileCharacters::IsValid(int characterType) {
-    return CharacterRoster::IsValid(characterType);
+    return characterType >= 0 && characterType < Characters::kCharacterCount;
 }
 
 std::string_view ProfileCharacters::Name(int characterType) {
-    return IsValid(characterType) ? std::string_view(CharacterRoster::ModelNames()[characterType]) : "";
+    return IsValid(characterType) ? Characters::ToString(Characters::CharacterType(characterType)) : "";
 }
 
 std::optional<int> ProfileCharacters::Parse(std::string_view name) {
-    for (int i = 0; i < Count(); ++i)
-        if (Name(i) == name) return i;
-    return std::nullopt;
+    const auto type = Characters::ParseCharacterType(name);
+    if (!type || *type == Characters::CharacterType::none) return std::nullopt;
+    return int(*type);
 }
 
-int ProfileCharacters::Price(int) {
-    return 0;
+int ProfileCharacters::Price(int characterType) {
+    if (!IsValid(characterType)) return 0;
+    const Characters::Model* row = Characters::Instance().Find(Characters::CharacterType(characterType));
+    return row ? row->Price : 0;
 }
 
 bool ProfileCharacters::IsFree(int characterType) {
-    return characterType == CharacterRoster::kDefaultCharacter;
+    if (!IsValid(characterType)) return false;
+    const Characters::Model* row = Characters::Instance().Find(Characters::CharacterType(characterType));
+    return row ? row->unlockType == Characters::UnlockType::free
+               : Characters::CharacterType(characterType) == Characters::kDefaultCharacter;
 }
 
-int ProfileCharacters::CustomOutfitCount(int) {
-    return 0;
+int ProfileCharacters::CustomOutfitCount(int characterType) {
+    if (!IsValid(characterType)) return 0;
+    const auto* outfits =
+        CharacterThemes::Instance().TryGetCustomThemesForChar(Characters::CharacterType(characterType));
+    return outfits ? int(outfits->size()) : 0;
 }

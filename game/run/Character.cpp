@@ -385,13 +385,15 @@ void Character::MoveForward() {
     if (isStairing() && !isJumping) v = Vector3(0, -kStairPressSpeed * dt, 0);
 
     const Vector3 d = target - Vector3(p.x, 0, p.z);
+    int flags = 0;
     if (ControllerEnabled())
-        characterController->Move(v + d);
+        flags = characterController->Move(v + d);
     else
         transform().SetPosition(p + d);
 
     const float zBefore = z;
     z = transform().position().z;
+    _forwardBlocked = (flags & engine::CharacterController::Sides) && d.z > 0 && z - zBefore < 0.1f * d.z;
     if (ControllerGrounded()) lastGroundedY = p.y;
     // Pressed against a solid, the high jump would never reach its end along z and the runner would
     // hang on the curve: it ends here and gravity takes over.

@@ -187,6 +187,7 @@ class Character : public engine::Component {
     engine::Event<float> OnTutorialMoveBackToCheckPoint;    // zoom time
     engine::Event<> OnTutorialStartFromCheckPoint;
     engine::Event<> OnVTolEnd;
+    engine::Event<> OnStuck;  // raised just before the crash of CrashStuck
 
     // ---- flag properties
     bool IsJumping() const { return isJumping; }
@@ -225,6 +226,13 @@ class Character : public engine::Component {
     void CheckInAirJump();
     // Falls under gravity only (the death sequence).
     void MoveWithGravity();
+    // After MoveForward: a runner on the ground pressed against a face it cannot climb has met it
+    // head-on, so it crashes into it like into any other head-on solid, whatever the face's layer
+    // (the contact rules leave ground-layer solids alone). True when it crashed.
+    bool CrashIfBlockedAhead();
+    // The last guard of the running state: a runner that made no forward progress for `seconds`
+    // crashes, and where it stood (piece, z, lane) is logged as an error.
+    void CrashStuck(float seconds);
 
     // ---- moves
     void Jump();
@@ -305,6 +313,7 @@ class Character : public engine::Component {
     std::string _helmetCrashName, _mysteryPowerupName, _turboHeadstartName;
 
     bool _initialized = false;
+    bool _forwardBlocked = false;  // the last MoveForward gained almost nothing of the z it asked for
     engine::EventHandle _isInGameHandle = 0;
     engine::EventHandle _squeezeHandle = 0;
     engine::EventHandle _jumpFromWaterHandle = 0;

@@ -3,6 +3,8 @@
 // name. Layers: KeepOnHelmet is ignored, Default holds ground and obstacle markers (never harmful),
 // HitBounceOnly solids bounce the runner back at a corner; any other trigger is a stumble and any
 // other solid is sorted by where it was hit.
+#include <cstdio>
+
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -13,6 +15,7 @@
 #include "game/run/Game.h"
 #include "game/track/IPickup.h"
 #include "game/track/Track.h"
+#include "game/track/TrackPiece.h"
 
 namespace {
 
@@ -292,6 +295,45 @@ void Character::HandleRevive() {
 }
 
 // ---- crashes
+
+bool Character::CrashIfBlockedAhead() {
+    engine::CharacterController* cc = characterController.get();
+    if (!_forwardBlocked || !cc || !ControllerGrounded() || !InGame() || stopColliding) return false;
+    // What stands just ahead, above the height of a step (lower faces are climbed, not met).
+    engine::Bounds probe = cc->bounds();
+    probe.min.y += cc->stepOffset;
+    probe.min.x += cc->skinWidth;
+    probe.max.x -= cc->skinWidth;
+    probe.min.z = probe.max.z;
+    probe.max.z += 0.5f;
+    std::vector<engine::Collider*> ahead;
+    engine::Physics& physics = world().physics;
+    physics.OverlapSolids(probe, cc, ahead);
+    engine::Collider* face = nullptr;
+    for (engine::Collider* c : ahead)
+        if (c->layer() == Layers::kDefault && physics.LayersCollide(cc->layer(), c->layer())) face = c;
+    if (!face) return false;
+    lastHitTag = face->tag();
+    const std::string name = face->gameObject().name;
+    if (HelmetTeleports())
+        OnResetTeleportFX.Invoke();
+    else
+        HandleStumble(StumbleType::Normal, StumbleHorizontalHit::Center, StumbleVerticalHit::Middle, name);
+    CriticalHitNotification();
+    return true;
+}
+
+void Character::CrashStuck(float seconds) {
+    std::string piece = "no piece";
+    if (Track* t = track.get())
+        if (const TrackPiece* p = t->PieceAt(z)) piece = p->gameObject().name;
+    char where[160];
+    std::snprintf(where, sizeof where, "Runner stuck for %.1f s at z %.3f in lane %d on %s: it crashes", seconds, z,
+                  trackIndex, piece.c_str());
+    engine::Log::Error(where);
+    OnStuck.Invoke();
+    CriticalHitNotification();
+}
 
 void Character::CriticalHitNotification() {
     if (OnCriticalHit.Empty()) return;

@@ -21,8 +21,9 @@
 #include "game/pickups/SuperShoes.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/platform/OlvarSdkListener.h"
-#include "game/profile/CharacterRoster.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/data/Characters.h"
+#include "game/run/CharacterLook.h"
 #include "game/rewards/Revive.h"
 #include "game/rewards/SaveMeManager.h"
 #include "game/run/CharacterCamera.h"
@@ -279,8 +280,29 @@ engine::Sequence Game::TopMenu() {
     co_await engine::NextFrame();
 }
 
+const Characters::Model* Game::CurrentCharacterRow() {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    Characters& characters = Characters::Instance();
+    const auto type = Characters::CharacterType(profile.currentCharacter());
+    if (const Characters::Model* row = characters.Find(type); row && type != Characters::CharacterType::none)
+        return row;
+    engine::Log::Warning("Unknown character " + std::to_string(profile.currentCharacter()) +
+                         " in the profile; running with the default character.");
+    profile.SetCurrentCharacter(int(Characters::kDefaultCharacter));
+    return characters.Find(Characters::kDefaultCharacter);
+}
+
+void Game::DressCharacter(const std::string& modelName, int outfit) {
+    Character* c = character.get();
+    engine::GameObject* model = c ? c->characterModel.get() : nullptr;
+    if (!model || modelName.empty()) return;
+    if (const auto look = CharacterLook::Load(modelName)) look->Apply(*model, outfit);
+}
+
 void Game::StageMenuSequence() {
     Character* c = character.get();
+    if (const Characters::Model* row = CurrentCharacterRow())
+        DressCharacter(row->modelName, PlayerInfo::Instance().currentThemeIndex());
     if (c) {
         c->StopAllSequences();
         c->transform().SetPosition(engine::Vector3(0, 0.68f, 0));
@@ -315,13 +337,10 @@ void Game::StageMenuSequence() {
 void Game::StartNewRun(bool /*duel*/) {
     runStartTime = world().clock.UtcNow();
     PlayerInfo& profile = PlayerInfo::Instance();
-    if (!CharacterRoster::IsValid(profile.currentCharacter())) {
-        engine::Log::Warning("Unknown character " + std::to_string(profile.currentCharacter()) +
-                             " in the profile; running with the default character.");
-        profile.SetCurrentCharacter(CharacterRoster::kDefaultCharacter);
-    }
-    startCharacterName = CharacterRoster::ModelName(profile.currentCharacter());
+    const Characters::Model* row = CurrentCharacterRow();
+    startCharacterName = row ? row->modelName : std::string();
     startCharacterTheme = profile.currentThemeIndex();
+    DressCharacter(startCharacterName, startCharacterTheme);
     SaveMeManager::Instance().IS_PURCHASE_RUNNING_INGAME = false;
     IsInTopMenu = false;
     IsInGame = true;

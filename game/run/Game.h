@@ -24,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "game/audio/AudioClipInfo.h"
 #include "game/common/Variable.h"
+#include "game/data/Characters.h"
 #include "game/platform/AdEventType.h"
 #include "game/run/Character.h"
 #include "game/run/SwipeDir.h"
@@ -109,6 +110,8 @@ public:
     engine::Ref<Track> track;
     std::string startCharacterName;
     int startCharacterTheme = 0;
+    // Dresses the runner in a character's look and outfit (its colours and proportions).
+    void DressCharacter(const std::string& modelName, int outfit);
     engine::Ref<::Running> running;
     int springLevel = 3;
     int springJumpsLeft = 0;
@@ -217,6 +220,9 @@ public:
     void Update() override;
 
 private:
+    // The profile's current character, or the default one (with a warning, put back into the
+    // profile) when the profile names a character the table does not have.
+    const Characters::Model* CurrentCharacterRow();
     engine::Sequence GameIntro();
     engine::Sequence TopMenu();
     void StageMenuSequence();

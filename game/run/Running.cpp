@@ -28,6 +28,10 @@ const engine::Vector3 kUp(0, 1, 0);
 constexpr float kTeleportLaneChangeLength = 20;
 // Seconds of a lane change when the run stands still (the length at the usual 150 units per second).
 constexpr float kStandstillLaneChangeTime = 0.2f;
+// A running runner that gains no more than this along z in a frame is standing still; after
+// kStuckSeconds of that it crashes.
+constexpr float kProgressPerFrame = 0.01f;
+constexpr float kStuckSeconds = 2.f;
 }  // namespace
 
 // What one run of the state remembers for its camera: the followers and the blend down from a
@@ -131,6 +135,7 @@ engine::Sequence Running::Begin() {
     blend.aim = SmoothDampFloat(cameraAimOffset, cameraOffsetSmoothDuration);
     blend.y = SmoothDampFloat(characterPosition.y, transitionFromHeight ? ySmoothDurationPogostick : ySmoothDuration);
 
+    float stalledSeconds = 0;
     while (true) {
         Game* g = game.get();
         c = character.get();
@@ -140,7 +145,21 @@ engine::Sequence Running::Begin() {
         g->currentSpeed = g->currentLevelSpeed;
         g->HandleControls();
         c->ApplyGravity();
+        const float zBefore = c->z;
         c->MoveForward();
+        if (c->CrashIfBlockedAhead()) {
+            co_await engine::NextFrame();
+            continue;
+        }
+        // The last guard: whatever holds the runner, a run never stands still for ever.
+        if (c->z - zBefore > kProgressPerFrame || g->currentSpeed <= 0 || g->goingBackToCheckpoint)
+            stalledSeconds = 0;
+        else if ((stalledSeconds += dt) >= kStuckSeconds) {
+            c->CrashStuck(stalledSeconds);
+            stalledSeconds = 0;
+            co_await engine::NextFrame();
+            continue;
+        }
 
         // Landing from the pogo stick with jumps left chains the next one. This does not wait for a
         // blend without roll-down: a pogo jump ends near the ground, so its hand-over always rolls down

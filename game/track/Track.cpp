@@ -95,6 +95,15 @@ bool Track::IsLaid(const TrackPiece& piece) const {
                        [&](const engine::Ref<TrackPiece>& p) { return p.get() == &piece; });
 }
 
+const TrackPiece* Track::PieceAt(float z) const {
+    for (const auto& ref : activeTrackPieces) {
+        const TrackPiece* p = ref.get();
+        const float start = p ? p->transform().position().z : 0;
+        if (p && start <= z && z < start + p->zSize) return p;
+    }
+    return nullptr;
+}
+
 void Track::LayTracksUpTo(float characterZ, float trackAheadDistance, bool isJetpack, int turboHeadstart) {
     if (!_controller->CanDeliver()) return;
     const float target = characterZ + trackAheadDistance;

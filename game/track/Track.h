@@ -66,6 +66,8 @@ public:
 
     TrackPieceController& controller() { return *_controller; }
     bool IsLaid(const TrackPiece& piece) const;
+    // The laid piece that covers z, if any.
+    const TrackPiece* PieceAt(float z) const;
 
     void Load(const nlohmann::json& data) override;
     void Awake() override;

@@ -11,7 +11,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "game/app/Layers.h"
 #include "game/track/CoinJumpCurve.h"
 #include "game/track/CoinLine.h"
 #include "game/track/CoinPlaceholder.h"
@@ -289,4 +291,62 @@ TEST_F(TrackContentTest, CoinsLieOnStandardSurfaces) {
             EXPECT_EQ(e->name.rfind("coins_", 0), 0u) << Name(p) << "/" << e->name;
         }
     }
+}
+
+// Clearing the way (after a helmet crash or a revive) hides whole obstacles ahead. Whatever z it
+// clears to, a runner in any lane on the ground must then either run through the piece or meet an
+// obstacle the contact rules sort (a crash, a hop, a stumble): never a wall on the ground layer that
+// nothing counts, which would hold it in place.
+TEST_F(TrackContentTest, ClearingTheWayNeverLeavesTheRunnerAtAWall) {
+    const json characterTemplate = ReadJson(fs::path(AssetsDir()) / "Prefabs/Character.json");
+    ASSERT_FALSE(characterTemplate.is_discarded());
+    engine::GameObject& runner = world().CreateObject("runner");
+    runner.layer = Layers::kCharacter;
+    auto& mover = runner.AddComponent<engine::CharacterController>();
+    for (const auto& c : characterTemplate.at("components"))
+        if (c.value("type", "") == "CharacterController") mover.Load(c);
+    const float removeDistance = 250, step = 220.f / 60;  // the shortest clearing, the fastest frame
+    engine::Physics& physics = world().physics;
+
+    // Runs from z0 along a lane; returns the name of the ground-layer solid that stopped it, or "".
+    const auto run = [&](const TrackPiece& piece, float lane, float z0) -> std::string {
+        runner.transform().SetPosition({lane, 0.05f, z0});
+        physics.Step();  // the solids' places are taken up between steps
+        float z = z0;
+        for (int i = 0; z < piece.zSize && i < 1000; ++i) {
+            const int flags = mover.Move({0, -1, step});
+            const float moved = runner.transform().position().z - z;
+            z += moved;
+            if (!(flags & engine::CharacterController::Sides) || moved > 0.1f * step) continue;
+            engine::Bounds ahead = mover.bounds();
+            ahead.min.y += mover.stepOffset;
+            ahead.min.z = ahead.max.z;
+            ahead.max.z += 0.5f;
+            std::vector<engine::Collider*> found;
+            physics.OverlapSolids(ahead, &mover, found);
+            for (engine::Collider* c : found)
+                if (c->layer() == Layers::kDefault) return c->gameObject().name;
+            return "";  // an obstacle the contact rules sort: the run goes on from there
+        }
+        return "";
+    };
+
+    int checked = 0;
+    for (TrackPiece* p : pieces) {
+        if (p->IsJetpackPiece() || p->TurboHeadstart != 0) continue;  // flown over, never run on
+        p->transform().SetPosition({0, 0, 0});
+        for (float maxZ = 0; maxZ <= p->zSize + 5; maxZ += 5) {
+            p->DeactivateObstacles(maxZ);
+            const float z0 = std::max(0.5f, maxZ - removeDistance);
+            for (float lane : {-20.f, 0.f, 20.f}) {
+                const std::string wall = run(*p, lane, z0);
+                EXPECT_EQ(wall, "") << Name(p) << ": cleared to z " << maxZ << ", a runner from z " << z0
+                                    << " in lane " << lane << " is held by " << wall;
+                ++checked;
+            }
+            p->RestoreHiddenObstacles();
+        }
+        p->transform().SetPosition({0, -1000, 0});
+    }
+    EXPECT_GT(checked, 1000);
 }

@@ -413,15 +413,17 @@ def station_piece():
                            PAL["stair"] if i % 2 else PAL["platform"], "solid", tag="Station", layer=0))
     stair_volume = volume("stairVolume", 0, 0, 0, 16, H + 16, stair_len,
                           extra=[{"type": "Tunnel", "tunnelType": 1, "start": "start", "end": "end", "fadeInOut": "fadeInOut"}])
-    stair_root = node("stairsUp", (0, 0, z_stairs), flag(), stair + [
+    stair_root = node("stairsUp", (0, 0, z_stairs), None, stair + [
         node("start", (0, 0, 0)), node("end", (0, H, stair_len)), node("fadeInOut", (0, 0, 10)), stair_volume])
     hall = [block("hallRoof", 0, 34, 40, 70, 3, 140, PAL["roof"]),
             block("pillarL0", -31, 0, 40, 2, 34, 2, PAL["concrete"]), block("pillarR0", 31, 0, 40, 2, 34, 2, PAL["concrete"]),
             block("pillarL1", -31, 0, 178, 2, 34, 2, PAL["concrete"]), block("pillarR1", 31, 0, 178, 2, 34, 2, PAL["concrete"])]
-    platform = block("platform", 0, 0, z_stairs + stair_len, 16, H, 200, PAL["platform"], "solid", tag="Station", layer=0,
-                     extra=[{"type": "FlagObject"}])
+    platform = block("platform", 0, 0, z_stairs + stair_len, 16, H, 200, PAL["platform"], "solid", tag="Station", layer=0)
+    # One obstacle: clearing the way hides the stairs and the platform together, never the stairs
+    # alone (the platform's front face is a wall at ground level).
+    station = node("platformWithStairs", (0, 0, 0), flag(), [stair_root, platform])
     kids = [node("stationHall", (0, 0, 0), None, hall, layer=KEEP_ON_HELMET), volume("hallShade", 0, 0, 40, 64, 34, 140, tag="Subway"),
-            stair_root, platform, coin_line("stairs", 0, 0, 30, 90), coin_line("platform", 0, H, z_stairs + stair_len + 10, 180),
+            station, coin_line("stairs", 0, 0, 30, 90), coin_line("platform", 0, H, z_stairs + stair_len + 10, 180),
             train("trainL", -20, 120, 5, "trainC"), barrier("roll", "barrier_rollR", 20, 150), barrier("jump", "barrier_jumpR", 20, 300),
             coin_arc("jumpR", 20, 0, 301.5), train("trainL2", -20, 330, 3, "trainA"), barrier("high", "barrier_highM", 0, 440),
             spawn("platform", 0, H, 330)]

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
 
 #include "engine/render/gl/Primitives.h"
+#include "engine/ui/TextureCache.h"
 
 namespace engine::gl {
 
@@ -145,8 +147,14 @@ in vec2 vUv;
 in vec4 vColor;
 in float vFill;
 uniform sampler2D uAtlas;
+uniform sampler2D uImage;
 out vec4 fragColor;
 void main() {
+    if (vFill > 1.5) {
+        vec4 t = texture(uImage, vUv);
+        fragColor = vec4(vColor.rgb * t.rgb, vColor.a * t.a);
+        return;
+    }
     float a = vFill > 0.5 ? texture(uAtlas, vUv).r : 1.0;
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
@@ -228,6 +236,13 @@ struct UiVertex {
     float fill;
 };
 
+// A stretch of the 2D layer's vertices drawn with one image bound.
+struct UiRun {
+    GLint first = 0;
+    GLsizei count = 0;
+    const ui::Texture* texture = nullptr;
+};
+
 }  // namespace
 
 struct GlRenderer::State {
@@ -244,10 +259,29 @@ struct GlRenderer::State {
           uFogColor = -1, uFogRange = -1, uUnlit = -1, uBands = -1;
     GLint uSkyInverse = -1, uSkyTop = -1, uSkyBottom = -1, uSkyHasCamera = -1, uSkyOffset = -1;
     GLint uColorViewProjection = -1;
-    GLint uUiScreen = -1, uUiAtlas = -1;
+    GLint uUiScreen = -1, uUiAtlas = -1, uUiImage = -1;
     std::vector<ColorVertex> colorVertices;
     std::vector<UiVertex> uiVertices;
     std::vector<const UiDraw*> uiOrder;
+    std::vector<UiRun> uiRuns;
+    std::unordered_map<const ui::Texture*, GLuint> images;
+
+    GLuint ImageOf(const ui::Texture* t) {
+        auto it = images.find(t);
+        if (it != images.end()) return it->second;
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        images.emplace(t, id);
+        return id;
+    }
 
     ~State() {
         glDeleteProgram(mesh);
@@ -262,6 +296,7 @@ struct GlRenderer::State {
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiVbo);
         glDeleteTextures(1, &atlas);
+        for (const auto& [t, id] : images) glDeleteTextures(1, &id);
     }
 };
 
@@ -310,6 +345,7 @@ bool GlRenderer::Init(std::string* error) {
     s->uColorViewProjection = u(s->color, "uViewProjection");
     s->uUiScreen = u(s->ui, "uScreen");
     s->uUiAtlas = u(s->ui, "uAtlas");
+    s->uUiImage = u(s->ui, "uImage");
 
     glGenVertexArrays(kShapeCount, s->meshVao.data());
     glGenBuffers(kShapeCount, s->meshVbo.data());
@@ -482,32 +518,67 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
         std::stable_sort(s.uiOrder.begin(), s.uiOrder.end(), [](const UiDraw* a, const UiDraw* b) {
             return a->depth != b->depth ? a->depth < b->depth : a->order < b->order;
         });
-        s.uiVertices.clear();
-        for (const UiDraw* d : s.uiOrder) {
-            const float fill = d->fill == UiDraw::Fill::Text ? 1.0f : 0.0f;
-            const Color& c = d->color;
+        DrawUi(0, s.uiOrder.size(), width, height);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawUi(std::size_t from, std::size_t to, int width, int height) {
+    State& s = *_s;
+    if (from >= to) return;
+    s.uiVertices.clear();
+    s.uiRuns.clear();
+    s.uiRuns.push_back({});
+    for (std::size_t i = from; i < to; ++i) {
+        const UiDraw* d = s.uiOrder[i];
+        const float fill = d->fill == UiDraw::Fill::Text ? 1.0f : d->fill == UiDraw::Fill::Image ? 2.0f : 0.0f;
+        if (d->fill == UiDraw::Fill::Image) {
+            if (!d->texture) continue;
+            UiRun& run = s.uiRuns.back();
+            if (run.texture && run.texture != d->texture) {
+                s.uiRuns.push_back({static_cast<GLint>(s.uiVertices.size()), 0, d->texture});
+            } else {
+                run.texture = d->texture;
+            }
+        }
+        const Color& c = d->color;
+        if (d->polygon) {
+            UiVertex v[4];
+            for (std::size_t k = 0; k < 4; ++k) {
+                v[k] = {d->corners[k].x, d->corners[k].y, d->cornerUvs[k].x, d->cornerUvs[k].y,
+                        c.r,             c.g,             c.b,               c.a, fill};
+            }
+            s.uiVertices.insert(s.uiVertices.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        } else {
             const UiVertex bl{d->x0, d->y0, d->u0, d->v1, c.r, c.g, c.b, c.a, fill};
             const UiVertex br{d->x1, d->y0, d->u1, d->v1, c.r, c.g, c.b, c.a, fill};
             const UiVertex tr{d->x1, d->y1, d->u1, d->v0, c.r, c.g, c.b, c.a, fill};
             const UiVertex tl{d->x0, d->y1, d->u0, d->v0, c.r, c.g, c.b, c.a, fill};
             s.uiVertices.insert(s.uiVertices.end(), {bl, br, tr, bl, tr, tl});
         }
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(s.ui);
-        glUniform2f(s.uUiScreen, static_cast<float>(width), static_cast<float>(height));
-        glUniform1i(s.uUiAtlas, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, s.atlas);
-        glBindVertexArray(s.uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.uiVertices.size() * sizeof(UiVertex)),
-                     s.uiVertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.uiVertices.size()));
+        s.uiRuns.back().count = static_cast<GLsizei>(s.uiVertices.size()) - s.uiRuns.back().first;
     }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(s.ui);
+    glUniform2f(s.uUiScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(s.uUiAtlas, 0);
+    glUniform1i(s.uUiImage, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.atlas);
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.uiVertices.size() * sizeof(UiVertex)),
+                 s.uiVertices.data(), GL_STREAM_DRAW);
+    for (const UiRun& run : s.uiRuns) {
+        if (run.count <= 0) continue;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, run.texture ? s.ImageOf(run.texture) : s.atlas);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& rgba) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class GlRenderer {
     static const char* MeshFragmentSource();
 
   private:
+    // Draws the sorted 2D quads [from, to) over what is already drawn.
+    void DrawUi(std::size_t from, std::size_t to, int width, int height);
+
     struct State;
     std::unique_ptr<State> _s;
 };

@@ -56,7 +56,7 @@ TEST_F(AppTest, FirstRunMarkerIsWrittenOnce) {
     world().clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000 + 86400));
     ASSERT_TRUE(Boot(world(), options));
     EXPECT_TRUE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb()) << "a later start leaves the profile alone";
-    EXPECT_NE(PlayerInfo::Instance().firstInstallDate(), installed + std::chrono::hours(24));
+    EXPECT_NE(PlayerInfo::Instance().firstInstallDate(), installed.AddHours(24));
 }
 
 TEST_F(AppTest, OptionsAreStoredAndReadBack) {

@@ -13,7 +13,7 @@
 #include "game/app/Settings.h"
 #include "game/pickups/CharacterAttachmentCollection.h"
 #include "game/pickups/Helmet.h"
-#include "game/profile/CharacterRoster.h"
+#include "game/data/Characters.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/SaveMeManager.h"
 #include "game/run/Character.h"
@@ -318,8 +318,8 @@ TEST_F(SceneGameTest, IntroRestoresTheRampAndAnUnknownCharacterFallsBackToTheDef
     StartAndRun();
     EXPECT_EQ(game->currentSpeedInfo.min, game->speed.min);
     EXPECT_EQ(game->currentSpeedInfo.max, game->speed.max);
-    EXPECT_EQ(game->startCharacterName, CharacterRoster::ModelName(CharacterRoster::kDefaultCharacter));
-    EXPECT_EQ(PlayerInfo::Instance().currentCharacter(), CharacterRoster::kDefaultCharacter);
+    EXPECT_EQ(game->startCharacterName, Characters::Instance().Find(Characters::kDefaultCharacter)->modelName);
+    EXPECT_EQ(PlayerInfo::Instance().currentCharacter(), int(Characters::kDefaultCharacter));
     EXPECT_TRUE(world().log.Contains("running with the default character"));
 }
 

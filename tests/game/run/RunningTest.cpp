@@ -38,6 +38,26 @@ protected:
     Running* running = nullptr;
     Character* character = nullptr;
     CharacterCamera* camera = nullptr;
+
+    // A solid wall across the runner's lane, `ahead` units in front of it.
+    void AddWall(float ahead, float height, int layer) {
+        engine::GameObject& g = world().CreateObject("wall");
+        g.tag = "Station";
+        g.layer = layer;
+        const engine::Vector3 p = CharacterPosition();
+        g.transform().SetPosition({p.x, height / 2, p.z + ahead});
+        g.SetActive(false);
+        g.AddComponent<engine::BoxCollider>().size = {16, height, 4};
+        g.SetActive(true);
+    }
+    // Seconds until the run ends, or -1 when it is still on after `limit`.
+    float SecondsToDeath(float limit) {
+        for (int frame = 1; frame <= int(limit * 60); ++frame) {
+            Step();
+            if (game->isDead) return frame / 60.f;
+        }
+        return -1;
+    }
 };
 
 TEST_F(RunningTest, CameraSitsAboveAndBehindAndFollowsThreeQuartersOfTheLateralMove) {
@@ -167,6 +187,36 @@ TEST_F(RunningTest, TunnelDipsTheCameraInItsMiddle) {
     EXPECT_LT(camera->position.y, steady - 10) << "20 units down at the middle, smoothed";
     StepSeconds(1.5f);
     EXPECT_NEAR(camera->position.y, steady, 1.f);
+}
+
+// A face on the ground layer that the runner cannot climb (the contact rules leave that layer
+// alone) is met head-on: the run ends at once, the way any head-on crash ends it.
+TEST_F(RunningTest, AWallOnTheGroundLayerIsAHeadOnCrash) {
+    AddWall(30, 10, 0);
+    const float seconds = SecondsToDeath(3);
+    ASSERT_GT(seconds, 0) << "the runner stands at the wall at z " << character->z;
+    EXPECT_LT(seconds, 1) << "a crash, not the stand-still guard";
+    EXPECT_EQ(game->HitType(), Character::CriticalHitType::None);
+    ExpectNoErrors();
+}
+
+// Whatever holds a runner in place, it crashes after two seconds of no progress, and the place is
+// logged as an error.
+TEST_F(RunningTest, ARunnerHeldInPlaceCrashesAfterTwoSeconds) {
+    int stuck = 0;
+    character->OnStuck.Add([&] { ++stuck; });
+    character->characterCollider->SetEnabled(false);  // no contact rule sees the wall
+    AddWall(30, 40, 8);
+    const float seconds = SecondsToDeath(4);
+    ASSERT_GT(seconds, 0) << "the runner is still held at z " << character->z;
+    EXPECT_GT(seconds, 2);
+    EXPECT_LT(seconds, 2.6);
+    EXPECT_EQ(stuck, 1);
+    bool logged = false;
+    for (const auto& e : world().log.Entries())
+        logged |= e.level == engine::Log::Level::Error && e.message.find("Runner stuck") != std::string::npos &&
+                  e.message.find("lane 1 on Start") != std::string::npos;
+    EXPECT_TRUE(logged) << "an error names the piece, z and lane";
 }
 
 }  // namespace

@@ -1,0 +1,442 @@
+#include "game/profile/ProfilePayload.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/storage/BinaryReader.h"
+#include "engine/storage/BinaryWriter.h"
+#include "game/profile/Globals.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/profile/PlayerInfoKey.h"
+#include "game/profile/ProfileCharacters.h"
+
+// A character type as the save file names it: any value of the roster.
+enum class ProfileCharacterKey : std::int32_t {};
+
+template <>
+struct EnumText<ProfileCharacterKey> {
+    static std::string_view Name(ProfileCharacterKey v) { return ProfileCharacters::Name(int(v)); }
+    static std::optional<ProfileCharacterKey> Parse(std::string_view name) {
+        const auto v = ProfileCharacters::Parse(name);
+        return v ? std::optional(ProfileCharacterKey(*v)) : std::nullopt;
+    }
+};
+
+template <>
+struct EnumText<Helmets::HelmType> {
+    static std::string_view Name(Helmets::HelmType v) { return Helmets::ToString(v); }
+    static std::optional<Helmets::HelmType> Parse(std::string_view name) { return Helmets::Parse(name); }
+};
+
+namespace {
+using Key = PlayerInfoKey;
+using engine::DateTime;
+
+template <typename V>
+std::map<ProfileCharacterKey, V> ToCharacterKeys(const std::map<int, V>& map) {
+    std::map<ProfileCharacterKey, V> out;
+    for (const auto& [k, v] : map)
+        if (ProfileCharacters::IsValid(k)) out[ProfileCharacterKey(k)] = v;
+    return out;
+}
+
+template <typename V>
+std::map<int, V> FromCharacterKeys(const std::map<ProfileCharacterKey, V>& map) {
+    std::map<int, V> out;
+    for (const auto& [k, v] : map) out[int(k)] = v;
+    return out;
+}
+
+std::string StatsToString(const PlayerInfo& p) {
+    std::string s;
+    auto add = [&s](const char* name, int v) {
+        if (v == 0) return;
+        if (!s.empty()) s.push_back(';');
+        s += std::string(name) + "=" + std::to_string(v);
+    };
+    add("PickupPowerup", p.lifetimePowerupPickups());
+    add("KeysCollected", p.lifetimeKeysCollected());
+    return s;
+}
+
+std::string PendingRewardsToString(const std::vector<CelebrationReward>& rewards) {
+    std::string s;
+    for (const CelebrationReward& r : rewards) {
+        if (!s.empty()) s.push_back(';');
+        s += r.ToString();
+    }
+    return s;
+}
+
+// The profile section as it is read: the entries by key, with the typed look-ups of each encoding.
+class Entries {
+  public:
+    Entries(std::map<Key, std::string> entries, const std::string& source)
+        : _entries(std::move(entries)), _source(source) {}
+
+    const std::string* Find(Key k) const {
+        auto it = _entries.find(k);
+        return it == _entries.end() ? nullptr : &it->second;
+    }
+    std::string Text(Key k, const std::string& missing = "") const {
+        const std::string* t = Find(k);
+        return t ? *t : missing;
+    }
+    int Int(Key k, int missing = 0) const {
+        const std::string* t = Find(k);
+        return t ? Globals::StringToInt(*t, missing) : missing;
+    }
+    std::int64_t Long(Key k) const {
+        const std::string* t = Find(k);
+        return t ? Globals::StringToLong(*t, 0) : 0;
+    }
+    bool Bool(Key k, bool missing = false) const {
+        const std::string* t = Find(k);
+        return t ? Globals::StringToBool(*t, missing) : missing;
+    }
+    DateTime Date(Key k, DateTime missing) const {
+        const std::string* t = Find(k);
+        return t ? Globals::StringToDateTime(*t, missing) : missing;
+    }
+    Helmets::HelmType Helmet(Key k) const {
+        const std::string* t = Find(k);
+        if (!t) return Helmets::HelmType::normal;
+        if (const auto v = ParseEnumExact<Helmets::HelmType>(*t)) return *v;
+        Warn(k, *t, "is not a known helmet; the default helmet is used");
+        return Helmets::HelmType::normal;
+    }
+    void Warn(Key k, std::string_view name, std::string_view what) const {
+        engine::Log::Warning(_source + ": entry " + std::string(ToString(k)) + ", \"" + std::string(name) +
+                             "\" " + std::string(what) + ".");
+    }
+    const std::string& source() const { return _source; }
+
+  private:
+    std::map<Key, std::string> _entries;
+    std::string _source;
+};
+
+std::map<Key, std::string> ReadProfileSection(engine::BinaryReader& reader, const std::string& source) {
+    std::map<Key, std::string> entries;
+    const std::int32_t count = reader.ReadCount(2);
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::string name = reader.ReadString();
+        std::string value = reader.ReadString();
+        if (const auto key = ParsePlayerInfoKey(name))
+            entries[*key] = std::move(value);
+        else
+            engine::Log::Warning(source + ": profile entry \"" + name + "\" is not a known key; skipped.");
+    }
+    return entries;
+}
+
+void WriteUpgradeSection(engine::BinaryWriter& writer, const std::map<PropType, int>& map) {
+    writer.WriteInt32(std::int32_t(map.size()));
+    for (const auto& [type, value] : map) {
+        writer.WriteString(ToString(type));
+        writer.WriteInt32(value);
+    }
+}
+
+// Sets each stored entry into the map (names in any letter case); unknown names are skipped.
+void ReadUpgradeSection(engine::BinaryReader& reader, std::map<PropType, int>& map, const std::string& source,
+                        const char* section) {
+    const std::int32_t count = reader.ReadCount(5);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::string name = reader.ReadString();
+        const std::int32_t value = reader.ReadInt32();
+        const auto type = ParsePropType(name);
+        if (!type) {
+            engine::Log::Warning(source + ": " + section + " \"" + name +
+                                 "\" is not a known upgrade; skipped.");
+            continue;
+        }
+        if (value < 0)
+            engine::Log::Warning(source + ": " + section + " \"" + name + "\" is negative; read as 0.");
+        map[*type] = std::max(0, value);
+    }
+}
+
+// The first min(stored, length) values into a zeroed array of its own length.
+void ReadFixedList(const Entries& e, Key k, std::vector<int>& values) {
+    std::fill(values.begin(), values.end(), 0);
+    const std::string* t = e.Find(k);
+    if (!t) return;
+    const std::vector<int> stored = Globals::convertAllStringToInt(*t);
+    std::copy_n(stored.begin(), std::min(stored.size(), values.size()), values.begin());
+}
+
+void ReadStats(const Entries& e, PlayerInfo& p, int& powerups, int& keys) {
+    powerups = keys = 0;
+    const std::string* t = e.Find(Key::Stats);
+    if (!t || t->empty()) return;
+    for (std::string_view pair : Globals::Split(*t, ';')) {
+        const auto parts = Globals::SplitFirst(pair, '=');
+        const int value = parts ? Globals::StringToInt(parts->second, 0) : 0;
+        if (!parts || Globals::StringToInt(parts->second, 1) != value)
+            throw SaveFormatError("Stats: \"" + std::string(pair) + "\" is not a statistic and a number");
+        auto same = [](std::string_view a, std::string_view b) {
+            return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                       return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+                   });
+        };
+        if (same(parts->first, "PickupPowerup"))
+            powerups = value;
+        else if (same(parts->first, "KeysCollected"))
+            keys = value;
+        else
+            e.Warn(Key::Stats, parts->first, "is not a known statistic; skipped");
+    }
+    (void)p;
+}
+
+std::vector<CelebrationReward> ReadPendingRewards(const Entries& e) {
+    std::vector<CelebrationReward> rewards;
+    const std::string* t = e.Find(Key::PendingRewards);
+    if (!t) return rewards;
+    for (std::string_view record : Globals::Split(*t, ';')) {
+        if (record.empty()) continue;
+        std::string error;
+        if (auto r = CelebrationReward::Parse(record, &error))
+            rewards.push_back(*r);
+        else
+            engine::Log::Error(e.source() + ": pending reward \"" + std::string(record) + "\" dropped (" +
+                               error + ").");
+    }
+    return rewards;
+}
+}  // namespace
+
+std::vector<std::uint8_t> ProfilePayload::Write(const PlayerInfo& p) {
+    std::vector<std::pair<Key, std::string>> s;
+    s.reserve(86);
+    auto text = [&s](Key k, std::string v) { s.emplace_back(k, std::move(v)); };
+    auto integer = [&](Key k, int v) { text(k, Globals::IntToString(v)); };
+    auto flag = [&](Key k, bool v) { text(k, Globals::BoolToString(v)); };
+    auto date = [&](Key k, DateTime v) { text(k, Globals::DateTimeToString(v)); };
+    auto number = [&](Key k, std::int64_t v) { text(k, Globals::LongToString(v)); };
+    const TopRunData& top = p._topRunData;
+
+    integer(Key::AmountOfCoins, p._amountOfCoins);
+    integer(Key::HighestScore, p._highestScore);
+    text(Key::DailyWord, p._dailyWord);
+    integer(Key::DailyWordUnlockMask, int(p._dailyWordUnlockedMask));
+    date(Key::DailyWordExpireTime, p._dailyWordExpireTime);
+    flag(Key::DailyWordPayedOut, p._dailyWordPayedOut);
+    flag(Key::DailyLandingPayedOut, p._dailyLandingPayedOut);
+    integer(Key::CurrentCharacter, p._currentCharacter);
+    integer(Key::CurrentMissionSet, p._currentTaskSet);
+    integer(Key::AmountOfMysteryBoxesOpened, p._amountOfChestesOpened);
+    integer(Key::AmountOfSuperMysteryBoxesOpened, p._amountOfSuperChestesOpened);
+    flag(Key::HasFirstMBKey, p._hasReceivedFirstMBKey);
+    flag(Key::HasFirstSMBKey, p._hasReceivedFirstSMBKey);
+    flag(Key::TutorialCompleted, p._tutorialCompleted);
+    text(Key::PendingTopRunList, top.PendingToString());
+    text(Key::TopRunWeekString, top.weekString);
+    flag(Key::DoubleCoins, p._hasDoubleCoins);
+    integer(Key::PendingTopRunBronzeMedal, top.bronzeMedals);
+    integer(Key::PendingTopRunGoldMedal, top.goldMedals);
+    integer(Key::PendingTopRunSliverMedal, top.silverMedals);
+    integer(Key::NumberOfRunsSinceLastGuideline, p._numberOfRunsSinceLastGuideline);
+    flag(Key::HasShownHoverboardPopup, p._hasShownHelmetPopup);
+    integer(Key::WeeklyHighestScore, p._weeklyHighestScore);
+    flag(Key::HasShownHoverboardCustomizationPopup, p._hasShownHelmetCustmoizationPopup);
+    flag(Key::HasShownTurboHeadstartIntroductionPopup, p._hasShownTurboHeadstartIntroductionPopup);
+    flag(Key::ShouldShowHoverboardPopup, p._shouldShowHelmetPopup);
+    flag(Key::ShouldShowDuelsBreadcrumb, p._shouldShowDuelsBreadcrumb);
+    flag(Key::HasShownMission1Popup, p._hasShownTask1Popup);
+    flag(Key::ShouldShowMission1Popup, p._shouldShowTask1Popup);
+    flag(Key::ShouldShownPlayerMenuPopup, p._shouldShowPlayerMenuPopup);
+    flag(Key::HasShownPlayerMenuPopup, p._hasShownPlayerMenuPopup);
+    flag(Key::HasShownMission2Popup, p._hasShownTask2Popup);
+    flag(Key::ShouldShowMission2Popup, p._shouldShowTask2Popup);
+    flag(Key::HasShownKeysPopup, p._hasShownKeysPopup);
+    text(Key::Country, top.countryCode);
+    if (p._currentTaskSet >= 0 && p._currentTaskProgress)
+        text(Key::CurrentMissionSetProgress, Globals::convertAllIntToString(*p._currentTaskProgress));
+    text(Key::CollectedCharacterTokens, Globals::convertAllIntToString(p._collectedCharacterTokens));
+    text(Key::AchievementProgress, Globals::convertAllIntToString(p.achievementProgress));
+    integer(Key::DailyWordInRow, p._dailyWordInRow);
+    integer(Key::DailyLandingInRow, p._dailyLandingInRow);
+    integer(Key::DailyWordLastPayoutDayOfYear, p._dailyWordLastPayoutDayOfYear);
+    integer(Key::DailyLandingLastPayoutDayOfYear, p._dailyLandingLastPayoutDayOfYear);
+    integer(Key::MissionCompletedSum, p._taskCompletedSum);
+    text(Key::HasHoverboardsBeenSeen, Globals::convertEnumBoolDictionaryToString(p._hasHelmetBeenSeen));
+    text(Key::UnlockedHoverboardTypes, Globals::convertEnumBoolDictionaryToString(p._helmetUnlockStatus));
+    text(Key::CurrentHoverboard, Globals::EnumToString(p._currentHelmet));
+    text(Key::PreviousHoverboard, Globals::EnumToString(p._previousHelmet));
+    integer(Key::BreadCrumbsShownOnFrontPage, p._numberOfBreadCrumbsShownOnFrontPage);
+    integer(Key::UnreportedGames, p._unreportedGames);
+    number(Key::UnreportedGamesTimestamp, p._unreportedGamesTimestamp);
+    text(Key::HistoryOfInapp, Globals::convertStringStringDictionaryToString(p._inappHistory));
+    text(Key::HasCharacterBeenSeen,
+         Globals::convertEnumBoolDictionaryToString(ToCharacterKeys(p._hasCharacterBeenSeen)));
+    flag(Key::NeverAskForRating, p._neverAskForRating);
+    text(Key::LastVersionRated, p._lastVersionRated);
+    integer(Key::AmountOfKeys, p._amountOfKeys);
+    text(Key::LastPlayDate, p._lastPlayDate);
+    text(Key::CharacterThemesUnlocked,
+         Globals::convertEnumIntArrayDictionaryToString(ToCharacterKeys(p._characterThemesUnlocked)));
+    text(Key::CharacterLastSelectedThemes,
+         Globals::convertEnumIntDictionaryToString(ToCharacterKeys(p._lastSelectedThemes)));
+    text(Key::CharacterThemesSeen,
+         Globals::convertEnumIntArrayDictionaryToString(ToCharacterKeys(p._characterThemesSeen)));
+    text(Key::PendingRewards, PendingRewardsToString(p._pendingRewards));
+    flag(Key::RemoteNotificationsEnabled, p._remoteNotificationsEnabled);
+    flag(Key::IsFreshInstall, p._isFreshInstall);
+    number(Key::LastEventID, p._lastEventID);
+    text(Key::LastEventItemID, p._lastEventItemID);
+    number(Key::LastTimeAnEventHasBeenTried, p._lastTimeAnEventHasBeenTried);
+    number(Key::LastTimeAnEventWasStarted, p._lastTimeAnEventWasStarted);
+    number(Key::LastTimeEventPopupHasBeenForcedShown, p._lastTimeEventPopupHasBeenForcedShown);
+    date(Key::DailyInterstitialExpireTime, p._dailyInterstitialsTimeLeft);
+    date(Key::LastTimeInterstitialWasSeen, p._lastTimeInterstitialWasSeen);
+    date(Key::LastTimeInterstitialProviderHasChanged, p._lastTimeInterstitialProviderHasChanged);
+    date(Key::HourlyInterstitialExpireTime, p._hourlyInterstitialsTimeLeft);
+    integer(Key::NumberOfInterstitialsPerDay, p._numberOfInterstitialsPerDay);
+    integer(Key::NumberOfInterstitialsPerHour, p._numberOfInterstitialsPerHour);
+    integer(Key::InterstitialProviderListVersion, p._interstitialProviderListVersion);
+    flag(Key::IsSaveMePopupEnabled, p._isSaveMePopupEnabled);
+    integer(Key::NumberOfRuns, p._numberOfRuns);
+    integer(Key::LastCharacterSentToServer, p._lastCharacterSentToServer);
+    integer(Key::LastCharacterThemeSentToServer, p._lastCharacterThemeSentToServer);
+    date(Key::LastTimeAVideoForKeysWasSeen, p._lastTimeAVideoForKeysWasSeen);
+    date(Key::LastTimeAppWasUpdatedOrInstalled, p._lastTimeAppWasUpdatedOrInstalled);
+    date(Key::FirstInstallDate, p._firstInstallDate);
+    text(Key::Stats, StatsToString(p));
+    text(Key::HoverboardCustomizationData, p._helmetUserDataText);
+    text(Key::CollectCoinsDummyData, p._collectCoinsDummyData.ToString());
+    text(Key::PlayerName, top.playerName);
+    integer(Key::AmountOfMiniMysteryBoxesOpened, p._amountOfMiniChestesOpened);
+
+    engine::BinaryWriter writer(8192);
+    writer.WriteInt32(kVersion);
+    writer.WriteInt32(std::int32_t(s.size()));
+    for (const auto& [key, value] : s) {
+        writer.WriteString(ToString(key));
+        writer.WriteString(value);
+    }
+    WriteUpgradeSection(writer, p._upgradeAmounts);
+    WriteUpgradeSection(writer, p._upgradeTiers);
+    return writer.Take();
+}
+
+void ProfilePayload::Read(std::span<const std::uint8_t> bytes, PlayerInfo& p, const std::string& source) {
+    engine::BinaryReader reader(bytes);
+    reader.ReadInt32();  // the version: every version so far reads the same way
+    const Entries e(ReadProfileSection(reader, source), source);
+    const DateTime utcNow = PlayerInfo::UtcNow();
+
+    p._amountOfCoins = std::max(0, e.Int(Key::AmountOfCoins));
+    p._highestScore = e.Int(Key::HighestScore);
+    p._dailyWord = e.Text(Key::DailyWord);
+    p._dailyWordUnlockedMask = std::uint32_t(e.Int(Key::DailyWordUnlockMask));
+    p._dailyWordExpireTime = e.Date(Key::DailyWordExpireTime, utcNow);
+    p._dailyWordPayedOut = e.Bool(Key::DailyWordPayedOut);
+    p._dailyLandingPayedOut = e.Bool(Key::DailyLandingPayedOut);
+    p._currentCharacter = e.Int(Key::CurrentCharacter);
+    if (!ProfileCharacters::IsValid(p._currentCharacter)) {
+        e.Warn(Key::CurrentCharacter, std::to_string(p._currentCharacter),
+               "is not a character of this version; the first character is used");
+        p._currentCharacter = 0;
+    }
+    p._currentTaskSet = std::max(-1, e.Int(Key::CurrentMissionSet, -1));
+    p._amountOfChestesOpened = e.Int(Key::AmountOfMysteryBoxesOpened);
+    p._amountOfSuperChestesOpened = e.Int(Key::AmountOfSuperMysteryBoxesOpened);
+    p._hasReceivedFirstMBKey = e.Bool(Key::HasFirstMBKey);
+    p._hasReceivedFirstSMBKey = e.Bool(Key::HasFirstSMBKey);
+    p._tutorialCompleted = e.Bool(Key::TutorialCompleted);
+    TopRunData& top = p._topRunData;
+    top.PendingFromString(e.Text(Key::PendingTopRunList));
+    top.weekString = e.Text(Key::TopRunWeekString);
+    p._hasDoubleCoins = e.Bool(Key::DoubleCoins);
+    top.bronzeMedals = e.Int(Key::PendingTopRunBronzeMedal);
+    top.goldMedals = e.Int(Key::PendingTopRunGoldMedal);
+    top.silverMedals = e.Int(Key::PendingTopRunSliverMedal);
+    p._numberOfRunsSinceLastGuideline = e.Int(Key::NumberOfRunsSinceLastGuideline);
+    p._hasShownHelmetPopup = e.Bool(Key::HasShownHoverboardPopup);
+    p._weeklyHighestScore = e.Int(Key::WeeklyHighestScore);
+    p._hasShownHelmetCustmoizationPopup = e.Bool(Key::HasShownHoverboardCustomizationPopup);
+    p._hasShownTurboHeadstartIntroductionPopup = e.Bool(Key::HasShownTurboHeadstartIntroductionPopup);
+    p._shouldShowHelmetPopup = e.Bool(Key::ShouldShowHoverboardPopup);
+    p._shouldShowDuelsBreadcrumb = e.Bool(Key::ShouldShowDuelsBreadcrumb);
+    p._hasShownTask1Popup = e.Bool(Key::HasShownMission1Popup);
+    p._shouldShowTask1Popup = e.Bool(Key::ShouldShowMission1Popup);
+    p._shouldShowPlayerMenuPopup = e.Bool(Key::ShouldShownPlayerMenuPopup);
+    p._hasShownPlayerMenuPopup = e.Bool(Key::HasShownPlayerMenuPopup);
+    p._hasShownTask2Popup = e.Bool(Key::HasShownMission2Popup);
+    p._shouldShowTask2Popup = e.Bool(Key::ShouldShowMission2Popup);
+    p._hasShownKeysPopup = e.Bool(Key::HasShownKeysPopup);
+    top.countryCode = e.Text(Key::Country, "CN");
+    p._currentTaskProgress.reset();
+    if (const std::string* t = e.Find(Key::CurrentMissionSetProgress); t && !t->empty())
+        p._currentTaskProgress = Globals::convertAllStringToInt(*t);
+    ReadFixedList(e, Key::CollectedCharacterTokens, p._collectedCharacterTokens);
+    for (int& tokens : p._collectedCharacterTokens) tokens = std::max(0, tokens);
+    ReadFixedList(e, Key::AchievementProgress, p.achievementProgress);
+    p._dailyWordInRow = e.Int(Key::DailyWordInRow);
+    p._dailyLandingInRow = e.Int(Key::DailyLandingInRow);
+    p._dailyWordLastPayoutDayOfYear = e.Int(Key::DailyWordLastPayoutDayOfYear);
+    p._dailyLandingLastPayoutDayOfYear = e.Int(Key::DailyLandingLastPayoutDayOfYear);
+    p._taskCompletedSum = e.Int(Key::MissionCompletedSum);
+    p._hasHelmetBeenSeen =
+        Globals::convertStringToEnumBoolDictionary<Helmets::HelmType>(e.Text(Key::HasHoverboardsBeenSeen));
+    p._helmetUnlockStatus =
+        Globals::convertStringToEnumBoolDictionary<Helmets::HelmType>(e.Text(Key::UnlockedHoverboardTypes));
+    p._currentHelmet = e.Helmet(Key::CurrentHoverboard);
+    p._previousHelmet = e.Helmet(Key::PreviousHoverboard);
+    p._numberOfBreadCrumbsShownOnFrontPage = e.Int(Key::BreadCrumbsShownOnFrontPage);
+    p._unreportedGames = e.Int(Key::UnreportedGames);
+    p._unreportedGamesTimestamp = e.Long(Key::UnreportedGamesTimestamp);
+    p._inappHistory = Globals::convertStringToStringStringDictionary(e.Text(Key::HistoryOfInapp));
+    p._hasCharacterBeenSeen = FromCharacterKeys(
+        Globals::convertStringToEnumBoolDictionary<ProfileCharacterKey>(e.Text(Key::HasCharacterBeenSeen)));
+    p._neverAskForRating = e.Bool(Key::NeverAskForRating);
+    p._lastVersionRated = e.Text(Key::LastVersionRated);
+    p._amountOfKeys = std::max(0, e.Int(Key::AmountOfKeys, 5));
+    p._lastPlayDate = e.Text(Key::LastPlayDate);
+    p._characterThemesUnlocked =
+        FromCharacterKeys(Globals::convertStringToEnumIntArrayDictionary<ProfileCharacterKey>(
+            e.Text(Key::CharacterThemesUnlocked)));
+    p._lastSelectedThemes = FromCharacterKeys(Globals::convertStringToEnumIntDictionary<ProfileCharacterKey>(
+        e.Text(Key::CharacterLastSelectedThemes)));
+    p._characterThemesSeen =
+        FromCharacterKeys(Globals::convertStringToEnumIntArrayDictionary<ProfileCharacterKey>(
+            e.Text(Key::CharacterThemesSeen)));
+    p._pendingRewards = ReadPendingRewards(e);
+    p._lastAddedReward.reset();
+    p._remoteNotificationsEnabled = e.Bool(Key::RemoteNotificationsEnabled, true);
+    p._isFreshInstall = e.Bool(Key::IsFreshInstall, true);
+    p._lastEventID = e.Long(Key::LastEventID);
+    p._lastEventItemID = e.Text(Key::LastEventItemID);
+    p._lastTimeAnEventHasBeenTried = e.Long(Key::LastTimeAnEventHasBeenTried);
+    p._lastTimeAnEventWasStarted = e.Long(Key::LastTimeAnEventWasStarted);
+    p._lastTimeEventPopupHasBeenForcedShown = e.Long(Key::LastTimeEventPopupHasBeenForcedShown);
+    p._dailyInterstitialsTimeLeft = e.Date(Key::DailyInterstitialExpireTime, utcNow.AddHours(24));
+    p._lastTimeInterstitialWasSeen = e.Date(Key::LastTimeInterstitialWasSeen, DateTime::MinValue());
+    p._lastTimeInterstitialProviderHasChanged =
+        e.Date(Key::LastTimeInterstitialProviderHasChanged, DateTime::MinValue());
+    p._hourlyInterstitialsTimeLeft = e.Date(Key::HourlyInterstitialExpireTime, utcNow.AddHours(1));
+    p._numberOfInterstitialsPerDay = e.Int(Key::NumberOfInterstitialsPerDay);
+    p._numberOfInterstitialsPerHour = e.Int(Key::NumberOfInterstitialsPerHour);
+    p._interstitialProviderListVersion = e.Int(Key::InterstitialProviderListVersion);
+    p._isSaveMePopupEnabled = e.Bool(Key::IsSaveMePopupEnabled, p._tutorialCompleted);
+    p._numberOfRuns = e.Int(Key::NumberOfRuns);
+    p._lastCharacterSentToServer = e.Int(Key::LastCharacterSentToServer);
+    p._lastCharacterThemeSentToServer = e.Int(Key::LastCharacterThemeSentToServer);
+    p._lastTimeAVideoForKeysWasSeen = e.Date(Key::LastTimeAVideoForKeysWasSeen, DateTime::MinValue());
+    p._lastTimeAppWasUpdatedOrInstalled = e.Date(Key::LastTimeAppWasUpdatedOrInstalled, PlayerInfo::Now());
+    p._firstInstallDate = e.Date(Key::FirstInstallDate, DateTime::MinValue());
+    ReadStats(e, p, p._lifetimePowerupPickups, p._lifetimeKeysCollected);
+    p._helmetUserDataText = e.Text(Key::HoverboardCustomizationData);
+    p._collectCoinsDummyData = CollectCoinsDummyData(e.Text(Key::CollectCoinsDummyData));
+    top.playerName = e.Text(Key::PlayerName);
+    p._amountOfMiniChestesOpened = e.Int(Key::AmountOfMiniMysteryBoxesOpened);
+
+    for (auto& [type, amount] : p._upgradeAmounts) amount = 0;
+    for (auto& [type, tier] : p._upgradeTiers) tier = 0;
+    ReadUpgradeSection(reader, p._upgradeAmounts, source, "upgrade amount");
+    ReadUpgradeSection(reader, p._upgradeTiers, source, "upgrade tier");
+}

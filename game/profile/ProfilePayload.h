@@ -1,0 +1,27 @@
+#pragma once
+// The profile's save payload: the version, the profile section (one text value per key, in the key
+// table's order), and the stock and tier sections of the upgrades. It turns a profile into bytes and
+// back, and knows nothing of files, so the rules of each entry can be tested on bytes alone and the
+// profile's load can try one intact copy after another.
+//
+// Reading fills every value of the profile, from its entry or the value a missing entry stands for,
+// so a read either replaces the whole profile or raises (engine::IoError for bytes that cannot be
+// read, SaveFormatError for a value that breaks a format rule); a caller that catches it tries the
+// next copy or makes a new profile. Unknown names (a helmet, upgrade, statistic or character of
+// another version) and values out of range are skipped or bounded with a warning that names the
+// source, the entry and the name.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class PlayerInfo;
+
+class ProfilePayload {
+  public:
+    static constexpr std::int32_t kVersion = 1;
+
+    static std::vector<std::uint8_t> Write(const PlayerInfo& profile);
+    // `source` names the copy in warnings (the slot file's name).
+    static void Read(std::span<const std::uint8_t> bytes, PlayerInfo& profile, const std::string& source);
+};
