@@ -9,8 +9,8 @@
 #include "game/profile/CollectCoinsDummyData.h"
 #include "game/profile/FileUtil.h"
 #include "game/profile/Globals.h"
-#include "game/profile/PendingTopRun.h"
 #include "game/profile/Statistics.h"
+#include "game/profile/TopRunData.h"
 
 namespace {
 
@@ -48,8 +48,12 @@ void DecodeText(const std::string& text) {
         Check(Statistics::Parse(stats.ToString()).ToString() == stats.ToString());
     } catch (const SaveFormatError&) {
     }
-    (void)PendingTopRun::ParseList(text);
-    (void)CollectCoinsDummyData::Parse(text);
+    TopRunData topRuns;
+    topRuns.PendingFromString(text);
+    TopRunData topRunsAgain;
+    topRunsAgain.PendingFromString(topRuns.PendingToString());
+    Check(topRunsAgain.pending == topRuns.pending);
+    (void)CollectCoinsDummyData(text);
 }
 
 void ReadPayload(std::span<const std::uint8_t> payload) {
