@@ -15,6 +15,13 @@ int NumberOr0(std::string_view text) {
     return ec == std::errc() && p == text.data() + text.size() ? v : 0;
 }
 
+bool IsTrue(std::string_view text) {
+    if (text.size() != 4) return false;
+    const char* t = "true";
+    for (std::size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != t[i]) return false;
+    return true;
+}
 }  // namespace
 
 CollectCoinsDummyData::CollectCoinsDummyData() {
@@ -34,8 +41,8 @@ CollectCoinsDummyData::CollectCoinsDummyData(std::string_view text) {
                                ". Aborting parsing.");
             break;
         }
-        _entries.push_back({NumberOr0(parts[0]), Globals::UnescapeText(parts[1]),
-                            Globals::StringToBool(parts[2], false), NumberOr0(parts[3])});
+        _entries.push_back(
+            {NumberOr0(parts[0]), Globals::UnescapeText(parts[1]), IsTrue(parts[2]), NumberOr0(parts[3])});
     }
 }
 
@@ -48,8 +55,8 @@ std::string CollectCoinsDummyData::ToString() const {
     std::string s;
     for (const Entry& e : _entries) {
         if (!s.empty()) s.push_back(';');
-        s += std::to_string(e.index) + ":" + Globals::EscapeText(e.name) + ":" +
-             (e.collected ? "True" : "False") + ":" + std::to_string(e.progress);
+        s += std::to_string(e.index) + ":" + Globals::EscapeText(e.name) + ":" + (e.collected ? "True" : "False") +
+             ":" + std::to_string(e.progress);
     }
     return s;
 }

@@ -11,7 +11,6 @@ int NumberOr0(std::string_view text) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     return ec == std::errc() && p == text.data() + text.size() ? v : 0;
 }
-
 }  // namespace
 
 TopRunData::TopRunData(std::uint64_t seed) : countryCode("NOSET"), weekString("201752") {
@@ -25,6 +24,7 @@ std::string TopRunData::PendingToString() const {
     std::string s;
     for (const PendingTopRun& e : pending) {
         if (!s.empty()) s.push_back(';');
+        // A name may hold a separator: it is escaped, and read back whole.
         s += Globals::EscapeText(e.playerName) + "," + std::to_string(e.rank) + "," +
              std::to_string(e.highestScore) + "," + Globals::EscapeText(e.countryCode);
     }
