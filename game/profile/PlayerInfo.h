@@ -22,6 +22,8 @@
 #include "game/common/PropType.h"
 #include "game/pickups/Helmets.h"
 #include "game/profile/CollectCoinsDummyData.h"
+#include "game/profile/FileUtil.h"
+#include "game/profile/Statistics.h"
 #include "game/profile/TopRunData.h"
 #include "game/rewards/CelebrationReward.h"
 
@@ -188,10 +190,8 @@ class PlayerInfo {
     void SetAchievementProgress(int index, int value);
 
     // --- lifetime statistics (saved with the profile)
-    void AddLifetimePowerupPickup();
-    void AddLifetimeKeyCollected();
-    int lifetimePowerupPickups() const { return _lifetimePowerupPickups; }
-    int lifetimeKeysCollected() const { return _lifetimeKeysCollected; }
+    Statistics& stats() { return _stats; }
+    const Statistics& stats() const { return _stats; }
 
     // --- simple stored values: each setter stores and marks the profile dirty
 #define PROFILE_VALUE(T, name, Setter) \
@@ -292,6 +292,11 @@ class PlayerInfo {
     }
     // Writes the save file when the profile (or a part saved with it) changed since the last save.
     void SaveIfDirty();
+    // Fills the profile from the newest copy of the save file that can be read; a new profile when
+    // none can (unreadable copies are kept aside under another name, never overwritten).
+    void Load();
+    // The save file's base path in the data folder ("/playerdata").
+    static std::string GetSavePath();
 
   private:
     friend class ProfilePayload;
@@ -301,6 +306,8 @@ class PlayerInfo {
     static DateTime Now();
     static DateTime UtcNow();
     static std::uint64_t Seed();
+    void Save();
+    static void MoveAside(engine::FileStore& store, const std::vector<FileUtil::SlotFile>& files);
 
     // currencies and scores
     int _amountOfCoins = 0;
@@ -395,8 +402,7 @@ class PlayerInfo {
     std::int64_t _unreportedGamesTimestamp = 0;
     std::map<std::string, std::string> _inappHistory;
     std::vector<int> achievementProgress;
-    int _lifetimePowerupPickups = 0;
-    int _lifetimeKeysCollected = 0;
+    Statistics _stats;
     CollectCoinsDummyData _collectCoinsDummyData;
     std::string _helmetUserDataText;
     // runtime
