@@ -2,7 +2,7 @@
 // Which helmet the player rides and which of its themes are switched on, as the run and the helmet
 // screen see it. The equipped helmet and the theme flags are the profile's (saved with it); this
 // answers for them until the helmet screen's display state arrives.
-#include "game/pickups/Helmets.h"
+#include "game/data/Helmets.h"
 
 class HelmetManager {
 public:

@@ -20,7 +20,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "game/common/PropType.h"
-#include "game/pickups/Helmets.h"
+#include "game/data/Helmets.h"
 #include "game/profile/CollectCoinsDummyData.h"
 #include "game/profile/TopRunData.h"
 #include "game/rewards/CelebrationReward.h"
