@@ -91,6 +91,8 @@ void AudioSource::Load(const nlohmann::json& d) {
     JsonRead(d, "loop", loop);
     JsonRead(d, "playOnAwake", playOnAwake);
     JsonRead(d, "spatialBlend", spatialBlend);
+    JsonRead(d, "lowPassEnabled", lowPassEnabled);
+    JsonRead(d, "lowPassCutoff", lowPassCutoff);
 }
 
 ENGINE_REGISTER_COMPONENT(AudioSource);

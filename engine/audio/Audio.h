@@ -67,6 +67,9 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     float spatialBlend = 0.f;
+    // The low-pass effect: when on, the mixer takes the highs off above the cutoff (muffled sound).
+    bool lowPassEnabled = false;
+    float lowPassCutoff = 800.f;  // Hz
 
     void Play();
     void PlayOneShot(const std::string& clipName, float volumeScale = 1.f);

@@ -43,6 +43,7 @@ public:
     Vector2 mousePosition() const { return _mousePosition; }
     int screenWidth = 1280;
     int screenHeight = 720;
+    float screenDpi = 0;  // dots per inch of the display; 0 when the back end cannot tell
     float aspect() const { return screenHeight > 0 ? float(screenWidth) / float(screenHeight) : 1.f; }
 
     // --- what back ends and tests write

@@ -12,9 +12,7 @@ namespace engine::ui {
 namespace {
 
 // Still there to be told something: not destroyed, not going, not hidden.
-bool Usable(UIWidget* w) {
-    return w && !w->gameObject().pendingDestroy() && w->isActiveAndEnabled();
-}
+bool Usable(UIWidget* w) { return w && !w->gameObject().pendingDestroy() && w->isActiveAndEnabled(); }
 
 UIWidget::Context ContextOf(const World& world) {
     UIWidget::Context c;
@@ -42,7 +40,10 @@ UIWidget* UIEventSystem::WidgetAt(World& world, Vector2 point) const {
     UIWidget* best = nullptr;
     int bestDepth = 0;
     for (UIWidget* w : _widgets) {
-        if (!w->IsTouchTarget() || !w->IsShown() || w->gameObject().pendingDestroy()) continue;
+        // A see-through target still takes touches; the widgets of a faded-out panel do not.
+        if (!w->IsTouchTarget() || !w->isActiveAndEnabled() || w->PanelAlpha() <= 0.f ||
+            w->gameObject().pendingDestroy())
+            continue;
         if (!w->HitTest(context, point)) continue;
         const int d = w->EffectiveDepth();
         if (!best || d >= bestDepth) {  // equal depths: the later one is drawn on top
@@ -86,7 +87,7 @@ void UIEventSystem::ProcessFrame(World& world) {
             break;
         case Touch::Phase::Moved:
         case Touch::Phase::Stationary:
-            if (_finger == t.fingerId) Moved(world, t.position, t.deltaPosition);
+            if (_finger == t.fingerId) Moved(world, t.position, t.position - _lastAt);
             break;
         case Touch::Phase::Ended:
             if (_finger == t.fingerId) Ended(world, t.position, false);
@@ -100,12 +101,15 @@ void UIEventSystem::ProcessFrame(World& world) {
 void UIEventSystem::Began(World& world, int finger, Vector2 at) {
     _finger = finger;
     _pressedAt = at;
+    _lastAt = at;
     _dragging = false;
     UIWidget* target = WidgetAt(world, at);
     _pressed = target;
     _clickAllowed = target != nullptr;
     _dragSink = target ? target->DragReceiver() : nullptr;
     if (!target) return;
+    if (UIWidget* sink = _dragSink.get()) sink->DeliverTouch(UIWidget::TouchKind::Catch);
+    if (!Usable(target)) return Drop();
     SetHovered(target);
     if (!Usable(target)) return Drop();
     target->DeliverTouch(UIWidget::TouchKind::Press);
@@ -113,6 +117,7 @@ void UIEventSystem::Began(World& world, int finger, Vector2 at) {
 }
 
 void UIEventSystem::Moved(World& world, Vector2 at, Vector2 delta) {
+    _lastAt = at;
     if (!_pressed && !_dragSink) return;
     const float moved = glm::length(at - _pressedAt);
     if (moved > clickThreshold) _clickAllowed = false;
@@ -129,6 +134,10 @@ void UIEventSystem::Moved(World& world, Vector2 at, Vector2 delta) {
 }
 
 void UIEventSystem::Ended(World& world, Vector2 at, bool canceled) {
+    if (!canceled && (_pressed || _dragSink)) {
+        // The last stretch of the finger's way counts before it is lifted.
+        Moved(world, at, at - _lastAt);
+    }
     UIWidget* target = _pressed.get();
     const bool click = !canceled && _clickAllowed && target && WidgetAt(world, at) == target;
     if (_dragging) EndDrag();

@@ -26,7 +26,7 @@ class UIButton;
 // the widgets register themselves while enabled, and the first widget to be
 // updated in a frame has the frame's input processed.
 class UIEventSystem {
-  public:
+public:
     float clickThreshold = 20.f;  // screen pixels a press may move and still click
     float dragThreshold = 20.f;   // screen pixels a press must move before it drags
 
@@ -45,7 +45,7 @@ class UIEventSystem {
     // The topmost shown, interactable button marked `isDefault`, or nullptr.
     UIButton* DefaultButton() const;
 
-  private:
+private:
     void Began(World& world, int finger, Vector2 at);
     void Moved(World& world, Vector2 at, Vector2 delta);
     void Ended(World& world, Vector2 at, bool canceled);
@@ -59,6 +59,7 @@ class UIEventSystem {
     Ref<UIWidget> _pressed, _hovered, _dragSink;
     int _finger = -1;
     Vector2 _pressedAt{0};
+    Vector2 _lastAt{0};
     bool _clickAllowed = false;
     bool _dragging = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIProgressBar.h"
+#include "engine/ui/UIScrollList.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITween.h"
@@ -40,11 +41,35 @@ bool ReadAnchor(const nlohmann::json& data, const char* key, Vector2& out) {
 
 UIWidget::Rect UIWidget::ScreenRect(const Context& context) const {
     const float k = context.Scale();
-    const Vector2 at =
-        anchor * Vector2(float(context.screenWidth), float(context.screenHeight)) + position * k;
-    const Vector2 extent = size * scale * k;
-    const Vector2 min = at - pivot * extent;
-    return {min.x, min.y, min.x + extent.x, min.y + extent.y};
+    Vector2 origin(0), extent(float(context.screenWidth), float(context.screenHeight));
+    if (const UIScrollList* list = EnclosingList()) {
+        const Rect r = list->ScreenRect(context);
+        origin = Vector2(r.x0, r.y0) + list->ContentShift(k);
+        extent = {r.width(), r.height()};
+    }
+    const Vector2 at = origin + anchor * extent + position * k;
+    const Vector2 own = size * scale * k;
+    const Vector2 min = at - pivot * own;
+    return {min.x, min.y, min.x + own.x, min.y + own.y};
+}
+
+const UIScrollList* UIWidget::EnclosingList() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent()) {
+        if (const UIScrollList* list = t->gameObject().GetComponent<UIScrollList>()) return list;
+    }
+    return nullptr;
+}
+
+bool UIWidget::ClipRect(const Context& context, Rect& out) const {
+    const UIScrollList* list = EnclosingList();
+    if (!list) return false;
+    out = list->ScreenRect(context);
+    Rect outer;
+    if (list->ClipRect(context, outer)) {
+        out = {std::max(out.x0, outer.x0), std::max(out.y0, outer.y0), std::min(out.x1, outer.x1),
+               std::min(out.y1, outer.y1)};
+    }
+    return true;
 }
 
 float UIWidget::PanelAlpha() const {
@@ -138,6 +163,8 @@ bool UIWidget::IsTouchTarget() const {
 }
 
 bool UIWidget::HitTest(const Context& context, Vector2 point) const {
+    Rect clip;
+    if (ClipRect(context, clip) && !clip.Contains(point)) return false;
     return ScreenRect(context).Contains(point);
 }
 
@@ -173,6 +200,7 @@ void UIWidget::DeliverTouch(TouchKind kind, Vector2 delta) {
         case TouchKind::Drag:
             OnDrag.Invoke(delta);
             break;
+        case TouchKind::Catch:
         case TouchKind::DragEnd:
             break;
     }
@@ -237,5 +265,6 @@ ENGINE_REGISTER_COMPONENT(UILabel);
 ENGINE_REGISTER_COMPONENT(UIButton);
 ENGINE_REGISTER_COMPONENT(UIProgressBar);
 ENGINE_REGISTER_COMPONENT(UITween);
+ENGINE_REGISTER_COMPONENT(UIScrollList);
 
 }  // namespace engine::ui

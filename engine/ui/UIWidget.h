@@ -15,6 +15,8 @@ class Font;
 
 namespace engine::ui {
 
+class UIScrollList;
+
 // Base of the 2D widgets: a rectangle placed relative to a screen anchor, in
 // pixels of a 720-pixel-high reference screen (scaled to the real height), with
 // a colour and a draw depth inside its panel. The widget keeps its state the
@@ -50,7 +52,9 @@ class UIWidget : public Component {
     int depth = 0;
     bool touchable = false;
 
-    enum class TouchKind { Press, Release, Click, Enter, Leave, Drag, DragEnd };
+    // Catch and DragEnd reach only the widget that takes the drags (a press began on it or its items;
+    // the drag is over); the others raise the events of their names.
+    enum class TouchKind { Press, Release, Click, Enter, Leave, Drag, Catch, DragEnd };
     Event<> OnPress;
     Event<> OnRelease;
     Event<> OnClick;
@@ -58,7 +62,12 @@ class UIWidget : public Component {
     Event<> OnLeave;
     Event<Vector2> OnDrag;  // movement in screen pixels since the last drag event
 
+    // Inside a scroll list the anchor is a fraction of the list's rectangle, and the list's scroll moves it.
     Rect ScreenRect(const Context& context) const;
+    // The scroll list this widget sits in (the nearest above it), or nullptr.
+    const UIScrollList* EnclosingList() const;
+    // The rectangle the widget is cut to (its list's); false when nothing cuts it.
+    bool ClipRect(const Context& context, Rect& out) const;
     // Product of the alphas of every panel on this object and above.
     float PanelAlpha() const;
     // Colour alpha times the panel alpha.

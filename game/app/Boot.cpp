@@ -10,6 +10,7 @@
 #include "game/app/Settings.h"
 #include "game/app/Trace.h"
 #include "game/run/Game.h"
+#include "game/ui/UIScreenController.h"
 
 namespace {
 // Frames the loading may take before start-up is declared failed.
@@ -43,7 +44,9 @@ bool Boot(engine::World& world, const CommandLine& options) {
     const bool ready = headless.RunUntil(
         [] {
             const Game* game = Game::Instance();
-            return LoadScene::finished() && game && game->IsInTopMenu.Value();
+            const UIScreenController* screens = UIScreenController::Instance();
+            return LoadScene::finished() && game && game->IsInTopMenu.Value() &&
+                   (!screens || screens->TopScreen() == "FrontUI");
         },
         kMaxBootFrames);
     if (!ready) engine::Log::Error("Start-up: the game scene did not reach the menu stage.");

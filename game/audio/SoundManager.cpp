@@ -5,35 +5,31 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "game/app/Trace.h"
+#include "game/audio/ChestOpenSound.h"
+#include "game/audio/ChestShowSound.h"
+#include "game/audio/FlybackLoop.h"
+#include "game/audio/IngameLoop.h"
+#include "game/audio/MagnetLoop.h"
+#include "game/audio/ReviveLoop.h"
+#include "game/audio/SoundInfo.h"
+#include "game/audio/StartSound.h"
+#include "game/audio/UnlockSound.h"
 
-using engine::AudioSource;
+ENGINE_REGISTER_COMPONENT(SoundManager);
 
 namespace {
 
 constexpr int kLoopCount = 8;
 
-struct LoopSetup {
-    bool looping;
-    float pauseTime;
-    float fadeUpTime;
-};
-
-// The looping power-up sounds, and the jingles with the pause and fade-up of the music they duck.
-constexpr LoopSetup kLoops[kLoopCount] = {
-    {true, 0, 0},   // flypack
-    {true, 0, 0},   // magnet
-    {false, 1, 2},  // revive
-    {false, 3, 4},  // unlock
-    {false, 1, 2},  // start
-    {false, 3, 4},  // chestopen
-    {false, 3, 4},  // chestshow
-    {true, 0, 0},   // ingame: the music itself
-};
-
-float SmoothStep(float from, float to, float t) {
-    t = engine::Clamp01(t);
-    t = t * t * (3 - 2 * t);
-    return from + (to - from) * t;
+// The loop of `type` under the manager, made with its default clip when the scene has none.
+template <typename T>
+engine::Ref<T> FindOrMake(SoundManager& manager, const char* clip) {
+    if (T* found = manager.gameObject().GetComponentInChildren<T>(true)) return found;
+    engine::GameObject& g = manager.world().CreateObject(clip, &manager.transform());
+    T& loop = g.AddComponent<T>();
+    if (loop.clip.empty()) loop.clip = clip;
+    return &loop;
 }
 
 }  // namespace
@@ -47,191 +43,138 @@ const char* SoundManager::LoopName(LoopType type) {
 
 SoundManager* SoundManager::Instance() { return engine::SceneInstance<SoundManager>(); }
 
-AudioSource& SoundManager::NewSource(const std::string& name) {
-    engine::GameObject& g = world().CreateObject(name, &transform());
-    return g.AddComponent<AudioSource>();
-}
-
 void SoundManager::Awake() {
-    // One manager for the whole game: it outlives its scene, and a second one (a reloaded scene's) stays
-    // silent.
-    for (SoundManager* other : world().FindObjectsOfType<SoundManager>(true)) {
-        if (other != this && !other->_inert) {
-            _inert = true;
-            SetEnabled(false);
-            return;
-        }
+    if (SoundManager* first = Instance(); first && first != this) {
+        // A reloaded scene brings its own manager; the first one goes on playing.
+        world().Destroy(gameObject());
+        return;
     }
     if (!transform().parent()) gameObject().dontDestroyOnLoad = true;
     engine::audio::SoundLibrary::Install(world());
-    for (int i = 0; i < initialCapacity; ++i) _voices.emplace_back(&NewSource("empty"));
-    _loops.resize(kLoopCount);
+    for (int i = 0; i < initialCapacity; ++i) NewVoice();
+    FindLoops();
 }
 
-void SoundManager::Start() {
-    if (_inert) return;
-    // The menu stage comes first: its music plays from the start.
-    SwitchMusic("menu");
+void SoundManager::FindLoops() {
+    flyback = FindOrMake<FlybackLoop>(*this, "flypack");
+    magnet = FindOrMake<MagnetLoop>(*this, "magnet");
+    revive = FindOrMake<ReviveLoop>(*this, "revive");
+    unlock = FindOrMake<UnlockSound>(*this, "unlock");
+    start = FindOrMake<StartSound>(*this, "start");
+    chestOpen = FindOrMake<ChestOpenSound>(*this, "chestopen");
+    chestShow = FindOrMake<ChestShowSound>(*this, "chestshow");
+    ingame = FindOrMake<IngameLoop>(*this, "ingame");
 }
 
-AudioSource* SoundManager::Voice(const std::string& clip) {
-    std::erase_if(_voices, [](const engine::Ref<AudioSource>& v) { return !v; });
-    // An idle voice that already holds the clip; else the first idle one never used ("empty"); else
-    // the last idle one; and with every voice busy, the first voice is cut.
-    AudioSource* empty = nullptr;
-    AudioSource* last = nullptr;
-    for (auto& v : _voices) {
-        if (v->isPlaying()) continue;
-        if (v->clipName == clip) return v.get();
-        if (!empty && v->gameObject().name == "empty") empty = v.get();
-        last = v.get();
+SoundInfo& SoundManager::NewVoice() {
+    engine::GameObject& g = world().CreateObject("empty", &transform());
+    g.AddComponent<engine::AudioSource>();
+    SoundInfo& voice = g.AddComponent<SoundInfo>();
+    voice._manager = this;
+    _soundList.emplace_back(&voice);
+    return voice;
+}
+
+SoundInfo* SoundManager::ChooseVoice(const std::string& clip) {
+    std::erase_if(_soundList, [](const engine::Ref<SoundInfo>& v) { return !v; });
+    SoundInfo* empty = nullptr;
+    SoundInfo* last = nullptr;
+    for (const engine::Ref<SoundInfo>& ref : _soundList) {
+        SoundInfo* v = ref.get();
+        if (!v->available) continue;
+        if (v->_name == clip) return v;
+        if (!empty && v->_name == "empty") empty = v;
+        last = v;
     }
     if (empty) return empty;
     if (last) return last;
-    if (_voices.empty()) _voices.emplace_back(&NewSource("empty"));
-    return _voices.front().get();
+    if (_soundList.empty()) return &NewVoice();
+    return _soundList.front().get();
 }
 
-bool SoundManager::PlayClip(const std::string& clip, float volume, float pitch) {
-    if (clip.empty()) return false;
-    if (_inert) return Instance() && Instance() != this && Instance()->PlayClip(clip, volume, pitch);
-    calls.push_back({Call::Kind::Clip, clip, volume, pitch});
-    AudioSource* v = Voice(clip);
-    if (v->clipName != clip) {
-        v->clipName = clip;
-        v->clip = world().audio.GetClip(clip);
-        v->gameObject().name = clip;
-    }
-    v->loop = false;
-    v->volume = volume;
-    v->pitch = pitch;
-    v->Play();
-    return true;
+SoundInfo* SoundManager::PlayAudioClip(const AudioClipInfo& info) {
+    if (info.empty()) return nullptr;
+    return PlayAudioClip(info.Clip, info.Rollof, info.minVolume, info.maxVolume, info.minPitch, info.maxPitch,
+                         transform().position());
 }
 
-bool SoundManager::PlayAudioClip(const AudioClipInfo& info) {
-    if (info.empty()) return false;
-    const float volume = world().random.Range(info.minVolume, info.maxVolume);
-    const float pitch = world().random.Range(info.minPitch, info.maxPitch);
-    return PlayClip(info.Clip, volume, pitch);
+SoundInfo* SoundManager::PlayAudioClip(const std::string& clip, int rolloff, float minVolume, float maxVolume,
+                                       float minPitch, float maxPitch, const engine::Vector3& position) {
+    if (clip.empty()) return nullptr;
+    std::shared_ptr<const engine::AudioClip> samples = world().audio.GetClip(clip);
+    if (!samples) return nullptr;
+    if (Trace::On()) Trace::Write("sound", {{"clip", clip}});
+    SoundInfo* voice = ChooseVoice(clip);
+    voice->Load(clip, std::move(samples));
+    voice->Play(position, rolloff, minVolume, maxVolume, minPitch, maxPitch);
+    return voice;
 }
 
 void SoundManager::PlayAudioSource(const std::string& clip, const AudioClipInfo& info) {
-    if (clip.empty() || _inert) return;
-    calls.push_back({Call::Kind::Clip, clip, 0, 0});
-    if (!_effectSource) _effectSource = &NewSource("audioSourceEffect");
-    AudioSource& s = *_effectSource;
-    s.Stop();
-    if (s.clipName != clip) {
-        s.clipName = clip;
-        s.clip = world().audio.GetClip(clip);
+    auto cached = _soundDictionary.find(clip);
+    if (cached == _soundDictionary.end()) {
+        if (clip.empty()) return;
+        cached = _soundDictionary.emplace(clip, world().audio.GetClip(clip)).first;
     }
-    s.volume = calls.back().volume = world().random.Range(info.minVolume, info.maxVolume);
-    s.pitch = calls.back().pitch = world().random.Range(info.minPitch, info.maxPitch);
+    if (!cached->second) return;
+    if (!audioSourceEffect) {
+        engine::GameObject& g = world().CreateObject("audioSourceEffect", &transform());
+        audioSourceEffect = &g.AddComponent<engine::AudioSource>();
+    }
+    engine::AudioSource& s = *audioSourceEffect;
+    s.Stop();
+    s.clipName = clip;
+    s.clip = cached->second;
+    s.volume = world().random.Range(info.minVolume, info.maxVolume);
+    s.pitch = world().random.Range(info.minPitch, info.maxPitch);
     s.Play();
+}
+
+SoundLoop* SoundManager::Loop(LoopType type) const {
+    switch (type) {
+        case LoopType::flypack:
+            return flyback.get();
+        case LoopType::magnet:
+            return magnet.get();
+        case LoopType::revive:
+            return revive.get();
+        case LoopType::unlock:
+            return unlock.get();
+        case LoopType::start:
+            return start.get();
+        case LoopType::chestopen:
+            return chestOpen.get();
+        case LoopType::chestshow:
+            return chestShow.get();
+        case LoopType::ingame:
+            return ingame.get();
+        default:
+            return nullptr;
+    }
 }
 
 void SoundManager::SetLoopState(LoopType type) {
     const int i = static_cast<int>(type);
     if (i < 0 || i >= kLoopCount) return;
-    _current = type;
-    calls.push_back({Call::Kind::SelectLoop, LoopName(type)});
+    _currentType = type;
+    _currentSound = Loop(type);
 }
 
 void SoundManager::BackgroundSoundChange(bool stop) {
-    if (_current == LoopType::none) return;
-    calls.push_back({stop ? Call::Kind::StopLoop : Call::Kind::PlayLoop, LoopName(_current)});
+    SoundLoop* loop = _currentSound.get();
+    if (!loop) return;
     if (stop) {
-        StopLoop(_current);
+        loop->Stop();
     } else {
-        PlayLoop(_current);
+        loop->Play();
     }
 }
 
-AudioSource* SoundManager::LoopSource(LoopType type) {
-    auto& slot = _loops[static_cast<size_t>(type)];
-    if (!slot) {
-        AudioSource& s = NewSource(LoopName(type));
-        s.clipName = LoopName(type);
-        s.loop = kLoops[static_cast<int>(type)].looping;
-        slot = &s;
-    }
-    return slot.get();
-}
-
-void SoundManager::SwitchMusic(const std::string& clip) {
-    if (!_musicSource) {
-        AudioSource& s = NewSource("music");
-        s.loop = true;
-        _musicSource = &s;
-    }
-    if (_music == clip && _musicSource->isPlaying()) return;
-    _music = clip;
-    _musicSource->clipName = clip;
-    _musicSource->clip = world().audio.GetClip(clip);
-    _musicSource->volume = clip == "ingame" ? ingameMusicVolume : menuMusicVolume;
-    _musicSource->Play();
-}
-
-float SoundManager::musicVolume() const {
-    return _musicSource ? _musicSource->volume : 0.f;
-}
-
-void SoundManager::PlayLoop(LoopType type) {
-    if (type == LoopType::ingame) {
-        SwitchMusic("ingame");
-        return;
-    }
-    AudioSource* s = LoopSource(type);
-    if (type == LoopType::flypack || type == LoopType::magnet) {
-        s->volume = type == LoopType::flypack ? flypackVolume : magnetVolume;
-        s->pitch = world().random.Range(0.8f, 1.1f);
-    }
-    s->Play();
-    const LoopSetup& setup = kLoops[static_cast<int>(type)];
-    if (!setup.looping && gameObject().activeInHierarchy()) {
-        StopSequence(_fader);
-        _fader = StartSequence(MusicFader(setup.fadeUpTime, setup.pauseTime));
-    }
-}
-
-void SoundManager::StopLoop(LoopType type) {
-    if (type == LoopType::ingame) {
-        SwitchMusic("menu");
-        return;
-    }
-    AudioSource* s = LoopSource(type);
-    if (s->isPlaying()) s->Stop();
-}
-
-engine::Sequence SoundManager::MusicFader(float fadeUpTime, float pauseTime) {
-    const float from = musicVolume();
-    const auto set = [this](float v) {
-        if (_musicSource) _musicSource->volume = v;
-    };
-    for (float t = 0; t < 1;) {
-        set(SmoothStep(from, 0, t));
-        t += fadeDownTime > 0 ? world().clock.deltaTime / fadeDownTime : 1;
-        co_await engine::NextFrame();
-    }
-    set(0);
-    co_await engine::WaitSeconds(pauseTime);
-    const float target = _music == "ingame" ? ingameMusicVolume : menuMusicVolume;
-    for (float t = 0; t < 1;) {
-        t += fadeUpTime > 0 ? world().clock.deltaTime / fadeUpTime : 1;
-        set(SmoothStep(0, target, t));
-        co_await engine::NextFrame();
-    }
-    set(target);
+void SoundManager::removeSound(SoundInfo& sound) {
+    std::erase_if(_soundList, [&](const engine::Ref<SoundInfo>& v) { return !v || v.get() == &sound; });
 }
 
 void SoundManager::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "initialCapacity", initialCapacity);
-    engine::JsonRead(data, "menuMusicVolume", menuMusicVolume);
-    engine::JsonRead(data, "ingameMusicVolume", ingameMusicVolume);
-    engine::JsonRead(data, "fadeDownTime", fadeDownTime);
-    engine::JsonRead(data, "flypackVolume", flypackVolume);
-    engine::JsonRead(data, "magnetVolume", magnetVolume);
+    engine::JsonRead(data, "maxCapacity", maxCapacity);
 }
-
-ENGINE_REGISTER_COMPONENT(SoundManager);

@@ -1,22 +1,33 @@
 #pragma once
-
+// The one player of the game's sounds. Gameplay code never owns an audio source: it hands the manager
+// an authored AudioClipInfo (a clip with the ranges its volume and pitch are drawn from) or selects
+// one of eight named loops and starts or stops it. Effects play on a small pool of voices (SoundInfo)
+// chosen so that a clip already loaded is replayed without reloading and a busy pool cuts its oldest
+// voice rather than dropping the new sound; one extra source plays the sounds that interrupt each other.
+// The loops are components on the manager's children (authored in the scene; any missing one is made
+// with its defaults). One manager lives for the whole game: a second one destroys itself.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/audio/AudioClipInfo.h"
 
-// The one player of the game's sounds: effects by clip name (or from an authored AudioClipInfo,
-// volume and pitch drawn from its ranges) on a small pool of voices, and the background loops
-// selected by LoopType. Gameplay code never owns an audio source; it asks this manager.
-//
-// This is the stand-in of the full manager: the background music is two looping clips, "menu"
-// (the menu stage, what the game hears when the music is stopped) and "ingame" (the run), and the
-// one-shot jingles ("start", "revive", ...) duck the music while they play. Every call is kept in
-// `calls`, so tests can read what the game asked for; the sound itself goes through ordinary
-// AudioSources on child objects, which the window back end mixes and the headless one records.
+class SoundInfo;
+class SoundLoop;
+class FlybackLoop;
+class MagnetLoop;
+class ReviveLoop;
+class UnlockSound;
+class StartSound;
+class ChestOpenSound;
+class ChestShowSound;
+class IngameLoop;
+
 class SoundManager : public engine::Component {
     ENGINE_COMPONENT(SoundManager, engine::Component)
   public:
@@ -32,63 +43,57 @@ class SoundManager : public engine::Component {
         none = 8
     };
 
-    struct Call {
-        enum class Kind { Clip, SelectLoop, PlayLoop, StopLoop };
-        Kind kind;
-        std::string name;  // clip, or the loop's name
-        float volume = 0;
-        float pitch = 0;
-    };
+    SoundManager() { _wantsUpdate = _wantsLateUpdate = false; }
 
-    // The manager of the current scene, or nullptr when the scene has none.
+    // The manager of the current world, or nullptr when there is none.
     static SoundManager* Instance();
 
-    // Plays a clip once; false (nothing played, nothing recorded) for an empty name.
-    bool PlayClip(const std::string& clip, float volume = 1.f, float pitch = 1.f);
-    // Plays an authored sound with volume and pitch drawn from its ranges; false when it has no clip.
-    bool PlayAudioClip(const AudioClipInfo& info);
-    // Plays a clip on the one effect source, cutting what it played; volume and pitch from `info`'s
-    // ranges. An empty clip name is ignored.
+    // Plays an authored sound at the manager's position; nullptr when it has no clip.
+    SoundInfo* PlayAudioClip(const AudioClipInfo& info);
+    // Plays a clip on a pooled voice at `position`; nullptr for an empty name or a clip that cannot load.
+    SoundInfo* PlayAudioClip(const std::string& clip, int rolloff, float minVolume, float maxVolume,
+                             float minPitch, float maxPitch, const engine::Vector3& position);
+    // Plays on the one effect source, interrupting what it played; the clip is kept by name after the
+    // first use, and an empty name that was never kept is ignored.
     void PlayAudioSource(const std::string& clip, const AudioClipInfo& info);
-    // Selects the loop that BackgroundSoundChange plays or stops; values outside 0..7 are ignored.
+    // Selects the loop that BackgroundSoundChange starts or stops; values outside 0..7 are ignored.
     void SetLoopState(LoopType type);
-    LoopType currentLoop() const { return _current; }
     // Stops (true) or plays (false) the selected loop.
     void BackgroundSoundChange(bool stop);
+    // Drops a voice from the pool (a voice that destroys itself after playing).
+    void removeSound(SoundInfo& sound);
 
-    // The music clip now playing ("menu" or "ingame"), and its volume.
-    const std::string& music() const { return _music; }
-    float musicVolume() const;
+    LoopType currentLoop() const { return _currentType; }
+    SoundLoop* currentSound() const { return _currentSound.get(); }
+    const std::vector<engine::Ref<SoundInfo>>& soundList() const { return _soundList; }
+    engine::AudioSource* effectSource() const { return audioSourceEffect.get(); }
 
-    std::vector<Call> calls;
     int initialCapacity = 5;
-    float menuMusicVolume = 0.3f;
-    float ingameMusicVolume = 0.3f;
-    float fadeDownTime = 0.5f;
-    float flypackVolume = 0.4f;
-    float magnetVolume = 0.4f;
+    int maxCapacity = 50;  // declared for the data; the pool never grows past its first voices
 
+    engine::Ref<FlybackLoop> flyback;
+    engine::Ref<MagnetLoop> magnet;
+    engine::Ref<ReviveLoop> revive;
+    engine::Ref<UnlockSound> unlock;
+    engine::Ref<StartSound> start;
+    engine::Ref<ChestOpenSound> chestOpen;
+    engine::Ref<ChestShowSound> chestShow;
+    engine::Ref<IngameLoop> ingame;
+
+    SoundLoop* Loop(LoopType type) const;
     static const char* LoopName(LoopType type);
 
     void Load(const nlohmann::json& data) override;
     void Awake() override;
-    void Start() override;
 
   private:
-    engine::AudioSource& NewSource(const std::string& name);
-    engine::AudioSource* Voice(const std::string& clip);
-    engine::AudioSource* LoopSource(LoopType type);
-    void SwitchMusic(const std::string& clip);
-    void PlayLoop(LoopType type);
-    void StopLoop(LoopType type);
-    engine::Sequence MusicFader(float fadeUpTime, float pauseTime);
+    SoundInfo* ChooseVoice(const std::string& clip);
+    SoundInfo& NewVoice();
+    void FindLoops();
 
-    std::vector<engine::Ref<engine::AudioSource>> _voices;
-    std::vector<engine::Ref<engine::AudioSource>> _loops;  // by LoopType, created on first use
-    engine::Ref<engine::AudioSource> _musicSource;
-    engine::Ref<engine::AudioSource> _effectSource;
-    std::string _music;
-    LoopType _current = LoopType::none;
-    bool _inert = false;  // a second manager: it hands its calls to the first
-    engine::SequenceHandle _fader = 0;
+    std::vector<engine::Ref<SoundInfo>> _soundList;
+    std::map<std::string, std::shared_ptr<const engine::AudioClip>> _soundDictionary;
+    engine::Ref<engine::AudioSource> audioSourceEffect;
+    engine::Ref<SoundLoop> _currentSound;
+    LoopType _currentType = LoopType::none;
 };

@@ -12,6 +12,8 @@
 #include "game/track/Coin.h"
 #include "game/track/IPickup.h"
 #include "game/track/Track.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -55,6 +57,19 @@ void Autopilot::DoubleTap() {
     _input.Tap(centre);
     _cooldownFrames = 6;
     ++_gestures;
+}
+
+bool Autopilot::TapFrontButton() {
+    // The default button of the screen or popup in front is the topmost one marked so.
+    engine::ui::UIButton* button = _world.Service<engine::ui::UIEventSystem>().DefaultButton();
+    if (!button || !button->interactable || !button->IsShown()) return false;
+    engine::ui::UIWidget::Context context;
+    context.screenWidth = _world.input.screenWidth;
+    context.screenHeight = _world.input.screenHeight;
+    const engine::ui::UIWidget::Rect r = button->ScreenRect(context);
+    if (Trace::On()) Note(("tap " + button->gameObject().name).c_str());
+    _input.Tap({(r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f});
+    return true;
 }
 
 void Autopilot::Look(const Vector3& feet, float speed, float bodyHeight, int laneCount) {
@@ -132,9 +147,8 @@ void Autopilot::Think() {
     Track* track = Track::Instance();
     if (!game || !runner || !track) return;
     if (game->IsInTopMenu.Value() && !game->IsInGame.Value()) {
-        // The menu: tap to play after a short look at it.
-        if (++_menuFrames > 30 && !Busy()) {
-            _input.Tap({_world.input.screenWidth * 0.5f, _world.input.screenHeight * 0.5f});
+        // The menus: after a short look, tap the button in front (play, collect, OK) where it is drawn.
+        if (++_menuFrames > 30 && !Busy() && TapFrontButton()) {
             _cooldownFrames = 10;
             _menuFrames = 0;
         }

@@ -45,6 +45,8 @@ public:
 
 private:
     void Look(const engine::Vector3& feet, float speed, float bodyHeight, int lanes);
+    // Taps the default button of the screen or popup in front; false when there is none to tap.
+    bool TapFrontButton();
     void Swipe(engine::Vector2 direction);
     void Note(const char* action);
     void DoubleTap();

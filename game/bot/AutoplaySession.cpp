@@ -84,10 +84,9 @@ public:
         if (_options.maxSeconds > 0 && _game->characterState && _game->GetDuration() > _options.maxSeconds) {
             Finish("timeout");
             // Leave the run the way a player does from the pause screen: back to the main menu.
-            if (UIScreenController* screens = UIScreenController::Instance()) {
+            if (UIScreenController* screens = UIScreenController::Instance())
                 screens->GoToMainMenuFromGame();
-                screens->ShowMainMenu();
-            } else
+            else
                 _game->StartTopMenu();
         }
     }

@@ -22,7 +22,7 @@ CharacterAttachmentAudio& CharacterAttachmentAudio::Instance() {
 void CharacterAttachmentAudio::Play(const std::string& clip) {
     if (clip.empty()) return;
     Record(clip);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayClip(clip);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayAudioClip(AudioClipInfo{clip});
 }
 
 void CharacterAttachmentAudio::MagnetLoop(bool on) {

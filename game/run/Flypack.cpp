@@ -225,8 +225,6 @@ bool Flypack::StartFlight() {
     if (c->IsStumbling()) c->StopStumble();
     if (SpringJump* pogo = game->springJump.get(); pogo && pogo->isActive) pogo->Stop();
     OnStart.Invoke(headStart);
-    if (!headStart) CharacterAttachmentAudio::Play("powerup");
-    CharacterAttachmentAudio::FlypackLoop(true);
     ShowJetpack(true);
     if (CoinLineManager* lines = CoinLineManager::Instance()) lines->ClearTopLevelLines();
 
@@ -416,8 +414,6 @@ void Flypack::Land() {
     activateTurboHeadstart = false;
     isActive = false;
     OnStop.Invoke();
-    CharacterAttachmentAudio::FlypackLoop(false);
-    CharacterAttachmentAudio::Play("powerdown");
     ShowJetpack(false);
     if (CharacterCamera* camera = CharacterCamera::Instance()) camera->ResetShake();
     if (c) {

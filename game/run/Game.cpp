@@ -226,7 +226,9 @@ void Game::Update() {
     if (stats) stats->UpdatePowerupTimes(dt);
     // The score follows the metres gained this frame (the in-run display's once-a-frame update).
     if (stats && IsInGame.Value() && !isDead) stats->CalculateScore();
-    if (in.GetKeyDown(engine::Key::Escape) || in.GetKeyDown(engine::Key::Home)) OlvarSdk::Instance().OnExit();
+    // The back key (Escape) goes through the screen controller, which asks to leave only when no
+    // screen takes it; the home key always asks.
+    if (in.GetKeyDown(engine::Key::Home)) OlvarSdk::Instance().OnExit();
     TraceFrame();
 }
 

@@ -123,7 +123,9 @@ void GameStats::CountPowerupKind(PropType kind, int value, TaskTarget target) {
 }
 
 void GameStats::SetScoreBoosterActivated(bool on) {
+    const bool switchedOn = on && !_scoreBoosterActivated;
     _scoreBoosterActivated = on;
+    if (switchedOn) OnScoreBoosterActivated.Invoke();
     PlayerInfo::Instance().TriggerOnScoreMultiplierChanged();
 }
 

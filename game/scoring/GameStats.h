@@ -29,6 +29,7 @@ public:
     engine::Event<> OnCoinsChanged;
     engine::Event<> OnCoinsIncreased;
     engine::Event<> OnScoreChanged;
+    engine::Event<> OnScoreBoosterActivated;  // the score booster switched on
     engine::Event<> OnJumpsChanged;
     engine::Event<> OnRollsChanged;
 

@@ -8,6 +8,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/audio/SoundManager.h"
 #include "game/common/myTween.h"
 #include "game/run/Flypack.h"
 #include "game/track/IPickup.h"
@@ -116,8 +117,14 @@ void PickupParticles::PickedupPowerUp() {
 void PickupParticles::PickedupDefaultPowerUp() { StartEffect(powerupEffect, _powerupEffectRun); }
 
 void PickupParticles::Play(const PickupSound& sound) {
+    if (sound.Clip.empty()) return;
+    if (SoundManager* manager = SoundManager::Instance()) {
+        manager->PlayAudioClip(sound.Clip, 0, sound.minVolume, sound.maxVolume, sound.minPitch,
+                               sound.maxPitch, transform().position());
+        return;
+    }
     engine::AudioSource* source = _source.get();
-    if (!source || sound.Clip.empty()) return;
+    if (!source) return;
     engine::Random& random = world().random;
     source->pitch = random.Range(sound.minPitch, sound.maxPitch);
     source->PlayOneShot(sound.Clip, random.Range(sound.minVolume, sound.maxVolume));

@@ -1,101 +1,278 @@
 #include "game/ui/UIScreenController.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UIPanel.h"
+#include "game/app/LoadScene.h"
 #include "game/app/Trace.h"
+#include "game/data/RewardManager.h"
+#include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/rewards/Revive.h"
-#include "game/rewards/SaveMeManager.h"
+#include "game/rewards/CelebrationReward.h"
 #include "game/run/Game.h"
 #include "game/scoring/GameStats.h"
+#include "game/ui/BackBtn.h"
+#include "game/ui/CelebrationPopup.h"
+#include "game/ui/GameOverScreen.h"
+#include "game/ui/PauseScreen.h"
+#include "game/ui/UIBaseScreen.h"
+#include "game/ui/UIButtonChangeScreen.h"
+#include "game/ui/UIModelController.h"
 
 ENGINE_REGISTER_COMPONENT(UIScreenController);
 
 namespace {
+
 struct ControllerStatics {
     bool isGetBtnPressed = false;
+    engine::Event<const std::string&> OnNavigateToScreen;
+    engine::Event<> OnApplicationResumed;
 };
+ControllerStatics& Statics() { return engine::World::Current().Service<ControllerStatics>(); }
+
+constexpr const char* kTooFewScreens = "Tried to remove the only screen in the stack. You dun goofed.";
+
+engine::GameObject* ChildByName(engine::GameObject& root, const std::string& name, const char* field) {
+    if (name.empty()) return nullptr;
+    engine::GameObject* found = nullptr;
+    root.VisitSubtree(true, [&](engine::GameObject& g) {
+        if (g.name == name) found = &g;
+        return found == nullptr;
+    });
+    if (!found) engine::Log::Warning("UIScreenController: no object \"" + name + "\" for field " + field);
+    return found;
+}
+
+UIBaseScreen* ScreenOf(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+        if (UIBaseScreen* s = t->gameObject().GetComponent<UIBaseScreen>()) return s;
+    return nullptr;
+}
+
 }  // namespace
+
+UIScreenController::UIScreenController() { _screenNamesWithoutBackground = {"FrontUI", "IngameUI"}; }
 
 UIScreenController* UIScreenController::Instance() { return engine::SceneInstance<UIScreenController>(); }
 
-bool& UIScreenController::isGetBtnPressed() {
-    return engine::World::Current().Service<ControllerStatics>().isGetBtnPressed;
+bool& UIScreenController::isGetBtnPressed() { return Statics().isGetBtnPressed; }
+engine::Event<const std::string&>& UIScreenController::OnNavigateToScreen() {
+    return Statics().OnNavigateToScreen;
 }
+engine::Event<>& UIScreenController::OnApplicationResumed() { return Statics().OnApplicationResumed; }
 
 void UIScreenController::Load(const nlohmann::json& data) {
-    engine::JsonRead(data, "autoDeclineRevive", autoDeclineRevive);
-    engine::JsonRead(data, "quitOnExitPopup", quitOnExitPopup);
-    engine::JsonRead(data, "startRunOnInput", startRunOnInput);
+    engine::JsonRead(data, "LoadMenuOnStart", LoadMenuOnStart);
+    engine::JsonRead(data, "doSaveAndDelayRemainingPopups", doSaveAndDelayRemainingPopups);
+    engine::JsonRead(data, "ignoreLastPopupClosed", ignoreLastPopupClosed);
+    // Anchors are named objects under the controller's object, found once the tree is built.
+    for (const char* key :
+         {"backgroundAnchor", "screenAnchor", "popupAnchor", "superPopupAnchor", "messageHelper"}) {
+        std::string name;
+        if (engine::JsonRead(data, key, name)) _anchorNames[key] = name;
+    }
 }
 
-void UIScreenController::ActivateScreen(const std::string& name) {
+void UIScreenController::Awake() {
+    engine::GameObject& self = gameObject();
+    auto find = [&](const char* key) { return ChildByName(self, _anchorNames[key], key); };
+    backgroundAnchor = find("backgroundAnchor");
+    screenAnchor = find("screenAnchor");
+    popupAnchor = find("popupAnchor");
+    superPopupAnchor = find("superPopupAnchor");
+    messageHelper = find("messageHelper");
+    if (!screenAnchor) screenAnchor = &gameObject();
+    if (!popupAnchor) popupAnchor = &gameObject();
+    if (!backgroundAnchor) backgroundAnchor = &gameObject();
+}
+
+void UIScreenController::Start() {
+    if (!mainCamera) {
+        for (engine::Camera* c : world().FindObjectsOfType<engine::Camera>(true))
+            if (c->gameObject().CompareTag("MainCamera") || !mainCamera) mainCamera = c;
+    }
+    if (!MenuElements3D) MenuElements3D = world().Find("MenuElements3D");
+    if (LoadMenuOnStart) ShowMainMenu();
+    // The missions' set repair joins here once missions exist.
+    engine::ui::UIEventSystem& events = world().Service<engine::ui::UIEventSystem>();
+    events.clickThreshold = events.dragThreshold = TouchThreshold(world().input.screenDpi);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+bool UIScreenController::TemplateExists(const std::string& name, bool popup) const {
+    if (name.empty()) return false;
+    return world().resources.LoadJson((popup ? kPopupsFolder : kScreensFolder) + name) != nullptr;
+}
+
+UIBaseScreen* UIScreenController::LoadScreen(const std::string& name, bool popup) {
+    if (UIBaseScreen* cached = GetScreenFromCache(name)) return cached;
+    if (name.empty()) {
+        engine::Log::Error(std::string("UIScreenController: a ") + (popup ? "popup" : "screen") +
+                           " without a name was asked for");
+        return nullptr;
+    }
+    const std::string path = (popup ? kPopupsFolder : kScreensFolder) + name;
+    if (!TemplateExists(name, popup)) {
+        engine::Log::Error("UIScreenController: no template \"" + path + "\" for \"" + name + "\"");
+        return nullptr;
+    }
+    engine::GameObject* anchor = (popup ? popupAnchor : screenAnchor).get();
+    engine::GameObject* object = world().Instantiate(path, anchor ? &anchor->transform() : nullptr);
+    UIBaseScreen* screen = object ? object->GetComponent<UIBaseScreen>() : nullptr;
+    if (!screen) {
+        engine::Log::Error("UIScreenController: the template \"" + path + "\" has no screen component");
+        if (object) world().Destroy(*object);
+        return nullptr;
+    }
+    object->SetActive(false);
+    _cachedScreens[name] = screen;
+    screen->Init();
+    return screen;
+}
+
+UIBaseScreen* UIScreenController::GetScreenFromCache(const std::string& name) const {
+    auto it = _cachedScreens.find(name);
+    return it == _cachedScreens.end() ? nullptr : it->second.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screens
+
+bool UIScreenController::ActivateScreen(const std::string& name) {
     auto it = std::find(_screenStack.begin(), _screenStack.end(), name);
-    if (it != _screenStack.end())
+    if (it != _screenStack.end() && GetScreenFromCache(name)) {
+        for (auto above = it + 1; above != _screenStack.end(); ++above)
+            if (UIBaseScreen* s = GetScreenFromCache(*above)) s->Hide();
         _screenStack.erase(it + 1, _screenStack.end());
-    else
+    } else {
+        // Made before anything changes: a missing template leaves the stack as it was.
+        if (!LoadScreen(name, false)) return false;
+        if (it != _screenStack.end()) _screenStack.erase(it);
+        if (UIBaseScreen* top = _screenStack.empty() ? nullptr : GetScreenFromCache(_screenStack.back()))
+            top->Hide();
         _screenStack.push_back(name);
-    Trace::Write("screen", {{"name", name}});
-    OnChangedScreen.Invoke(name);
+    }
+    ShowStep(name);
+    return true;
 }
 
-void UIScreenController::PushScreen(const std::string& screenName) {
-    if (screenName == "PauseUI") {
-        Game* game = Game::Instance();
+void UIScreenController::ShowStep(const std::string& name) {
+    SetBackground(name);
+    UIBaseScreen* screen = GetScreenFromCache(name);
+    if (screen) screen->Show();
+    Trace::Write("screen", {{"name", name}});
+    if (name == "GameoverUI" && screen) {
+        if (GameOverScreen* over = screen->gameObject().GetComponent<GameOverScreen>()) {
+            over->SetupBeforeChest();
+            if (CelebrationPopup::RewardsWaiting() < 1)
+                over->SetupAfterChest();
+            else
+                QueuePopup("CelebrationPopup");
+        }
+    }
+    OnChangedScreen.Invoke(name);
+    OnNavigateToScreen().Invoke(name);
+    if (name == "IngameUI") DisableMessageHelper();
+}
+
+void UIScreenController::DisableMessageHelper() {
+    if (engine::GameObject* helper = messageHelper.get()) helper->SetActive(false);
+}
+
+void UIScreenController::SetBackground(const std::string& screenName) {
+    const bool on = std::find(_screenNamesWithoutBackground.begin(), _screenNamesWithoutBackground.end(),
+                              screenName) == _screenNamesWithoutBackground.end();
+    UIBaseScreen* panel = GetScreenFromCache(kBackgroundPanel);
+    if (on) {
+        if (!panel) {
+            const std::string path = std::string(kBackgroundFolder) + kBackgroundPanel;
+            engine::GameObject* anchor = backgroundAnchor.get();
+            if (engine::GameObject* object =
+                    world().Instantiate(path, anchor ? &anchor->transform() : nullptr)) {
+                panel = object->GetComponent<UIBaseScreen>();
+                if (panel) {
+                    _cachedScreens[kBackgroundPanel] = panel;
+                    panel->Init();
+                }
+            }
+        }
+        if (panel) panel->Show();
+        if (engine::Camera* cam = mainCamera.get()) cam->SetEnabled(false);
+    } else {
+        if (panel) panel->Hide();
+        if (engine::Camera* cam = mainCamera.get()) cam->SetEnabled(true);
+    }
+}
+
+void UIScreenController::PushScreen(const std::string& screenName) { PushScreen(nullptr, screenName); }
+
+void UIScreenController::PushScreen(engine::GameObject* sender) { PushScreen(sender, ""); }
+
+void UIScreenController::PushScreen(engine::GameObject* sender, const std::string& overrideName) {
+    std::string name = overrideName;
+    if (name.empty() && sender) {
+        if (const UIButtonChangeScreen* b = sender->GetComponent<UIButtonChangeScreen>())
+            name = b->ScreenNameToOpen;
+    }
+    if (sender) {
+        if (const BackBtn* back = sender->GetComponent<BackBtn>()) name = back->ScreenNameToOpen;
+    }
+    if (name.empty()) {
+        engine::Log::Error("UIScreenController: PushScreen without a screen name");
+        return;
+    }
+    if (name == "FrontUI" && TopScreen() == "GameoverUI") GoToMainMenuFromGame(nullptr);
+    if (name == "PauseUI") {
+        const Game* game = Game::Instance();
         if (!game || game->isDead) return;
     }
-    if (screenName == "FrontUI" && TopScreen() == "GameoverUI") GoToMainMenuFromGame();
-    ActivateScreen(screenName);
+    if (TopScreen() == "PauseUI" && name == "IngameUI") {
+        if (UIBaseScreen* pause = GetScreenFromCache("PauseUI"))
+            if (const PauseScreen* p = pause->gameObject().GetComponent<PauseScreen>(); p && p->IsWaiting())
+                return;
+    }
+    ActivateScreen(name);
+}
+
+void UIScreenController::SwitchScreen(engine::GameObject* sender) {
+    std::string name;
+    if (sender) {
+        if (const UIButtonChangeScreen* b = sender->GetComponent<UIButtonChangeScreen>())
+            name = b->ScreenNameToOpen;
+        if (const BackBtn* back = sender->GetComponent<BackBtn>()) name = back->ScreenNameToOpen;
+    }
+    if (!TemplateExists(name, false) && !GetScreenFromCache(name)) {
+        engine::Log::Error("UIScreenController: no screen \"" + name + "\" to switch to");
+        return;
+    }
+    if (!_screenStack.empty()) {
+        if (UIBaseScreen* top = GetScreenFromCache(_screenStack.back())) top->Hide();
+        _screenStack.pop_back();
+    }
+    ActivateScreen(name);
 }
 
 void UIScreenController::BackToPrevious() {
     if (_screenStack.size() < 2) {
-        engine::Log::Error("Tried to remove the only screen in the stack. You dun goofed.");
+        engine::Log::Error(kTooFewScreens);
         return;
     }
+    if (UIBaseScreen* top = GetScreenFromCache(_screenStack.back())) top->Hide();
     _screenStack.pop_back();
-}
-
-void UIScreenController::QueuePopup(const std::string& popupName) {
-    _popupQueue.push_back(popupName);
-    Trace::Write("popup", {{"name", popupName}});
-    if (!_popupActive) ShowFrontPopup();
-}
-
-void UIScreenController::PushPopup(const std::string& popupName) {
-    _popupQueue.insert(_popupQueue.begin(), popupName);
-    ShowFrontPopup();
-}
-
-void UIScreenController::ShowFrontPopup() {
-    if (_popupQueue.empty()) {
-        _popupActive = false;
-        return;
-    }
-    _popupActive = true;
-    OnPopupShown.Invoke();
-    OnChangedScreen.Invoke(_popupQueue.front());
-}
-
-void UIScreenController::ClosePopup() {
-    if (_popupQueue.empty()) return;
-    const std::string closed = _popupQueue.front();
-    _popupQueue.erase(_popupQueue.begin());
-    OnPopupClosed.Invoke(closed);
-    if (_popupQueue.empty()) {
-        _popupActive = false;
-        OnLastPopupClosed.Invoke();
-    } else {
-        ShowFrontPopup();
-    }
-}
-
-void UIScreenController::CloseActivePopups(const std::string& popupToStopAt) {
-    while (!_popupQueue.empty() && _popupQueue.front() != popupToStopAt) ClosePopup();
+    const std::string& now = _screenStack.back();
+    if (UIBaseScreen* s = GetScreenFromCache(now)) s->Show();
+    SetBackground(now);
+    if (now == "IngameUI") DisableMessageHelper();
 }
 
 const std::string* UIScreenController::GetTopScreenName() const {
@@ -103,6 +280,207 @@ const std::string* UIScreenController::GetTopScreenName() const {
 }
 
 std::string UIScreenController::TopScreen() const { return _screenStack.empty() ? "" : _screenStack.back(); }
+
+UIBaseScreen* UIScreenController::FrontScreen() const {
+    if (!_popupQueue.empty()) return GetScreenFromCache(_popupQueue.front());
+    return _screenStack.empty() ? nullptr : GetScreenFromCache(_screenStack.back());
+}
+
+bool UIScreenController::AcceptsClick(const engine::GameObject& widget) const {
+    const UIBaseScreen* owner = ScreenOf(widget);
+    return !owner || owner == GetScreenFromCache(kBackgroundPanel) || owner == FrontScreen();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+bool UIScreenController::ReceiveMessage(std::string_view operation, engine::GameObject* sender) {
+    if (operation == "PushScreen")
+        PushScreen(sender);
+    else if (operation == "SwitchScreen")
+        SwitchScreen(sender);
+    else if (operation == "BackToPrevious")
+        BackToPrevious();
+    else if (operation == "QueuePopup")
+        QueuePopup(sender);
+    else if (operation == "ClosePopup")
+        ClosePopup(sender);
+    else if (operation == "PushPopup")
+        PushPopup(sender);
+    else if (operation == "GoToMainMenuFromGame")
+        GoToMainMenuFromGame(sender);
+    else
+        return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Popups
+
+namespace {
+std::string NameFromSender(engine::GameObject* sender) {
+    if (!sender) return "";
+    if (const BackBtn* back = sender->GetComponent<BackBtn>()) return back->ScreenNameToOpen;
+    if (const UIButtonChangeScreen* b = sender->GetComponent<UIButtonChangeScreen>())
+        return b->ScreenNameToOpen;
+    return "";
+}
+
+// Highest (or lowest) draw depth among a popup's panels.
+int PanelDepth(engine::GameObject& popup, bool highest, bool includeInactive) {
+    int result = highest ? INT_MIN : INT_MAX;
+    for (const engine::ui::UIPanel* p : popup.GetComponentsInChildren<engine::ui::UIPanel>(includeInactive))
+        result = highest ? std::max(result, p->depth) : std::min(result, p->depth);
+    return result;
+}
+}  // namespace
+
+void UIScreenController::QueuePopup(const std::string& popupName) {
+    if (!GetScreenFromCache(popupName) && !TemplateExists(popupName, true)) {
+        engine::Log::Error("UIScreenController: no popup \"" + popupName + "\" to queue");
+        return;
+    }
+    DisableMessageHelper();
+    _popupQueue.push_back(popupName);
+    Trace::Write("popup", {{"name", popupName}});
+    if (!_popupActive) ActivateNextPopup("");
+}
+
+void UIScreenController::QueuePopup(engine::GameObject* sender) { QueuePopup(NameFromSender(sender)); }
+
+void UIScreenController::PushPopup(const std::string& popupName) {
+    if (!GetScreenFromCache(popupName) && !TemplateExists(popupName, true)) {
+        engine::Log::Error("UIScreenController: no popup \"" + popupName + "\" to push");
+        return;
+    }
+    const std::string current = GetCurrentPopupName();
+    int noted = -1;
+    if (UIBaseScreen* old = GetScreenFromCache(current)) noted = PanelDepth(old->gameObject(), true, true);
+    _popupQueue.insert(_popupQueue.begin(), popupName);
+    Trace::Write("popup", {{"name", popupName}, {"pushed", true}});
+    ActivateNextPopup(current);
+    UIBaseScreen* pushed = GetScreenFromCache(popupName);
+    if (!pushed || noted < 0 || current.empty()) return;
+    const int lowest = PanelDepth(pushed->gameObject(), false, false);
+    if (lowest == INT_MAX) return;
+    const int shift = noted + 1 - lowest;
+    if (shift < 0) return;
+    for (engine::ui::UIPanel* p : pushed->gameObject().GetComponentsInChildren<engine::ui::UIPanel>(false))
+        p->depth += shift;
+}
+
+void UIScreenController::PushPopup(engine::GameObject* sender) { PushPopup(NameFromSender(sender)); }
+
+void UIScreenController::ActivateNextPopup(const std::string& oldPopupName) {
+    OnPopupShown.Invoke();
+    if (_popupQueue.empty()) {
+        ActivateAnchors(true);
+        return;
+    }
+    const std::string next = _popupQueue.front();
+    for (const std::string& queued : _popupQueue) {
+        UIBaseScreen* s = GetScreenFromCache(queued);
+        if (!s || !s->isActive()) continue;
+        if (queued == next)
+            s->GainFocus();
+        else
+            s->LooseFocus();
+    }
+    ActivateAnchors(false);
+    UIBaseScreen* screen = LoadScreen(next, true);
+    if (!screen) {
+        // Its template went missing after it was queued: drop it and go on with the rest.
+        _popupQueue.erase(_popupQueue.begin());
+        _popupActive = false;
+        ActivateNextPopup(oldPopupName);
+        return;
+    }
+    if (next == "CelebrationPopup" && !_screenStack.empty()) {
+        if (TopScreen() != "GameoverUI") {
+            if (UIBaseScreen* top = GetScreenFromCache(TopScreen())) top->Hide();
+        }
+    }
+    if (!screen->isActive()) {
+        if (!oldPopupName.empty()) screen->SetParentScreen(oldPopupName);
+        screen->Show();
+    }
+    _popupActive = true;
+    OnChangedScreen.Invoke(next);
+}
+
+void UIScreenController::ClosePopup(engine::GameObject*) { RemovePopup(nullptr); }
+
+void UIScreenController::RemovePopup(const std::string* name) {
+    if (_popupQueue.empty()) return;
+    auto it = name ? std::find(_popupQueue.begin(), _popupQueue.end(), *name) : _popupQueue.begin();
+    if (it == _popupQueue.end()) return;
+    const std::string removed = *it;
+    _popupQueue.erase(it);
+    if (UIBaseScreen* s = GetScreenFromCache(removed)) {
+        s->Hide();
+        s->SetParentScreen("");
+    }
+    OnPopupClosed.Invoke(removed);
+    _popupActive = false;
+    if (_popupQueue.empty()) OnChangedScreen.Invoke(TopScreen());
+    if (doSaveAndDelayRemainingPopups) SaveAndDelayPopups();
+    ActivateNextPopup("");
+    if (removed == "CelebrationPopup" && !_screenStack.empty()) {
+        if (TopScreen() != "GameoverUI") {
+            if (UIBaseScreen* top = GetScreenFromCache(TopScreen())) top->Show();
+        } else if (UIBaseScreen* over = GetScreenFromCache("GameoverUI")) {
+            if (GameOverScreen* g = over->gameObject().GetComponent<GameOverScreen>()) g->SetupAfterChest();
+        }
+    }
+    if (_popupQueue.empty() && !OnLastPopupClosed.Empty()) {
+        if (!ignoreLastPopupClosed)
+            OnLastPopupClosed.Invoke();
+        else
+            ignoreLastPopupClosed = false;
+    }
+}
+
+void UIScreenController::QueuePopupRightAfterCurrentActivePopup(const std::string& popupName) {
+    if (_popupQueue.empty()) {
+        QueuePopup(popupName);
+        return;
+    }
+    if (!GetScreenFromCache(popupName) && !TemplateExists(popupName, true)) {
+        engine::Log::Error("UIScreenController: no popup \"" + popupName + "\" to queue");
+        return;
+    }
+    _popupQueue.insert(_popupQueue.begin() + 1, popupName);
+}
+
+void UIScreenController::CloseActivePopups(const std::string& popupToStopAt) {
+    if (!IsPopupAlreadyQueued(popupToStopAt)) return;
+    std::vector<std::string> shown;
+    for (const std::string& name : _popupQueue) {
+        if (UIBaseScreen* s = GetScreenFromCache(name); s && s->isActive()) shown.push_back(name);
+        if (name == popupToStopAt) break;
+    }
+    for (const std::string& name : shown) RemovePopup(&name);
+}
+
+void UIScreenController::QueueChest() {
+    if (GetCurrentPopupName() == "CelebrationPopup") return;
+    if (isShowingPopup())
+        PushPopup("CelebrationPopup");
+    else
+        QueuePopup("CelebrationPopup");
+}
+
+void UIScreenController::SaveAndDelayPopups() {
+    doSaveAndDelayRemainingPopups = false;
+    _delayedPopups.insert(_delayedPopups.end(), _popupQueue.begin(), _popupQueue.end());
+    _popupQueue.clear();
+}
+
+void UIScreenController::RequeueDelayedPopups() {
+    std::vector<std::string> delayed;
+    delayed.swap(_delayedPopups);
+    for (const std::string& name : delayed) QueuePopup(name);
+}
 
 std::string UIScreenController::GetCurrentPopupName() const {
     return _popupQueue.empty() ? "" : _popupQueue.front();
@@ -112,72 +490,139 @@ bool UIScreenController::IsPopupAlreadyQueued(const std::string& name) const {
     return std::find(_popupQueue.begin(), _popupQueue.end(), name) != _popupQueue.end();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Transitions
+
 void UIScreenController::GameOverTriggered() {
+    if (TopScreen() == "GameoverUI") return;
     ++gameOverCount;
     Trace::Write("gameover", {{"count", gameOverCount}});
+    // The run is completed, its coins booked and the profile saved before the screen shows.
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.RunCompleted();
     if (const GameStats* stats = world().ServiceIfExists<GameStats>()) profile.AddCoins(int(stats->coins));
     profile.SaveIfDirty();
-    ShowMainMenu();
+    ActivateScreen("GameoverUI");
 }
 
-void UIScreenController::GoToMainMenuFromGame() {
-    if (Game* game = Game::Instance(); game && !game->IsInTopMenu.Value()) game->StartTopMenu();
-}
-
-void UIScreenController::ShowMainMenu() {
-    _screenStack.clear();
+void UIScreenController::GoToMainMenuFromGame(engine::GameObject*) {
+    if (Game* game = Game::Instance()) {
+        if (Game::IsTestChar()) {
+            Game::IsTestChar() = false;
+            PlayerInfo& profile = PlayerInfo::Instance();
+            profile.SetCurrentCharacter(Game::preCharacter());
+            profile.SetCurrentThemeIndex(Game::preCharacterSkin());
+        }
+        game->StartTopMenu();
+        game->TriggerPause(false);
+    }
     ActivateScreen("FrontUI");
 }
 
-void UIScreenController::StartRun() {
-    Game* game = Game::Instance();
-    if (!game) return;
-    SaveMeManager::Instance().ResetSaveMeForNewRun();
-    game->StartNewRun(false);
-    PushScreen("IngameUI");
+void UIScreenController::ShowMainMenu() {
+    if (_menuSequenceRunning) return;
+    _menuSequenceRunning = true;
+    StartSequence(ShowMainMenuWhenLoaded());
 }
 
-bool UIScreenController::StartInputThisFrame() const {
-    const engine::Input& in = world().input;
-    if (in.touchCount() > 0 && in.GetTouch(0).phase == engine::Touch::Phase::Began) return true;
-    return in.GetKeyDown(engine::Key::Space) || in.GetKeyDown(engine::Key::Return);
+engine::Sequence UIScreenController::ShowMainMenuWhenLoaded() {
+    while (!LoadScene::finished()) co_await engine::NextFrame();
+    _menuSequenceRunning = false;
+    ActivateScreen("FrontUI");
 }
+
+void UIScreenController::ShowUnlockAnimationForCharacter(int characterType, int themeIndex) {
+    CelebrationReward reward;
+    reward.CelebrationRewardOrigin = CelebrationRewardOrigin::CharacterUnlock;
+    reward.rewardType = CelebrationRewardType::character;
+    reward.characterType = characterType;
+    reward.characterThemeIndex = themeIndex;
+    PlayerInfo::Instance().AddPendingReward(reward);
+    QueueChest();
+}
+
+void UIScreenController::ShowUnlockAnimationForHelmet(Helmets::HelmType helmType, Helmet::HelmAbility power) {
+    CelebrationReward reward;
+    reward.CelebrationRewardOrigin = CelebrationRewardOrigin::HelmetUnlock;
+    reward.rewardType = CelebrationRewardType::specialHelm;
+    reward.helmType = helmType;
+    reward.helmPower = power;
+    PlayerInfo::Instance().AddPendingReward(reward);
+    QueueChest();
+}
+
+void UIScreenController::PayoutCelebrationReward(const CelebrationReward& reward) {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    switch (reward.rewardType) {
+        case CelebrationRewardType::coins:
+            profile.AddCoins(reward.amount);
+            break;
+        case CelebrationRewardType::keys:
+            profile.AddKeys(reward.amount);
+            break;
+        case CelebrationRewardType::powerup:
+            profile.IncreaseUpgradeAmount(reward.powerupType, reward.amount);
+            break;
+        default:
+            break;
+    }
+    profile.RemovePendingReward(reward);
+    profile.SaveIfDirty();
+}
+
+void UIScreenController::ActivateAnchors(bool active) {
+    UIModelController* models = world().FindObjectOfType<UIModelController>(true);
+    if (models) models->SetAnchorsActive(active, TopScreen() == "HelmScreen");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame, focus and the back key
 
 void UIScreenController::Update() {
-    const std::string popup = GetCurrentPopupName();
-    if (popup == "SaveMePopup") {
-        if (autoDeclineRevive) {
-            ClosePopup();
-            SaveMeManager::Instance().ResetSaveMeForNewRun();
-            if (Revive* revive = Revive::Instance())
-                revive->SendSkipRevive();
-            else if (Game* game = Game::Instance())
-                StartSequence(game->SkipRevive());
-        }
-    } else if (popup == "EXITPopup") {
-        if (quitOnExitPopup) {
-            ClosePopup();
-            world().quitRequested = true;
-        }
-    } else if (!popup.empty()) {
-        ClosePopup();  // no screen answers it yet
-    }
-    if (!startRunOnInput || TopScreen() != "FrontUI" || !_popupQueue.empty()) return;
-    Game* game = Game::Instance();
-    if (game && game->IsInTopMenu.Value() && StartInputThisFrame()) StartRun();
+    if (world().input.GetKeyDown(engine::Key::Escape)) HandleBackKey();
 }
 
-void UIScreenController::OnApplicationPause(bool paused) {
-    if (isGetBtnPressed()) return;
-    if (paused) PlayerInfo::Instance().SaveIfDirty();
+void UIScreenController::HandleBackKey() {
+    if (GetCurrentPopupName() == "CelebrationPopup") return;
+    // One press, one action: the back key of the screen in front, else the first one not on a screen.
+    const UIBaseScreen* front = FrontScreen();
+    BackBtn* chosen = nullptr;
+    BackBtn* loose = nullptr;
+    for (BackBtn* b : world().FindObjectsOfType<BackBtn>()) {
+        if (!b->Listens()) continue;
+        const UIBaseScreen* owner = ScreenOf(b->gameObject());
+        if (front && owner == front) {
+            chosen = b;
+            break;
+        }
+        if (!owner && !loose) loose = b;
+    }
+    if (!chosen) chosen = loose;
+    if (chosen)
+        chosen->Act();
+    else
+        OlvarSdk::Instance().OnExit();
+}
+
+void UIScreenController::LateUpdate() {
+    if (!_isApplicationResuming) return;
+    _isApplicationResuming = false;
+    if (TopScreen() == "IngameUI") PushScreen("PauseUI");
+    OnApplicationResumed().Invoke();
 }
 
 void UIScreenController::OnApplicationFocus(bool focused) {
     _gameIsFocused = focused;
-    if (isGetBtnPressed()) return;
+    // Saving never waits on the flag: a focus loss may be the last thing the game hears.
     if (!focused) PlayerInfo::Instance().SaveIfDirty();
+    if (isGetBtnPressed()) return;
+    if (focused) _isApplicationResuming = true;
+}
+
+void UIScreenController::OnApplicationPause(bool paused) {
+    if (paused) PlayerInfo::Instance().SaveIfDirty();
+    if (isGetBtnPressed()) return;
+    if (!paused) _isApplicationResuming = true;
 }
 
 void UIScreenController::OnApplicationQuit() { PlayerInfo::Instance().SaveIfDirty(); }

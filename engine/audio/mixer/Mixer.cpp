@@ -77,6 +77,38 @@ void Mixer::SetLoop(VoiceId id, bool loop) {
     if (Voice* v = Find(id)) v->loop = loop;
 }
 
+void Mixer::LowPassFilter::Set(float cutoffHz, int sampleRate) {
+    const float nyquist = 0.5f * static_cast<float>(sampleRate);
+    const float hz = cutoffHz > 0 ? std::min(cutoffHz, 0.45f * 2 * nyquist) : 0.f;
+    if (hz == cutoff) return;
+    const bool wasOn = cutoff > 0;
+    cutoff = hz;
+    if (hz <= 0) {
+        *this = LowPassFilter{};
+        return;
+    }
+    constexpr float kPi = 3.14159265358979f;
+    const float w0 = 2 * kPi * hz / static_cast<float>(sampleRate);
+    const float alpha = std::sin(w0) / (2 * 0.70710678f);
+    const float cosw = std::cos(w0);
+    const float a0 = 1 + alpha;
+    b0 = (1 - cosw) / 2 / a0;
+    b1 = (1 - cosw) / a0;
+    b2 = b0;
+    a1 = -2 * cosw / a0;
+    a2 = (1 - alpha) / a0;
+    if (!wasOn) x1 = x2 = y1 = y2 = 0;
+}
+
+void Mixer::SetLowPass(VoiceId id, float cutoffHz) {
+    if (Voice* v = Find(id)) v->filter.Set(cutoffHz, _sampleRate);
+}
+
+float Mixer::LowPass(VoiceId id) const {
+    const Voice* v = Find(id);
+    return v ? v->filter.cutoff : 0.0f;
+}
+
 float Mixer::Time(VoiceId id) const {
     const Voice* v = Find(id);
     return v ? static_cast<float>(v->position / (_sampleRate * v->rate)) : 0.0f;
@@ -99,6 +131,7 @@ void Mixer::Mix(float* out, int frames) {
         const std::vector<float>& s = *v.samples;
         const double size = static_cast<double>(s.size());
         const float gain = v.volume * _master;
+        const bool filtered = v.filter.cutoff > 0;
         for (int i = 0; i < frames; ++i) {
             if (v.position >= size) {
                 if (!v.loop) {
@@ -110,7 +143,8 @@ void Mixer::Mix(float* out, int frames) {
             const auto at = static_cast<size_t>(v.position);
             const float frac = static_cast<float>(v.position - static_cast<double>(at));
             const size_t next = at + 1 < s.size() ? at + 1 : (v.loop ? 0 : at);
-            out[i] += gain * (s[at] + (s[next] - s[at]) * frac);
+            const float x = gain * (s[at] + (s[next] - s[at]) * frac);
+            out[i] += filtered ? v.filter.Step(x) : x;
             v.position += v.pitch * v.rate;
         }
     }

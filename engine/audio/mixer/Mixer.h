@@ -15,6 +15,22 @@ namespace engine::audio {
 // what was heard. The voice array is fixed so steady play allocates nothing.
 class Mixer {
   public:
+    // The biquad of one voice (the usual cookbook low-pass, Q = 1/sqrt 2) and its history.
+    struct LowPassFilter {
+        float cutoff = 0;  // 0: bypassed
+        float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        void Set(float cutoffHz, int sampleRate);
+        float Step(float x) {
+            const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+
     using Samples = std::shared_ptr<const std::vector<float>>;
     using VoiceId = uint32_t;  // 0 names no voice
 
@@ -30,6 +46,9 @@ class Mixer {
     void SetVolume(VoiceId id, float volume);
     void SetPitch(VoiceId id, float pitch);
     void SetLoop(VoiceId id, bool loop);
+    // A second-order low-pass on the voice above `cutoffHz`; 0 (or less) bypasses it.
+    void SetLowPass(VoiceId id, float cutoffHz);
+    float LowPass(VoiceId id) const;
     // Playback position in seconds of clip time, 0 for a voice that is gone.
     float Time(VoiceId id) const;
 
@@ -53,6 +72,7 @@ class Mixer {
         float pitch = 1.0f;
         double rate = 1.0;  // clip samples per output sample at pitch 1
         bool loop = false;
+        LowPassFilter filter;
     };
 
     Voice* Find(VoiceId id);

@@ -41,6 +41,7 @@ void SourceMixer::Start(Link& link, AudioSource& source) {
     link.clip = source.clip.get();
     link.voice = _mixer.Play(SamplesOf(source.clip), source.volume, source.pitch, source.loop,
                              source.clip->sampleRate);
+    _mixer.SetLowPass(link.voice, source.lowPassEnabled ? source.lowPassCutoff : 0.f);
     link.time = kStarted;
     source.time = kStarted;
 }
@@ -81,6 +82,7 @@ void SourceMixer::Sync(AudioSystem& audio) {
         _mixer.SetVolume(link->voice, s->volume);
         _mixer.SetPitch(link->voice, s->pitch);
         _mixer.SetLoop(link->voice, s->loop);
+        _mixer.SetLowPass(link->voice, s->lowPassEnabled ? s->lowPassCutoff : 0.f);
         link->time = std::max(kStarted, _mixer.Time(link->voice));
         s->time = link->time;
     }

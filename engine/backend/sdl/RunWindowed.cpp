@@ -150,6 +150,7 @@ class Session {
         _window.DrawableSize(_width, _height);
         _world.input.screenWidth = std::max(1, _width);
         _world.input.screenHeight = std::max(1, _height);
+        _world.input.screenDpi = _window.Dpi();
     }
 
     Vector2 MousePoint(int x, int y) const {

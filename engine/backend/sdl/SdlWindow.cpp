@@ -82,4 +82,12 @@ unsigned SdlWindow::id() const {
     return _window ? SDL_GetWindowID(W(_window)) : 0;
 }
 
+float SdlWindow::Dpi() const {
+    if (!_window) return 0.f;
+    const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(_window));
+    float dpi = 0.f;
+    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0) return 0.f;
+    return dpi > 0.f ? dpi : 0.f;
+}
+
 }  // namespace engine::sdl

@@ -25,6 +25,8 @@ class SdlWindow {
     // Pixels of drawable per unit of window coordinates (mouse positions come in window units).
     float PixelScale() const;
     unsigned id() const;
+    // Dots per inch of the display the window is on; 0 when SDL cannot tell.
+    float Dpi() const;
 
   private:
     void* _window = nullptr;

@@ -136,7 +136,11 @@ void SceneCollector::Visit(GameObject& object, const Matrix4* parentPosed, Rende
         } else if (c->IsTypeOf(ui::UIWidget::StaticType())) {
             const size_t first = out.ui.size();
             ui::UIWidget::Context context{_width, _height, _font};
-            static_cast<const ui::UIWidget&>(*c).AppendQuads(context, out.ui);
+            const auto& widget = static_cast<const ui::UIWidget&>(*c);
+            widget.AppendQuads(context, out.ui);
+            ui::UIWidget::Rect clip;
+            if (out.ui.size() > first && widget.ClipRect(context, clip))
+                ui::ClipQuads(out.ui, first, clip.x0, clip.y0, clip.x1, clip.y1);
             for (size_t i = first; i < out.ui.size(); ++i) out.ui[i].order = _uiOrder++;
         }
     }

@@ -134,3 +134,38 @@ TEST(Mixer, NothingToPlayGivesNoVoice) {
     EXPECT_EQ(m.Play(std::make_shared<const std::vector<float>>(), 1.f, 1.f, false), 0u);
     EXPECT_EQ(m.PlayingCount(), 0);
 }
+
+// The low-pass effect keeps a low tone and takes most of a high one away; switched off, the voice is
+// as loud as it was.
+TEST(Mixer, LowPassMuffledHighsAndBypassRestoresThem) {
+    const auto tone = [](float hz) {
+        std::vector<float> s(44100);
+        for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(2 * 3.14159265f * hz * float(i) / 44100.f);
+        return std::make_shared<const std::vector<float>>(std::move(s));
+    };
+    // Root mean square of 4096 frames after the filter has settled.
+    const auto rms = [](Mixer& m) {
+        std::vector<float> out(4096);
+        m.Mix(out.data(), 2048);
+        m.Mix(out.data(), 4096);
+        double sum = 0;
+        for (float x : out) sum += double(x) * x;
+        return std::sqrt(sum / out.size());
+    };
+    struct Case {
+        float toneHz;
+        float cutoff;
+        double minRatio, maxRatio;  // filtered / unfiltered level
+    };
+    const Case cases[] = {{100, 800, 0.95, 1.05}, {8000, 800, 0.0, 0.05}, {8000, 0, 0.99, 1.01}};
+    for (const Case& c : cases) {
+        Mixer plain(44100, 2), muffled(44100, 2);
+        plain.Play(tone(c.toneHz), 1.f, 1.f, true);
+        const auto id = muffled.Play(tone(c.toneHz), 1.f, 1.f, true);
+        muffled.SetLowPass(id, c.cutoff);
+        EXPECT_EQ(muffled.LowPass(id), c.cutoff);
+        const double ratio = rms(muffled) / rms(plain);
+        EXPECT_GE(ratio, c.minRatio) << c.toneHz << " Hz at cutoff " << c.cutoff;
+        EXPECT_LE(ratio, c.maxRatio) << c.toneHz << " Hz at cutoff " << c.cutoff;
+    }
+}

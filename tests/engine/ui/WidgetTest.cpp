@@ -21,7 +21,20 @@
 using namespace engine;
 using namespace engine::ui;
 
-TEST(UIWidget, RectFollowsAnchorPivotAndScreenHeight) {
+class WidgetTest : public WorldFixture {
+  protected:
+    template <typename T>
+    T& Add(const std::string& name, Transform* parent = nullptr) {
+        return world().CreateObject(name, parent).AddComponent<T>();
+    }
+    UIWidget::Context Context() {
+        UIWidget::Context c;
+        c.font = world().Service<text::FontCache>().Get(world().resources);
+        return c;
+    }
+};
+
+TEST_F(WidgetTest, RectFollowsAnchorPivotAndScreenHeight) {
     struct Case {
         Vector2 anchor, pivot, position;
         int width, height;
@@ -36,7 +49,7 @@ TEST(UIWidget, RectFollowsAnchorPivotAndScreenHeight) {
         {{0, 1}, {0, 1}, {10, -10}, 2560, 1440, {20, 1340, 220, 1420}},
     };
     for (const Case& c : cases) {
-        UIWidget w;
+        UIWidget& w = Add<UIWidget>("Widget");
         w.anchor = c.anchor;
         w.pivot = c.pivot;
         w.position = c.position;
@@ -51,19 +64,6 @@ TEST(UIWidget, RectFollowsAnchorPivotAndScreenHeight) {
         EXPECT_FLOAT_EQ(r.y1, c.expected.y1);
     }
 }
-
-class WidgetTest : public WorldFixture {
-  protected:
-    template <typename T>
-    T& Add(const std::string& name, Transform* parent = nullptr) {
-        return world().CreateObject(name, parent).AddComponent<T>();
-    }
-    UIWidget::Context Context() {
-        UIWidget::Context c;
-        c.font = world().Service<text::FontCache>().Get(world().resources);
-        return c;
-    }
-};
 
 TEST_F(WidgetTest, PanelsGiveDepthAndAlphaToTheirWidgets) {
     UIPanel& outer = Add<UIPanel>("Screen");

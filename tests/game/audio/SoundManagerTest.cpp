@@ -1,10 +1,15 @@
-// The sound manager stand-in: authored sounds draw volume and pitch from their ranges, voices are
-// reused the way the pool promises, loops switch the music between menu and run, jingles duck the
-// music and bring it back, and a second manager stays silent.
+// The sound manager: authored sounds draw volume and pitch from their ranges, voices are chosen the
+// way the pool promises, the effect source plays one clip at a time, the music is muffled on the menu
+// and clear in a run without the intro restarting it, jingles duck the music along the fade curve,
+// and a second manager goes away.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "game/audio/FlybackLoop.h"
+#include "game/audio/IngameLoop.h"
+#include "game/audio/SoundInfo.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/StartSound.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
@@ -18,85 +23,105 @@ class SoundManagerTest : public WorldFixture {
         manager = &world().CreateObject("SoundManager").AddComponent<SoundManager>();
         Step();
     }
-    // The manager's voices playing `clip` (voices are children named after their last clip).
-    int Playing(const std::string& clip) {
+    SoundInfo* Play(const std::string& clip) { return manager->PlayAudioClip(AudioClipInfo{clip}); }
+    // Names of the pool's voices, in order ("empty" before a voice's first clip).
+    std::vector<std::string> Voices() const {
+        std::vector<std::string> names;
+        for (const auto& v : manager->soundList()) names.push_back(v->_name);
+        return names;
+    }
+    int Playing(const std::string& clip) const {
         int n = 0;
-        for (Transform* child : manager->transform().children()) {
-            AudioSource* s = child->gameObject().GetComponent<AudioSource>();
-            if (s && s->clipName == clip && s->isPlaying() && child->gameObject().name == clip) ++n;
-        }
+        for (const auto& v : manager->soundList()) n += v->_name == clip && v->audioSource->isPlaying();
         return n;
     }
-    int VoicesHolding(const std::string& clip) {
-        int n = 0;
-        for (Transform* child : manager->transform().children()) n += child->gameObject().name == clip;
-        return n;
-    }
+    IngameLoop& Music() const { return *manager->ingame; }
 
     SoundManager* manager = nullptr;
 };
 
 }  // namespace
 
-TEST_F(SoundManagerTest, InstanceIsTheSceneManager) {
-    EXPECT_EQ(SoundManager::Instance(), manager);
-    EXPECT_EQ(manager->music(), "menu") << "the menu stage's music plays from the start";
-}
-
 TEST_F(SoundManagerTest, AuthoredSoundDrawsVolumeAndPitchFromItsRanges) {
+    EXPECT_EQ(SoundManager::Instance(), manager);
     AudioClipInfo info;
     info.Clip = "coin";
     info.minVolume = 0.2f;
     info.maxVolume = 0.4f;
     info.minPitch = 0.9f;
     info.maxPitch = 1.2f;
-    for (int i = 0; i < 20; ++i) ASSERT_TRUE(manager->PlayAudioClip(info));
-    ASSERT_EQ(manager->calls.size(), 20u);
+    world().audio.played.clear();
+    for (int i = 0; i < 20; ++i) ASSERT_NE(manager->PlayAudioClip(info), nullptr);
+    ASSERT_EQ(world().audio.played.size(), 20u) << "every play goes through an audio source";
     bool variedVolume = false, variedPitch = false;
-    for (const auto& c : manager->calls) {
-        EXPECT_EQ(c.kind, SoundManager::Call::Kind::Clip);
-        EXPECT_EQ(c.name, "coin");
-        EXPECT_GE(c.volume, 0.2f);
-        EXPECT_LE(c.volume, 0.4f);
-        EXPECT_GE(c.pitch, 0.9f);
-        EXPECT_LE(c.pitch, 1.2f);
-        variedVolume |= c.volume != manager->calls[0].volume;
-        variedPitch |= c.pitch != manager->calls[0].pitch;
+    for (const auto& p : world().audio.played) {
+        EXPECT_EQ(p.clip, "coin");
+        EXPECT_GE(p.volume, 0.2f);
+        EXPECT_LE(p.volume, 0.4f);
+        EXPECT_GE(p.pitch, 0.9f);
+        EXPECT_LE(p.pitch, 1.2f);
+        variedVolume |= p.volume != world().audio.played[0].volume;
+        variedPitch |= p.pitch != world().audio.played[0].pitch;
     }
     EXPECT_TRUE(variedVolume && variedPitch) << "each play draws anew";
-    int started = 0;
-    for (const auto& p : world().audio.played) started += p.clip == "coin";
-    EXPECT_EQ(started, 20) << "every play goes through an audio source";
 
-    EXPECT_FALSE(manager->PlayAudioClip(AudioClipInfo{}));
-    EXPECT_FALSE(manager->PlayClip(""));
-    EXPECT_EQ(manager->calls.size(), 20u) << "empty sounds are skipped without a trace";
+    EXPECT_EQ(manager->PlayAudioClip(AudioClipInfo{}), nullptr) << "no clip, no voice";
+    EXPECT_EQ(Play("no_such_recipe"), nullptr) << "a clip that cannot load takes no voice";
+    EXPECT_EQ(world().audio.played.size(), 20u);
 }
 
-TEST_F(SoundManagerTest, VoicesAreReusedAndTheFirstIsCutWhenAllAreBusy) {
-    manager->PlayClip("coin");
-    manager->PlayClip("coin");
-    EXPECT_EQ(Playing("coin"), 2) << "a second play of a running clip takes a second voice";
-    StepSeconds(1.f);
-    EXPECT_EQ(Playing("coin"), 0);
-    manager->PlayClip("coin");
-    EXPECT_EQ(VoicesHolding("coin"), 2) << "after it ended, a voice that holds the clip is reused";
-
-    manager->PlayClip("jump");
-    EXPECT_EQ(manager->transform().GetChild(1)->gameObject().name, "coin")
-        << "a fresh voice is taken before one that holds another clip";
-    EXPECT_EQ(manager->transform().GetChild(2)->gameObject().name, "jump");
-    for (const char* clip : {"roll", "crash", "stumble"}) manager->PlayClip(clip);
-    EXPECT_EQ(manager->transform().GetChild(1)->gameObject().name, "stumble")
-        << "with no fresh voice left, the last idle one is taken";
-    // All five voices busy, the first one playing the coin. The next sound cuts the first voice.
-    ASSERT_EQ(manager->transform().GetChild(0)->gameObject().name, "coin");
-    for (const char* clip : {"coin", "jump", "roll", "crash", "stumble"}) EXPECT_EQ(Playing(clip), 1) << clip;
-    manager->PlayClip("powerup");
-    EXPECT_EQ(manager->transform().GetChild(0)->gameObject().name, "powerup");
-    EXPECT_EQ(Playing("coin"), 0);
+// Each row plays one clip and shows the pool after it (five voices, one-second steps let every voice
+// finish when asked).
+TEST_F(SoundManagerTest, VoicePoolTable) {
+    struct Row {
+        const char* clip;
+        bool waitFirst;  // let every voice finish before this play
+        std::vector<std::string> after;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"coin", false, {"coin", "empty", "empty", "empty", "empty"}, "a fresh voice"},
+        {"coin",
+         false,
+         {"coin", "coin", "empty", "empty", "empty"},
+         "the clip is still playing: a second voice"},
+        {"coin",
+         true,
+         {"coin", "coin", "empty", "empty", "empty"},
+         "an idle voice holding the clip is replayed"},
+        {"jump",
+         false,
+         {"coin", "coin", "jump", "empty", "empty"},
+         "fresh voices before ones holding other clips"},
+        {"roll", false, {"coin", "coin", "jump", "roll", "empty"}, ""},
+        {"crash", false, {"coin", "coin", "jump", "roll", "crash"}, ""},
+        {"stumble", false, {"coin", "stumble", "jump", "roll", "crash"}, "no fresh voice: the last idle one"},
+        {"powerup",
+         false,
+         {"powerup", "stumble", "jump", "roll", "crash"},
+         "every voice busy: the first is cut"},
+    };
+    for (const Row& r : rows) {
+        if (r.waitFirst) StepSeconds(1.f);
+        ASSERT_NE(Play(r.clip), nullptr) << r.clip;
+        EXPECT_EQ(Voices(), r.after) << r.clip << ": " << r.why;
+    }
+    EXPECT_EQ(Playing("coin"), 0) << "the cut voice no longer plays the coin";
     EXPECT_EQ(Playing("powerup"), 1);
-    for (const char* clip : {"jump", "roll", "crash", "stumble"}) EXPECT_EQ(Playing(clip), 1) << clip;
+    StepSeconds(2.f);
+    for (const auto& v : manager->soundList())
+        EXPECT_TRUE(v->available) << v->_name << " freed after its clip";
+}
+
+TEST_F(SoundManagerTest, VoiceMarkedToGoAwayLeavesThePool) {
+    SoundInfo* voice = Play("coin");
+    ASSERT_NE(voice, nullptr);
+    voice->destroyAfterPlay = true;
+    Ref<SoundInfo> ref = voice;
+    StepSeconds(1.f);
+    EXPECT_FALSE(ref) << "its object is destroyed";
+    EXPECT_EQ(manager->soundList().size(), 4u);
+    EXPECT_NE(Play("coin"), nullptr) << "the rest of the pool still plays";
 }
 
 TEST_F(SoundManagerTest, EffectSourcePlaysOneClipAtATime) {
@@ -104,84 +129,95 @@ TEST_F(SoundManagerTest, EffectSourcePlaysOneClipAtATime) {
     info.minVolume = info.maxVolume = 0.5f;
     manager->PlayAudioSource("jump", info);
     manager->PlayAudioSource("roll", info);
-    GameObject* effect = manager->gameObject().FindChild("audioSourceEffect");
-    ASSERT_NE(effect, nullptr);
-    AudioSource* source = effect->GetComponent<AudioSource>();
+    AudioSource* source = manager->effectSource();
+    ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->clipName, "roll") << "the second clip cut the first";
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FLOAT_EQ(source->volume, 0.5f);
-    EXPECT_EQ(Playing("jump"), 0);
     manager->PlayAudioSource("", info);
-    EXPECT_EQ(source->clipName, "roll") << "an empty clip is ignored";
-    EXPECT_EQ(manager->calls.size(), 2u);
+    EXPECT_EQ(source->clipName, "roll") << "an empty clip that was never kept is ignored";
 }
 
-TEST_F(SoundManagerTest, IngameLoopSwitchesTheMusicBetweenRunAndMenu) {
+TEST_F(SoundManagerTest, MusicIsMuffledOnTheMenuAndClearInARunWithoutTheIntroRestartingIt) {
+    AudioSource* music = Music().source();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->isPlaying()) << "the music plays from the start";
+    EXPECT_TRUE(music->loop);
+    EXPECT_FALSE(Music().muffled());
+    EXPECT_FLOAT_EQ(music->volume, 0.3f);
+
     manager->SetLoopState(SoundManager::LoopType::ingame);
-    manager->BackgroundSoundChange(false);
-    EXPECT_EQ(manager->music(), "ingame");
-    EXPECT_FLOAT_EQ(manager->musicVolume(), manager->ingameMusicVolume);
     manager->BackgroundSoundChange(true);
-    EXPECT_EQ(manager->music(), "menu") << "stopping the run's music is the menu's music, never silence";
+    EXPECT_FALSE(Music().muffled()) << "before the first run, stopping changes nothing";
+
+    StepSeconds(0.5f);
+    const float heard = music->time;
+    ASSERT_GT(heard, 0.f);
+    world().audio.played.clear();
+    manager->BackgroundSoundChange(false);
+    EXPECT_TRUE(Music().hasPlayedIntro);
+    EXPECT_GE(music->time, heard) << "the first Play does not restart the music";
+    EXPECT_TRUE(world().audio.played.empty());
+
+    manager->BackgroundSoundChange(true);
+    EXPECT_TRUE(Music().muffled()) << "back on the menu the music is muffled";
+    EXPECT_FLOAT_EQ(music->volume, Music().menuMusicVolume);
+    EXPECT_TRUE(music->isPlaying()) << "the music never stops";
+
+    StepSeconds(0.5f);
+    manager->BackgroundSoundChange(false);
+    EXPECT_FALSE(Music().muffled());
+    EXPECT_FLOAT_EQ(music->time, 0.f) << "a later run starts the track from its beginning";
+    EXPECT_FLOAT_EQ(music->volume, Music().ingameMusicVolume);
 
     manager->SetLoopState(static_cast<SoundManager::LoopType>(12));
-    EXPECT_EQ(manager->currentLoop(), SoundManager::LoopType::ingame)
-        << "out-of-range loop types are ignored";
+    EXPECT_EQ(manager->currentLoop(), SoundManager::LoopType::ingame) << "out-of-range types are ignored";
     manager->SetLoopState(SoundManager::LoopType::none);
     EXPECT_EQ(manager->currentLoop(), SoundManager::LoopType::ingame);
-
-    using Kind = SoundManager::Call::Kind;
-    ASSERT_EQ(manager->calls.size(), 3u);
-    EXPECT_EQ(manager->calls[0].kind, Kind::SelectLoop);
-    EXPECT_EQ(manager->calls[1].kind, Kind::PlayLoop);
-    EXPECT_EQ(manager->calls[2].kind, Kind::StopLoop);
-    EXPECT_EQ(manager->calls[2].name, "ingame");
 }
 
-TEST_F(SoundManagerTest, JingleDucksTheMusicAndBringsItBack) {
-    manager->SetLoopState(SoundManager::LoopType::ingame);
-    manager->BackgroundSoundChange(false);
-    ASSERT_FLOAT_EQ(manager->musicVolume(), 0.3f);
+// The start jingle ducks the music at 0.3: down over 0.5 s, silent for its 1 s pause, back over 2 s.
+TEST_F(SoundManagerTest, JingleDucksTheMusicAlongTheFadeCurve) {
     manager->SetLoopState(SoundManager::LoopType::start);
     manager->BackgroundSoundChange(false);
     struct Mark {
         float at;  // seconds after the jingle started
         float low, high;
     };
-    // Fade down over 0.5 s, hold 1 s, fade up over 2 s.
-    const Mark marks[] = {{0.25f, 0.05f, 0.28f},
-                          {0.6f, 0.f, 0.001f},
-                          {1.4f, 0.f, 0.001f},
-                          {2.5f, 0.05f, 0.28f},
-                          {3.7f, 0.3f, 0.3f}};
+    const Mark marks[] = {{0.25f, 0.1f, 0.2f},  // half-way down the smooth step: 0.15
+                          {0.6f, 0.f, 0.f},     // silent
+                          {1.4f, 0.f, 0.f},     // still in the pause
+                          {2.5f, 0.1f, 0.2f},   // half-way up
+                          {3.7f, 0.3f, 0.3f}};  // back
     float now = 0;
     for (const Mark& m : marks) {
         StepSeconds(m.at - now);
         now = m.at;
-        EXPECT_GE(manager->musicVolume(), m.low - 1e-5f) << "at " << m.at << " s";
-        EXPECT_LE(manager->musicVolume(), m.high + 1e-5f) << "at " << m.at << " s";
+        EXPECT_GE(Music().source()->volume, m.low - 0.01f) << "at " << m.at << " s";
+        EXPECT_LE(Music().source()->volume, m.high + 0.01f) << "at " << m.at << " s";
     }
-    EXPECT_EQ(manager->music(), "ingame") << "the run's music went on under the jingle";
+    EXPECT_TRUE(manager->start->source()->clip) << "the jingle had a real sound";
 }
 
-TEST_F(SoundManagerTest, FlypackLoopPlaysUntilStopped) {
+TEST_F(SoundManagerTest, FlypackLoopPlaysAtANewPitchUntilStopped) {
     manager->SetLoopState(SoundManager::LoopType::flypack);
     manager->BackgroundSoundChange(false);
     StepSeconds(3.f);
-    AudioSource* loop = manager->gameObject().FindChild("flypack")->GetComponent<AudioSource>();
+    AudioSource* loop = manager->flyback->source();
     ASSERT_NE(loop, nullptr);
     EXPECT_TRUE(loop->isPlaying());
+    EXPECT_FLOAT_EQ(loop->volume, 0.4f);
     EXPECT_GE(loop->pitch, 0.8f);
     EXPECT_LE(loop->pitch, 1.1f);
+    EXPECT_FLOAT_EQ(loop->spatialBlend, 0.5f);
     manager->BackgroundSoundChange(true);
     EXPECT_FALSE(loop->isPlaying());
 }
 
-TEST_F(SoundManagerTest, SecondManagerStaysSilent) {
-    SoundManager& second = world().CreateObject("SoundManager2").AddComponent<SoundManager>();
+TEST_F(SoundManagerTest, SecondManagerDestroysItself) {
+    Ref<SoundManager> second = &world().CreateObject("SoundManager2").AddComponent<SoundManager>();
     Step();
+    EXPECT_FALSE(second);
     EXPECT_EQ(SoundManager::Instance(), manager);
-    EXPECT_EQ(second.transform().childCount(), 0) << "no voices of its own";
-    EXPECT_TRUE(second.PlayClip("coin")) << "a play through it reaches the first manager";
-    EXPECT_EQ(manager->calls.size(), 1u);
+    EXPECT_NE(Play("coin"), nullptr);
 }

@@ -21,6 +21,7 @@
 #include "game/run/Game.h"
 #include "game/run/Running.h"
 #include "game/scoring/GameStats.h"
+#include "game/ui/UIScreenController.h"
 
 namespace {
 
@@ -196,6 +197,10 @@ TEST_F(HelmetTest, ARecoveryCutShortEndsThereAndNeverResumesInTheNextRun) {
             EXPECT_FALSE(helmet->IsRecovering());
             ASSERT_TRUE(RunUntil([&] { return game->IsInTopMenu.Value(); }, 8));
             StepSeconds(0.3f);
+            // The game-over screen's menu button, then away with the menu's arrival hints.
+            UIScreenController* ui = UIScreenController::Instance();
+            ui->PushScreen("FrontUI");
+            while (!ui->IsPopupQueueEmpty()) ui->ClosePopup();
         } else {
             BackToMenu();
             EXPECT_FALSE(helmet->IsRecovering());

@@ -22,7 +22,9 @@
 #include "game/run/Running.h"
 #include "game/scoring/GameStats.h"
 #include "game/track/Track.h"
+#include "game/ui/UIBaseScreen.h"
 #include "game/ui/UIScreenController.h"
+#include "engine/ui/UIButton.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -277,6 +279,10 @@ TEST_F(SceneGameTest, DieBranches) {
         if (!k.dies) {
             game->StartTopMenu();
             ui->ShowMainMenu();
+        } else {
+            // The lost run ends on the game-over screen; its menu button leads back.
+            ASSERT_TRUE(headless().RunUntil([&] { return ui->TopScreen() == "GameoverUI"; }, 1200));
+            ui->PushScreen("FrontUI");
         }
         // Back to the menu for the next case.
         ASSERT_TRUE(headless().RunUntil([&] { return game->IsInTopMenu.Value() && ui->TopScreen() == "FrontUI"; }, 1200));
@@ -359,16 +365,22 @@ TEST_F(SceneGameTest, RunLifeCycleFromStartToCrashToDeclinedReviveToMenu) {
     ASSERT_TRUE(headless().RunUntil([&] { return reviveOfferAt >= 0; }, 300));
     EXPECT_NEAR(reviveOfferAt - landedAt, 0.5f, 0.05f);
 
-    // The stand-in declines: skip revive, menu stage, game over handed back to the main menu.
+    // The offer declines itself: skip revive, menu stage, the game-over screen.
     ASSERT_TRUE(headless().RunUntil([&] { return ui->gameOverCount == 1; }, 300));
     EXPECT_TRUE(game->IsInTopMenu.Value());
     EXPECT_FALSE(game->IsInGame.Value());
     EXPECT_FALSE(game->canRevive);
-    EXPECT_EQ(ui->TopScreen(), "FrontUI");
+    EXPECT_EQ(ui->TopScreen(), "GameoverUI");
     EXPECT_STREQ(game->PlayStateName(), "menu");
 
-    // And the next run starts from there.
-    headless().Tap();
+    // And the next run starts from its play button.
+    UIBaseScreen* over = ui->GetScreenFromCache("GameoverUI");
+    ASSERT_NE(over, nullptr);
+    engine::GameObject* play = over->transform().Find("Play") ? &over->transform().Find("Play")->gameObject() : nullptr;
+    ASSERT_NE(play, nullptr);
+    engine::ui::UIWidget::Context context{world().input.screenWidth, world().input.screenHeight, nullptr};
+    const auto r = play->GetComponent<engine::ui::UIButton>()->ScreenRect(context);
+    headless().Tap({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
     ASSERT_TRUE(headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
     EXPECT_FALSE(game->isDead);
     EXPECT_EQ(started, 2);

@@ -1,0 +1,334 @@
+#!/usr/bin/env python3
+"""Writes the screen and popup templates of assets/Prefabs/screens, assets/Prefabs/popups,
+assets/Prefabs/Screens/NotebookPanel.json and assets/Prefabs/DynamicLoad/CoinboxQuick.json.
+
+The templates are plain JSON; this script keeps one palette and one layout for all of them. A
+screen that grows its own design can leave the script: delete its entry below and edit its file.
+Coordinates are pixels of a 720-pixel-high reference screen, y up, relative to an anchor.
+Draw depths: the background panel 0, screens 10, the coin box inside its screen, popups 30.
+Run: python3 assets/Prefabs/_generator/make_screens.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PREFABS = os.path.dirname(HERE)
+
+
+def rgb(h, a=1.0):
+    h = h.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255, 3) for i in (0, 2, 4)] + [a]
+
+
+PAL = {
+    "ink": rgb("#1b2340"),          # dark text on light faces
+    "white": rgb("#ffffff"),
+    "card": rgb("#243056", 0.97),   # popup cards and screen panels
+    "cardEdge": rgb("#3b4d86"),
+    "header": rgb("#2f80ed"),
+    "play": rgb("#ffb400"),
+    "playPressed": rgb("#e09a00"),
+    "blue": rgb("#2f80ed"),
+    "bluePressed": rgb("#2566c4"),
+    "green": rgb("#27ae60"),
+    "greenPressed": rgb("#1f8c4d"),
+    "red": rgb("#e5484d"),
+    "redPressed": rgb("#c23539"),
+    "pill": rgb("#0d1326", 0.62),
+    "coin": rgb("#ffd23f"),
+    "coinDark": rgb("#c99a00"),
+    "key": rgb("#4fd1c5"),
+    "keyDark": rgb("#2a9d92"),
+    "dim": rgb("#05070f", 0.6),
+    "clear": [0, 0, 0, 0],
+    "soft": rgb("#c8d3f5"),
+    "notebook": rgb("#eef2fb"),
+    "notebookLine": rgb("#d3dcf0"),
+    "notebookTop": rgb("#2f80ed"),
+}
+
+
+def obj(name, components=None, children=None, active=None):
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def sprite(color, anchor, position, size, depth=0, name="sprite"):
+    return {"type": "UISprite", "spriteName": name, "anchor": anchor, "position": position, "size": size,
+            "color": color, "depth": depth}
+
+
+def label(text, anchor, position, size, font=30, color=None, align="Center", depth=2, shadow=True):
+    c = {"type": "UILabel", "text": text, "anchor": anchor, "position": position, "size": size, "fontSize": font,
+         "color": color or PAL["white"], "depth": depth, "shadow": shadow}
+    if align != "Center":
+        c["alignment"] = align
+    return c
+
+
+def button(text, anchor, position, size, face="blue", font=30, text_color=None, depth=1, default=False):
+    """A button; the default one of a screen is what Return presses."""
+    b = {"type": "UIButton", "text": text, "anchor": anchor, "position": position, "size": size,
+         "fontSize": font, "color": PAL[face], "pressedColor": PAL.get(face + "Pressed", PAL[face]),
+         "textColor": text_color or PAL["white"], "depth": depth}
+    if default:
+        b["isDefault"] = True
+    return b
+
+
+def click(first_play=False):
+    c = {"type": "UIPlaySound", "audioClip": "click", "volume": 0.8}
+    if first_play:
+        c["isFirstPLAY"] = True
+    return c
+
+
+def change_screen(kind, screen=""):
+    kinds = {"PushScreen": 0, "SwitchScreen": 1, "BackToPrevious": 2, "QueuePopup": 3, "ClosePopup": 4,
+             "PushPopup": 5}
+    c = {"type": "UIButtonChangeScreen", "screenChangeType": kinds[kind]}
+    if screen:
+        c["ScreenNameToOpen"] = screen
+    return c
+
+
+def to_screen(function):
+    return {"type": "UIButtonSendToScreen", "functionName": function}
+
+
+def back_key(kind, screen=""):
+    kinds = {"PushScreen": 0, "SwitchScreen": 1, "BackToPrevious": 2, "QueuePopup": 3, "ClosePopup": 4,
+             "ExitGame": 5, "SaveMePopup": 6, "NotEnoughCurrency": 7}
+    c = {"type": "BackBtn", "screenChangeType": kinds[kind]}
+    if screen:
+        c["ScreenNameToOpen"] = screen
+    return c
+
+
+def write(path, data):
+    full = os.path.join(PREFABS, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+# --- the coin box: two pills in the top-right corner, keys at the edge, coins left of them
+def coin_pill(name, icon, icon_dark, cx, text):
+    """A pill centred at cx (from the right edge): the icon on its left, the amount beside it."""
+    cy = -48
+    return obj(name, [sprite(PAL["pill"], "TopRight", [cx, cy], [200, 60], 0, "pill")], [
+        obj("Icon", [sprite(icon_dark, "TopRight", [cx - 68, cy], [40, 40], 1, name.lower())]),
+        obj("IconFace", [sprite(icon, "TopRight", [cx - 70, cy + 2], [32, 32], 2, name.lower())]),
+        obj("Amount", [label(text, "TopRight", [cx + 22, cy], [130, 60], 30, align="Right", depth=3)]),
+    ])
+
+
+def coinbox():
+    return obj("CoinboxQuick", [{"type": "CoinboxSizer"}], [
+        coin_pill("Coins", PAL["coin"], PAL["coinDark"], -352, "0"),
+        coin_pill("Keys", PAL["key"], PAL["keyDark"], -136, "0"),
+    ])
+
+
+# --- the shared background behind pages that do not show the 3D world
+def notebook_panel():
+    lines = [obj("Line%d" % i, [sprite(PAL["notebookLine"], "Bottom", [0, 60 + 56 * i], [4000, 3], 1, "line")])
+             for i in range(11)]
+    return obj("NotebookPanel", [{"type": "UIPanel", "depth": 0}, {"type": "UIBaseScreen"}], [
+        obj("Paper", [sprite(PAL["notebook"], "Center", [0, 0], [4000, 1000], 0, "paper")]),
+        obj("Lines", children=lines),
+        obj("Band", [sprite(PAL["notebookTop"], "Top", [0, 0], [4000, 120], 2, "band")]),
+    ])
+
+
+# --- a page: the header band with its title and a back button, a card with the text
+def page(name, title, text, component="UIBaseScreen", coins=True, extra=None):
+    children = [
+        obj("Title", [label(title, "Top", [0, -60], [800, 80], 46, depth=5)]),
+        obj("BackButton", [button("< Back", "TopLeft", [130, -60], [180, 64], "red", 28, depth=5),
+                           change_screen("BackToPrevious"), click()]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, -40], [820, 380], 1, "card")]),
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -40], [836, 396], 0, "cardEdge")]),
+        obj("Text", [label(text, "Center", [0, 10], [760, 200], 32, PAL["soft"], depth=3)]),
+        obj("Close", [button("OK", "Center", [0, -160], [240, 72], "green", 32, depth=3, default=True),
+                      change_screen("BackToPrevious"), click()]),
+    ] + (extra or [])
+    comps = [{"type": "UIPanel", "depth": 10}, {"type": component}, back_key("BackToPrevious")]
+    if coins:
+        comps[1]["dynamicallyLoadedElements"] = ["Prefabs/DynamicLoad/CoinboxQuick"]
+    return obj(name, comps, children)
+
+
+# --- a popup: the dimmed screen, a card with a header, the text and its buttons
+def popup(name, title, text, buttons=None, component="UIBaseScreen", back=None, default="Close", fields=None):
+    if buttons is None:
+        buttons = [("Close", "OK", "green", [change_screen("ClosePopup")])]
+    n = len(buttons)
+    width = 240 if n > 1 else 280
+    gap = 40
+    total = n * width + (n - 1) * gap
+    children = [
+        # The dimmed backdrop takes every touch that misses the card's buttons.
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 0], [676, 436], 1, "cardEdge")]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, 0], [660, 420], 2, "card")]),
+        obj("Header", [sprite(PAL["header"], "Center", [0, 170], [660, 80], 3, "header")]),
+        obj("Title", [label(title, "Center", [0, 170], [600, 80], 40, depth=4)]),
+        obj("Text", [label(text, "Center", [0, 30], [600, 160], 30, PAL["soft"], depth=4)]),
+    ]
+    for i, (bname, caption, face, actions) in enumerate(buttons):
+        x = -total / 2 + width / 2 + i * (width + gap)
+        children.append(obj(bname, [button(caption, "Center", [x, -130], [width, 76], face, 32, depth=5,
+                                           default=bname == default)] + actions + [click()]))
+    screen = {"type": component}
+    screen.update(fields or {})
+    comps = [{"type": "UIPanel", "depth": 30}, screen, back or back_key("ClosePopup")]
+    return obj(name, comps, children)
+
+
+def front_ui():
+    left = [("MissionsButton", "Missions", [change_screen("QueuePopup", "Task_Popup")]),
+            ("CharactersButton", "Characters", [change_screen("PushScreen", "CharacterScreen")]),
+            ("HelmetsButton", "Helmets", [change_screen("PushScreen", "HelmScreen")])]
+    right = [("UpgradesButton", "Upgrades", [change_screen("PushScreen", "UpgradesUI_shop")]),
+             ("CoinShopButton", "Coin Shop", [change_screen("PushScreen", "CoinsUI_shop")]),
+             ("SoundButton", "Sound: On", [to_screen("ToggleSound")])]
+    children = [
+        # A tap on the 3D stage starts a run as well; every button lies above it.
+        # (an empty label: a touch area that draws nothing).
+        obj("TapToPlay", [dict(label("", "Center", [0, 0], [4000, 1000], depth=0, shadow=False), touchable=True),
+                          to_screen("StartGame")]),
+        obj("TitleShadow", [label("LANEWAY", "TopLeft", [210, -66], [400, 90], 72, PAL["ink"], depth=4,
+                                  shadow=False)]),
+        obj("Title", [label("LANEWAY", "TopLeft", [206, -62], [400, 90], 72, PAL["play"], depth=5)]),
+        obj("Subtitle", [label("Run the rails. Dodge the guard.", "TopLeft", [236, -122], [460, 40], 24, depth=5)]),
+        obj("PlayButton", [button("PLAY", "Bottom", [0, 92], [360, 104], "play", 52, PAL["ink"], depth=6, default=True),
+                           to_screen("StartGame"), click(first_play=True)]),
+        obj("TapHint", [label("or tap the track", "Bottom", [0, 24], [360, 32], 22, PAL["white"], depth=6)]),
+        obj("HelmetPill", [sprite(PAL["pill"], "BottomLeft", [136, 60], [210, 64], 2, "pill")], [
+            obj("HelmetIcon", [sprite(PAL["red"], "BottomLeft", [66, 62], [40, 36], 3, "helmet")]),
+            obj("HelmetVisor", [sprite(PAL["ink"], "BottomLeft", [72, 56], [24, 10], 4, "helmet")]),
+            obj("HelmetCount", [label("0", "BottomLeft", [118, 60], [40, 60], 32, align="Left", depth=4)]),
+            obj("HelmetCaption", [label("helmets", "BottomLeft", [190, 60], [100, 60], 22, PAL["soft"], "Left", 4)]),
+        ]),
+    ]
+    for i, (bname, caption, actions) in enumerate(left):
+        children.append(obj(bname, [button(caption, "Left", [150, 120 - i * 88], [240, 70], "blue", 28, depth=5)] +
+                            actions + [click()]))
+    for i, (bname, caption, actions) in enumerate(right):
+        face = "green" if bname == "SoundButton" else "blue"
+        children.append(obj(bname, [button(caption, "Right", [-150, 120 - i * 88], [240, 70], face, 28, depth=5)] +
+                            actions + [click()]))
+    return obj("FrontUI", [{"type": "UIPanel", "depth": 10}, {"type": "MainScreen"}],
+               children)
+
+
+def ingame_ui():
+    return obj("IngameUI", [{"type": "UIPanel", "depth": 10}, {"type": "UIBaseScreen"},
+                            back_key("PushScreen", "PauseUI")], [
+        obj("PauseButton", [button("II", "TopLeft", [60, -60], [76, 76], "blue", 34, depth=5),
+                            change_screen("PushScreen", "PauseUI"), click()]),
+    ])
+
+
+def pause_ui():
+    return obj("PauseUI", [{"type": "UIPanel", "depth": 10}, {"type": "PauseScreen"},
+                           back_key("PushScreen", "IngameUI")], [
+        obj("Title", [label("Paused", "Top", [0, -60], [800, 80], 46, depth=5)]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, -40], [560, 360], 1, "card")]),
+        obj("Resume", [button("Resume", "Center", [0, 40], [320, 84], "green", 36, depth=3, default=True),
+                       change_screen("PushScreen", "IngameUI"), click()]),
+        obj("Menu", [button("Main menu", "Center", [0, -90], [320, 84], "red", 36, depth=3),
+                     {"type": "UIButtonMessageCenter", "functionName": "GoToMainMenuFromGame"}, click()]),
+    ])
+
+
+def gameover_ui():
+    def figure(name, caption, y, color):
+        return [obj(name + "Caption", [label(caption, "Center", [-150, y], [260, 56], 30, PAL["soft"], "Left", 3)]),
+                obj(name, [label("0", "Center", [150, y], [260, 56], 40, color, "Right", 3)])]
+    children = [
+        obj("Title", [label("Game Over", "Top", [0, -60], [800, 80], 46, depth=5)]),
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 10], [616, 356], 0, "cardEdge")]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, 10], [600, 340], 1, "card")]),
+    ] + figure("Score", "Score", 110, PAL["white"]) + figure("Coins", "Coins", 30, PAL["coin"]) + \
+        figure("Meters", "Distance", -50, PAL["soft"]) + [
+        obj("Menu", [button("Menu", "Bottom", [-170, 90], [280, 90], "blue", 36, depth=3),
+                     change_screen("PushScreen", "FrontUI"), click()]),
+        obj("Play", [button("PLAY", "Bottom", [170, 90], [280, 90], "play", 44, PAL["ink"], depth=3, default=True),
+                     to_screen("StartGame"), click(first_play=True)]),
+    ]
+    return obj("GameoverUI", [{"type": "UIPanel", "depth": 10},
+                              {"type": "GameOverScreen",
+                               "dynamicallyLoadedElements": ["Prefabs/DynamicLoad/CoinboxQuick"]},
+                              back_key("PushScreen", "FrontUI")], children)
+
+
+PAGES = {
+    "CharacterScreen": ("Characters", "Pick who runs the rails.\nNew runners join the crew soon."),
+    "HelmScreen": ("Helmets", "Helmets take one crash for you.\nDouble tap while running to wear one."),
+    "UpgradesUI_shop": ("Upgrades", "Make your power-ups last longer.\nThe upgrade shop opens soon."),
+    "CoinsUI_shop": ("Coin Shop", "Coin packs are on their way.\nUntil then, collect coins on the rails."),
+    "FriendsUI": ("Friends", "Run with friends.\nThis page opens soon."),
+    "AwardsScreen": ("Awards", "Your awards will be shown here."),
+    "LeaderhelmUI": ("Top Helmets", "The best helmet runs will be shown here."),
+    "EarnCoinsScreen": ("Earn Coins", "Ways to earn extra coins will be listed here."),
+    "TopRunUI": ("Top Run", "Your best run of the week will be shown here."),
+    "LeaderboardUI": ("Leaderboard", "The leaderboard needs a game-services account."),
+    "RankScreen": ("Rank", "Your rank will be shown here."),
+}
+
+POPUPS = {
+    "NotEnoughCurencyPopup": ("Not enough", "You need more coins or keys for that.",
+                              [("Close", "OK", "green", [change_screen("ClosePopup")])],
+                              back_key("NotEnoughCurrency")),
+    "DailyRewardsPopup": ("Daily Reward", "Come back every day for a bigger reward.", None, None),
+    "Task_Popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
+    "Task_popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
+    "GetFreeRewardPopup": ("Free Reward", "Free rewards need a video,\nand none is ready right now.", None, None),
+    "NoNetworkPopup": ("No Connection", "Check your connection and try again.", None, None),
+    "HelmetPopup": ("Helmets", "A helmet takes one crash for you.\nDouble tap while running.", None, None),
+    "TutorialPopup": ("How to Play", "Swipe left and right to change lane,\nup to jump and down to roll.", None, None),
+    "RatingPopup": ("Enjoying Laneway?", "Thank you for playing!", None, None),
+    "RatePopup": ("Rate Laneway", "Thank you for playing!", None, None),
+    "SecretPopup": ("A Secret!", "You found a hidden bonus.", None, None),
+    "PrizeMBPopup_Keys": ("Mystery Box", "Mystery boxes can hold coins,\nkeys and power-ups.", None, None),
+    "PrivacyPolicyPopup": ("Privacy", "Laneway keeps your progress on this\ndevice only.", None, None),
+    "BragPopup": ("New Record!", "You beat your best run.", None, None),
+    "CoinsUI_quick": ("Coin Shop", "Coin packs are on their way.", None, None),
+    "UpgradesUI_quick": ("Upgrades", "The upgrade shop opens soon.", None, None),
+}
+
+
+def main():
+    write("Screens/NotebookPanel.json", notebook_panel())
+    write("DynamicLoad/CoinboxQuick.json", coinbox())
+    write("screens/FrontUI.json", front_ui())
+    write("screens/IngameUI.json", ingame_ui())
+    write("screens/PauseUI.json", pause_ui())
+    write("screens/GameoverUI.json", gameover_ui())
+    for name, (title, text) in PAGES.items():
+        write("screens/%s.json" % name, page(name, title, text))
+    for name, (title, text, buttons, back) in POPUPS.items():
+        write("popups/%s.json" % name, popup(name, title, text, buttons, back=back))
+    write("popups/EXITPopup.json", popup(
+        "EXITPopup", "Leave the game?", "Your progress is saved.",
+        [("Stay", "Stay", "green", [to_screen("Close")]), ("Leave", "Leave", "red", [to_screen("EXit")])],
+        component="EXITPopup", back=back_key("ClosePopup"), default="Stay", fields={"duation": 0.3}))
+    write("popups/SaveMePopup.json", popup(
+        "SaveMePopup", "Save me!", "Keep running?", [("Close", "No thanks", "red", [change_screen("ClosePopup")])],
+        component="SaveMePopup", back=back_key("SaveMePopup")))
+    write("popups/CelebrationPopup.json", popup(
+        "CelebrationPopup", "Rewards!", "You found a mystery box!", [("Collect", "Collect", "play", [to_screen("Collect")])],
+        component="CelebrationPopup", default="Collect"))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,399 @@
+// The screen controller on the real scene and templates: the stack rules, the buttons and their
+// broadcast, the back key, the exit question, focus and pause, the coin box and the click sound.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIPanel.h"
+#include "game/app/Boot.h"
+#include "game/app/CommandLine.h"
+#include "game/app/Settings.h"
+#include "game/data/RewardManager.h"
+#include "game/platform/OlvarSdk.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/run/Character.h"
+#include "game/run/Game.h"
+#include "game/run/Running.h"
+#include "game/ui/BackBtn.h"
+#include "game/ui/CoinboxSizer.h"
+#include "game/ui/EXITPopup.h"
+#include "game/ui/MessageCenter.h"
+#include "game/ui/UIBaseScreen.h"
+#include "game/ui/UIButtonChangeScreen.h"
+#include "game/ui/UIPlaySound.h"
+#include "game/ui/UIScreenController.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class ScreenControllerTest : public WorldFixture {
+public:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        CommandLine options;
+        options.headless = true;
+        ASSERT_TRUE(Boot(world(), options));
+        ui = UIScreenController::Instance();
+        game = Game::Instance();
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(ui->screenStack(), Names{"FrontUI"});
+    }
+    engine::GameObject* Child(const std::string& screen, const std::string& child) {
+        UIBaseScreen* s = ui->GetScreenFromCache(screen);
+        engine::Transform* t = s ? s->transform().Find(child) : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    }
+    // Taps a button of a screen where it is drawn; false when it is not there.
+    bool TapButton(const std::string& screen, const std::string& child) {
+        engine::GameObject* g = Child(screen, child);
+        engine::ui::UIButton* b = g ? g->GetComponent<engine::ui::UIButton>() : nullptr;
+        if (!b) return false;
+        engine::ui::UIWidget::Context context{world().input.screenWidth, world().input.screenHeight, nullptr};
+        const auto r = b->ScreenRect(context);
+        headless().Tap({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
+        Step(3);
+        return true;
+    }
+    // A button object (not on any screen) that names a screen, as a sender.
+    engine::GameObject& Sender(const std::string& screenName) {
+        engine::GameObject& g = world().CreateObject("TestButton");
+        g.AddComponent<UIButtonChangeScreen>().ScreenNameToOpen = screenName;
+        return g;
+    }
+    void PressEscape() {
+        headless().TapKey(engine::Key::Escape);
+        Step(2);
+    }
+    void StartRun() {
+        ASSERT_TRUE(TapButton("FrontUI", "PlayButton"));
+        ASSERT_TRUE(
+            headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
+    }
+    engine::World& World() { return world(); }
+    bool Shown(const std::string& name) {
+        UIBaseScreen* s = ui->GetScreenFromCache(name);
+        return s && s->isActive() && s->gameObject().activeInHierarchy();
+    }
+
+    UIScreenController* ui = nullptr;
+    Game* game = nullptr;
+};
+
+TEST_F(ScreenControllerTest, PushSwitchAndBackGiveTheStack) {
+    struct Case {
+        const char* name;
+        std::function<void(ScreenControllerTest&)> act;
+        Names stack;
+        bool background;
+    } cases[] = {
+        {"push a shop",
+         [](ScreenControllerTest& t) { t.ui->PushScreen("UpgradesUI_shop"); },
+         {"FrontUI", "UpgradesUI_shop"},
+         true},
+        {"push one already in the stack truncates to it",
+         [](ScreenControllerTest& t) {
+             t.ui->PushScreen("UpgradesUI_shop");
+             t.ui->PushScreen("CoinsUI_shop");
+             t.ui->PushScreen("UpgradesUI_shop");
+         },
+         {"FrontUI", "UpgradesUI_shop"},
+         true},
+        {"push the top again",
+         [](ScreenControllerTest& t) { t.ui->PushScreen("FrontUI"); },
+         {"FrontUI"},
+         false},
+        {"switch replaces the top",
+         [](ScreenControllerTest& t) {
+             t.ui->PushScreen("UpgradesUI_shop");
+             t.ui->SwitchScreen(&t.Sender("CoinsUI_shop"));
+         },
+         {"FrontUI", "CoinsUI_shop"},
+         true},
+        {"switch to a missing screen changes nothing",
+         [](ScreenControllerTest& t) {
+             t.ui->PushScreen("UpgradesUI_shop");
+             t.ui->SwitchScreen(&t.Sender("NoSuchScreen"));
+         },
+         {"FrontUI", "UpgradesUI_shop"},
+         true},
+        {"back",
+         [](ScreenControllerTest& t) {
+             t.ui->PushScreen("HelmScreen");
+             t.ui->BackToPrevious();
+         },
+         {"FrontUI"},
+         false},
+        {"back from the only screen is refused",
+         [](ScreenControllerTest& t) {
+             t.ui->BackToPrevious();
+             EXPECT_TRUE(
+                 t.World().log.Contains("Tried to remove the only screen in the stack. You dun goofed."));
+         },
+         {"FrontUI"},
+         false},
+        {"the pause screen needs a living runner",
+         [](ScreenControllerTest& t) {
+             t.game->isDead = true;
+             t.ui->PushScreen("PauseUI");
+             t.game->isDead = false;
+         },
+         {"FrontUI"},
+         false},
+        {"the menu from game over goes back to the menu stage",
+         [](ScreenControllerTest& t) {
+             t.ui->GameOverTriggered();
+             t.ui->PushScreen("FrontUI");
+         },
+         {"FrontUI"},
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        world().log.Clear();
+        k.act(*this);
+        EXPECT_EQ(ui->screenStack(), k.stack);
+        for (const std::string& name :
+             {std::string("FrontUI"), std::string("UpgradesUI_shop"), std::string("CoinsUI_shop")})
+            EXPECT_EQ(Shown(name), name == k.stack.back()) << name << ": only the top screen shows";
+        EXPECT_EQ(Shown("NotebookPanel"), k.background);
+        engine::Camera* camera = ui->mainCamera.get();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->enabled(), !k.background) << "the 3D camera rests behind the background panel";
+        ui->PushScreen("FrontUI");
+    }
+    EXPECT_TRUE(game->IsInTopMenu.Value());
+}
+
+TEST_F(ScreenControllerTest, MenuButtonsLeadSomewhereAndBack) {
+    const struct {
+        const char* button;
+        const char* screen;
+        bool popup;
+    } buttons[] = {
+        {"UpgradesButton", "UpgradesUI_shop", false},   {"CoinShopButton", "CoinsUI_shop", false},
+        {"CharactersButton", "CharacterScreen", false}, {"HelmetsButton", "HelmScreen", false},
+        {"MissionsButton", "Task_Popup", true},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        ASSERT_TRUE(TapButton("FrontUI", b.button));
+        if (b.popup) {
+            EXPECT_EQ(ui->GetCurrentPopupName(), b.screen);
+            EXPECT_TRUE(TapButton(b.screen, "Close"));
+            EXPECT_TRUE(ui->IsPopupQueueEmpty());
+        } else {
+            EXPECT_EQ(ui->TopScreen(), b.screen);
+            EXPECT_TRUE(TapButton(b.screen, "BackButton"));
+            EXPECT_EQ(ui->TopScreen(), "FrontUI");
+        }
+    }
+    // The sound setting toggles and shows its state.
+    const bool sound = Settings::optionSound();
+    ASSERT_TRUE(TapButton("FrontUI", "SoundButton"));
+    EXPECT_NE(Settings::optionSound(), sound);
+    EXPECT_EQ(Child("FrontUI", "SoundButton")->GetComponent<engine::ui::UIButton>()->text,
+              Settings::optionSound() ? "Sound: On" : "Sound: Off");
+    ExpectNoErrors();
+}
+
+TEST_F(ScreenControllerTest, ATapOnADialogNeverReachesTheMenuBehindIt) {
+    ui->QueuePopup("NoNetworkPopup");
+    Step();
+    // The play button lies outside the dialog's card but under its dimmed backdrop.
+    ASSERT_TRUE(TapButton("FrontUI", "PlayButton"));
+    EXPECT_FALSE(game->IsInGame.Value());
+    EXPECT_EQ(ui->GetCurrentPopupName(), "NoNetworkPopup");
+    // The menu's tap-anywhere area lies under the menu's buttons: a button tap is only the button's.
+    ui->ClosePopup();
+    ASSERT_TRUE(TapButton("FrontUI", "UpgradesButton"));
+    EXPECT_EQ(ui->TopScreen(), "UpgradesUI_shop");
+    EXPECT_FALSE(game->IsInGame.Value());
+}
+
+TEST_F(ScreenControllerTest, EmptyNamesAreRefusedAndTheHubDeliversByName) {
+    engine::GameObject& button = world().CreateObject("NamelessButton");
+    auto& change = button.AddComponent<UIButtonChangeScreen>();
+    change.screenChangeType = UIButtonChangeScreen::ScreenChangeType::QueuePopup;
+    change.Awake();
+    change.Send();
+    EXPECT_TRUE(world().log.Contains("NamelessButton tried to send an empty Change Screen message"));
+    EXPECT_TRUE(ui->IsPopupQueueEmpty());
+    engine::GameObject& hub = MessageCenter::Instance()->gameObject();
+    EXPECT_EQ(MessageCenter::Broadcast(hub, "NoSuchOperation", &button), 0) << "unknown names are skipped";
+    EXPECT_EQ(MessageCenter::Broadcast(hub, "", &button), 0);
+    change.ScreenNameToOpen = "HelmetPopup";
+    change.Send();
+    EXPECT_EQ(ui->GetCurrentPopupName(), "HelmetPopup");
+    change.SetScreenNameAndDoNotUseSendMessage("RatePopup");
+    change.Send();
+    EXPECT_EQ(ui->popupQueue(), Names{"HelmetPopup"}) << "a button told not to send stays quiet";
+}
+
+TEST_F(ScreenControllerTest, TheBackKeyActsOncePerPress) {
+    // On a page: one step back, not two.
+    ui->PushScreen("UpgradesUI_shop");
+    ui->PushScreen("CoinsUI_shop");
+    PressEscape();
+    EXPECT_EQ(ui->screenStack(), (Names{"FrontUI", "UpgradesUI_shop"}));
+    // A popup over a page: the popup closes, the page stays.
+    ui->QueuePopup("TutorialPopup");
+    PressEscape();
+    EXPECT_TRUE(ui->IsPopupQueueEmpty());
+    EXPECT_EQ(ui->TopScreen(), "UpgradesUI_shop");
+    // While a celebration is in front nothing happens at all.
+    RewardManager::AddRewardToUnlock(CelebrationRewardOrigin::Chest);
+    ui->QueueChest();
+    ASSERT_EQ(ui->GetCurrentPopupName(), "CelebrationPopup");
+    PressEscape();
+    EXPECT_EQ(ui->popupQueue(), Names{"CelebrationPopup"});
+    EXPECT_EQ(ui->TopScreen(), "UpgradesUI_shop");
+    ui->QueueChest();
+    EXPECT_EQ(ui->popupQueue(), Names{"CelebrationPopup"}) << "no second celebration while one shows";
+    ASSERT_TRUE(TapButton("CelebrationPopup", "Collect"));
+    EXPECT_TRUE(ui->IsPopupQueueEmpty());
+    EXPECT_TRUE(RewardManager::Instance().queue.empty());
+    EXPECT_TRUE(Shown("UpgradesUI_shop")) << "the page hidden behind the celebration comes back";
+    // On the main menu the key asks whether to leave, once.
+    PressEscape();
+    EXPECT_EQ(ui->TopScreen(), "FrontUI");
+    EXPECT_TRUE(ui->IsPopupQueueEmpty());
+    PressEscape();
+    EXPECT_EQ(ui->popupQueue(), Names{"EXITPopup"});
+    PressEscape();
+    EXPECT_TRUE(ui->IsPopupQueueEmpty()) << "the key on the question closes it";
+    EXPECT_FALSE(world().quitRequested);
+}
+
+TEST_F(ScreenControllerTest, LeavingThroughTheQuestionSavesFirst) {
+    PlayerInfo::Instance().SetAmountOfCoins(120);
+    PlayerInfo::Instance().MarkDirty();
+    ui->QueuePopup("EXITPopup");
+    Step();
+    ASSERT_TRUE(TapButton("EXITPopup", "Leave"));
+    EXPECT_TRUE(world().quitRequested);
+    EXPECT_FALSE(PlayerInfo::Instance().dirty());
+}
+
+TEST_F(ScreenControllerTest, TheQuestionFadesOnRealTimeAndStayingInARunPauses) {
+    StartRun();
+    ui->QueuePopup("EXITPopup");
+    auto* question = ui->GetScreenFromCache("EXITPopup")->gameObject().GetComponent<EXITPopup>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f) << "the run freezes behind the question";
+    StepSeconds(0.4f);
+    EXPECT_NEAR(question->panel->alpha, 1.f, 1e-4f) << "the fade runs while the game is frozen";
+    ASSERT_TRUE(TapButton("EXITPopup", "Stay"));
+    EXPECT_EQ(ui->TopScreen(), "PauseUI");
+    EXPECT_EQ(engine::Time::timeScale(), 0.f) << "the run stays frozen behind the pause screen";
+    StepSeconds(0.4f);
+    EXPECT_FALSE(question->gameObject().activeSelf()) << "faded out, then hidden";
+    ASSERT_TRUE(TapButton("PauseUI", "Resume"));
+    EXPECT_EQ(ui->TopScreen(), "IngameUI");
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_F(ScreenControllerTest, TheExitQuestionBetweenACrashAndTheReviveOfferLeavesTimeRunning) {
+    StartRun();
+    game->OnCriticalHit(Character::CriticalHitType::Train);
+    ASSERT_TRUE(game->isDead);
+    OlvarSdk::Instance().OnExit();  // the home key, before the offer is queued
+    ASSERT_EQ(ui->GetCurrentPopupName(), "EXITPopup");
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    PressEscape();  // the question's back key: stay
+    EXPECT_EQ(engine::Time::timeScale(), 1.f)
+        << "no pause screen for a fallen runner, so the clock runs again";
+    EXPECT_TRUE(headless().RunUntil([&] { return ui->TopScreen() == "GameoverUI"; }, 600))
+        << "the run ends as it would have";
+}
+
+TEST_F(ScreenControllerTest, FocusAndPauseSaveAndAReturnToARunPauses) {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    int resumed = 0;
+    UIScreenController::OnApplicationResumed().Add([&] { ++resumed; });
+    struct Case {
+        const char* name;
+        bool inRun, getBtnPressed;
+        bool pauses;
+        int resumes;
+    } cases[] = {
+        {"on the menu", false, false, false, 1},
+        {"in a run", true, false, true, 1},
+        {"with the free-reward button pressed", true, true, false, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        resumed = 0;
+        if (k.inRun) StartRun();
+        UIScreenController::isGetBtnPressed() = k.getBtnPressed;
+        profile.MarkDirty();
+        world().SendApplicationFocus(false);
+        EXPECT_FALSE(ui->GameIsFocused());
+        EXPECT_FALSE(profile.dirty()) << "losing focus saves, whatever the flag";
+        profile.MarkDirty();
+        world().SendApplicationPause(true);
+        EXPECT_FALSE(profile.dirty()) << "going to the background saves, whatever the flag";
+        world().SendApplicationPause(false);
+        world().SendApplicationFocus(true);
+        Step();
+        EXPECT_TRUE(ui->GameIsFocused());
+        EXPECT_EQ(ui->TopScreen() == "PauseUI", k.pauses);
+        EXPECT_EQ(resumed, k.resumes);
+        UIScreenController::isGetBtnPressed() = false;
+        ui->GoToMainMenuFromGame();
+        Step();
+    }
+}
+
+TEST_F(ScreenControllerTest, TheCoinBoxFollowsTheProfile) {
+    UIBaseScreen* menu = ui->GetScreenFromCache("FrontUI");
+    CoinboxSizer* box = menu->gameObject().GetComponentInChildren<CoinboxSizer>();
+    ASSERT_NE(box, nullptr);
+    PlayerInfo::Instance().SetAmountOfCoins(1234567);
+    PlayerInfo::Instance().SetAmountOfKeys(7);
+    Step();
+    EXPECT_EQ(box->coinsText(), "1,234,567");
+    EXPECT_EQ(box->keysText(), "7");
+    // Without keys the coins pill takes the keys' place at the edge.
+    engine::GameObject* boxObject = menu->InitializeCoinbox(true, true, false, 0, 0, 0, false);
+    ASSERT_NE(boxObject, nullptr);
+    auto frame = [&](const char* pill) {
+        return boxObject->transform().Find(pill)->gameObject().GetComponent<engine::ui::UIWidget>();
+    };
+    EXPECT_FALSE(boxObject->transform().Find("Keys")->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(frame("Coins")->position.x, frame("Keys")->position.x);
+    engine::GameObject* moved = menu->InitializeCoinbox(true, true, true, 0, 0, 0, true);
+    EXPECT_FLOAT_EQ(
+        frame("Keys")->position.y - 120.f,
+        moved->transform().Find("Keys")->gameObject().GetComponent<engine::ui::UIWidget>()->position.y);
+}
+
+TEST_F(ScreenControllerTest, TheFirstPlayClickOnlyMarksItselfLaterOnesAskForAnAdvertisement) {
+    UIPlaySound* sound = Child("FrontUI", "PlayButton")->GetComponent<UIPlaySound>();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->isFirstPLAY);
+    auto interstitials = [] {
+        int n = 0;
+        for (const auto& r : OlvarSdk::Instance().requests) n += r == "interstitial";
+        return n;
+    };
+    sound->Play();
+    EXPECT_TRUE(world().prefs.HasKey("firstclick"));
+    EXPECT_EQ(world().prefs.GetInt("firstclick", 5), 0);
+    EXPECT_EQ(interstitials(), 0);
+    sound->Play();
+    EXPECT_EQ(interstitials(), 1);
+}
+
+TEST_F(ScreenControllerTest, ReturnPressesTheDefaultButton) {
+    headless().TapKey(engine::Key::Return);
+    Step(2);
+    EXPECT_TRUE(game->IsInGame.Value());
+    EXPECT_EQ(ui->TopScreen(), "IngameUI");
+}
+
+}  // namespace
