@@ -139,15 +139,16 @@ def main():
         rows.append([round(40 + 30 * t), round(90 + 80 * t), round(200 - 40 * t), 255] * w)
     write_png(os.path.join(ROOT, "Textures", "backdrop.png"), w, h, [v for row in rows for v in row])
 
-    # The atlas: the icons in a grid of 4 columns, with the frame after them.
+    # The atlas: the icons in a grid of 4 columns, with the frame after them, two pixels apart so
+    # smoothing at a sprite's edge never picks up its neighbour.
     names = list(images) + ["frame"]
-    cols, cell = 4, SIZE
+    cols, cell = 4, SIZE + 2
     rows_n = (len(names) + cols - 1) // cols
     aw, ah = cols * cell, rows_n * cell
     atlas = [0] * (aw * ah * 4)
     for k, name in enumerate(names):
         src, size = (images[name], SIZE) if name in images else (frame, 48)
-        ox, oy = (k % cols) * cell, (k // cols) * cell
+        ox, oy = (k % cols) * cell + 1, (k // cols) * cell + 1
         for j in range(size):
             d = ((oy + j) * aw + ox) * 4
             atlas[d:d + size * 4] = src[j * size * 4:(j + 1) * size * 4]

@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/synth/SoundLibrary.h"
@@ -82,12 +84,27 @@ GameObject* World::Instantiate(const std::string& resourcePath, Transform* paren
     return InstantiateJson(*j, parent, resourcePath);
 }
 
+namespace {
+// How a loader's message names an entry: its name when it has a usable one, else its place.
+std::string EntryName(const nlohmann::json& d, const std::string& fallback) {
+    if (d.is_object()) {
+        auto it = d.find("name");
+        if (it != d.end() && it->is_string()) return it->get<std::string>();
+    }
+    return fallback;
+}
+
+void WarnKey(const std::string& origin, const std::string& entry, const std::string& key, const std::string& what) {
+    Log::Warning("\"" + origin + "\", object \"" + entry + "\": bad \"" + key + "\" (" + what + "); skipped");
+}
+}  // namespace
+
 GameObject* World::InstantiateJson(const nlohmann::json& d, Transform* parent, const std::string& origin) {
     if (!d.is_object()) {
         Log::Error("Template \"" + origin + "\" is not a JSON object");
         return nullptr;
     }
-    GameObject& g = CreateObject(d.value("name", std::string("GameObject")), parent);
+    GameObject& g = CreateObject(EntryName(d, "GameObject"), parent);
     ++_building;
     BuildFromJson(g, d, origin, 0);
     --_building;
@@ -95,68 +112,98 @@ GameObject* World::InstantiateJson(const nlohmann::json& d, Transform* parent, c
     return &g;
 }
 
+// Reads an object description key by key: a key of the wrong type is skipped with one warning that
+// names the file, the object and the key, and the rest still loads.
 void World::BuildFromJson(GameObject& g, const nlohmann::json& d, const std::string& origin, int depth) {
     if (depth > 16) {
         Log::Error("Template nesting too deep in \"" + origin + "\"");
         return;
     }
-    try {
-        if (d.contains("template")) {
-            const std::string base = d["template"].get<std::string>();
-            if (const nlohmann::json* bj = resources.LoadJson(base)) {
-                BuildFromJson(g, *bj, base, depth + 1);
-            } else {
-                Log::Error("Template not found: \"" + base + "\" (used in \"" + origin + "\")");
-            }
-        }
-        if (d.contains("name")) g.name = d["name"].get<std::string>();
-        if (d.contains("tag")) g.tag = d["tag"].get<std::string>();
-        if (d.contains("layer")) {
-            const auto& l = d["layer"];
-            if (l.is_number_integer()) {
-                g.layer = l.get<int>();
-            } else {
-                const int n = physics.NameToLayer(l.get<std::string>());
-                if (n < 0)
-                    Log::Warning("Unknown layer \"" + l.get<std::string>() + "\" in \"" + origin + "\"");
-                else
-                    g.layer = n;
-            }
-        }
-        Transform& t = g.transform();
-        if (d.contains("position")) t.SetLocalPosition(d["position"].get<Vector3>());
-        if (d.contains("rotation")) t.SetLocalEulerAngles(d["rotation"].get<Vector3>());
-        if (d.contains("scale")) {
-            const auto& s = d["scale"];
-            t.SetLocalScale(s.is_number() ? Vector3(s.get<float>()) : s.get<Vector3>());
-        }
-        if (d.contains("active")) g._activeSelf = d["active"].get<bool>();
-        if (d.contains("components")) {
-            for (const auto& cd : d["components"]) {
-                const std::string type = cd.value("type", std::string());
-                auto c = ComponentRegistry::Create(type);
-                if (!c) {
-                    Log::Warning("Unknown component type \"" + type + "\" in \"" + origin + "\"");
-                    continue;
-                }
-                try {
-                    c->Load(cd);
-                } catch (const nlohmann::json::exception& e) {
-                    Log::Warning("Bad fields for " + type + " in \"" + origin + "\": " + e.what());
-                }
-                if (cd.contains("enabled")) c->_enabled = cd["enabled"].get<bool>();
-                g.Attach(std::move(c));
-            }
-        }
-        if (d.contains("children")) {
-            for (const auto& cd : d["children"]) {
-                GameObject& child = CreateObject(cd.value("name", std::string("GameObject")), &g.transform());
-                BuildFromJson(child, cd, origin, depth + 1);
-            }
-        }
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error("Malformed template \"" + origin + "\": " + e.what());
+    const std::string entry = EntryName(d, g.name);
+    if (!d.is_object()) {
+        Log::Warning("\"" + origin + "\", object \"" + entry + "\": not a JSON object; skipped");
+        return;
     }
+    const std::string outerOrigin = std::exchange(_loadingOrigin, origin);
+    auto key = [&](const char* name, auto&& read) {
+        auto it = d.find(name);
+        if (it == d.end()) return;
+        try {
+            read(*it);
+        } catch (const nlohmann::json::exception& e) {
+            WarnKey(origin, entry, name, e.what());
+        }
+    };
+    key("template", [&](const nlohmann::json& v) {
+        const std::string base = v.get<std::string>();
+        if (const nlohmann::json* bj = resources.LoadJson(base))
+            BuildFromJson(g, *bj, base, depth + 1);
+        else
+            Log::Error("Template not found: \"" + base + "\" (used in \"" + origin + "\")");
+        _loadingOrigin = origin;
+    });
+    key("name", [&](const nlohmann::json& v) { g.name = v.get<std::string>(); });
+    key("tag", [&](const nlohmann::json& v) { g.tag = v.get<std::string>(); });
+    key("layer", [&](const nlohmann::json& l) {
+        if (l.is_number_integer()) {
+            const int n = l.get<int>();
+            if (n < 0 || n > 31) throw nlohmann::json::other_error::create(501, "layer out of 0..31", &l);
+            g.layer = n;
+            return;
+        }
+        const int n = physics.NameToLayer(l.get<std::string>());
+        if (n < 0)
+            Log::Warning("Unknown layer \"" + l.get<std::string>() + "\" in \"" + origin + "\"");
+        else
+            g.layer = n;
+    });
+    Transform& t = g.transform();
+    key("position", [&](const nlohmann::json& v) { t.SetLocalPosition(v.get<Vector3>()); });
+    key("rotation", [&](const nlohmann::json& v) { t.SetLocalEulerAngles(v.get<Vector3>()); });
+    key("scale", [&](const nlohmann::json& s) { t.SetLocalScale(s.is_number() ? Vector3(s.get<float>()) : s.get<Vector3>()); });
+    key("active", [&](const nlohmann::json& v) { g._activeSelf = v.get<bool>(); });
+    key("components", [&](const nlohmann::json& list) {
+        if (!list.is_array()) throw nlohmann::json::type_error::create(302, "not a list", &list);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const nlohmann::json& cd = list[i];
+            const auto typeIt = cd.is_object() ? cd.find("type") : cd.end();
+            if (!cd.is_object() || typeIt == cd.end() || !typeIt->is_string()) {
+                WarnKey(origin, entry, "components", "entry " + std::to_string(i) + " has no type name");
+                continue;
+            }
+            const std::string type = typeIt->get<std::string>();
+            auto c = ComponentRegistry::Create(type);
+            if (!c) {
+                Log::Warning("Unknown component type \"" + type + "\" in \"" + origin + "\"");
+                continue;
+            }
+            try {
+                c->Load(cd);
+            } catch (const nlohmann::json::exception& e) {
+                Log::Warning("Bad fields for " + type + " in \"" + origin + "\": " + e.what());
+            }
+            if (auto en = cd.find("enabled"); en != cd.end()) {
+                if (en->is_boolean())
+                    c->_enabled = en->get<bool>();
+                else
+                    WarnKey(origin, entry, type + ".enabled", "not true or false");
+            }
+            g.Attach(std::move(c));
+        }
+    });
+    key("children", [&](const nlohmann::json& list) {
+        if (!list.is_array()) throw nlohmann::json::type_error::create(302, "not a list", &list);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const nlohmann::json& cd = list[i];
+            if (!cd.is_object()) {
+                WarnKey(origin, entry, "children", "entry " + std::to_string(i) + " is not an object");
+                continue;
+            }
+            GameObject& child = CreateObject(EntryName(cd, "GameObject"), &g.transform());
+            BuildFromJson(child, cd, origin, depth + 1);
+        }
+    });
+    _loadingOrigin = outerOrigin;
 }
 
 void World::AwakeTree(GameObject& g) {
@@ -275,8 +322,12 @@ void World::LoadScene(const std::string& name) { _pendingScene = name; }
 
 bool World::LoadSceneNow(const std::string& name) {
     const nlohmann::json* scene = resources.LoadJson("Scenes/" + name);
-    if (!scene || !scene->contains("objects")) {
+    if (!scene || !scene->is_object() || !scene->contains("objects")) {
         Log::Error("Scene not found or has no objects: \"" + name + "\"");
+        return false;
+    }
+    if (!(*scene)["objects"].is_array()) {
+        Log::Error("Scene \"Scenes/" + name + "\": \"objects\" is not a list of objects");
         return false;
     }
     std::vector<GameObject*> old;
@@ -287,9 +338,14 @@ bool World::LoadSceneNow(const std::string& name) {
     _sceneName = name;
     std::vector<GameObject*> built;
     ++_building;
-    for (const auto& od : (*scene)["objects"]) {
-        GameObject& g = CreateObject(od.value("name", std::string("GameObject")));
-        BuildFromJson(g, od, "Scenes/" + name, 0);
+    const nlohmann::json& objects = (*scene)["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (!objects[i].is_object()) {
+            Log::Warning("\"Scenes/" + name + "\": object " + std::to_string(i) + " is not a JSON object; skipped");
+            continue;
+        }
+        GameObject& g = CreateObject(EntryName(objects[i], "GameObject"));
+        BuildFromJson(g, objects[i], "Scenes/" + name, 0);
         built.push_back(&g);
     }
     --_building;

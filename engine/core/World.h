@@ -143,6 +143,8 @@ public:
     void NoteRoot(GameObject* object, bool isRoot);
     void QueueStart(Component* c) { _toStart.push_back(c); }
     bool building() const { return _building > 0; }
+    // While a template or scene is being built: the resource it comes from (for loaders' messages).
+    const std::string& loadingOrigin() const { return _loadingOrigin; }
 
 private:
     void DestroyNow(GameObject& object);
@@ -174,6 +176,7 @@ private:
     std::vector<std::shared_ptr<void>> _serviceOrder;
     bool _inFrame = false;
     int _building = 0;
+    std::string _loadingOrigin;
     bool _iterating = false;
     std::vector<std::unique_ptr<Component>> _graveyard;
 };

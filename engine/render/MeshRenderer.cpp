@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -65,17 +66,60 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& p) const {
     return Vector3((ndcX + 1) * 0.5f * in.screenWidth, (ndcY + 1) * 0.5f * in.screenHeight, local.z);
 }
 
+namespace {
+
+// The enabled cameras of a world, kept as they are switched so finding the main one each frame
+// walks a short list and allocates nothing.
+struct CameraList {
+    std::vector<Camera*> enabled;
+};
+
+}  // namespace
+
+void Camera::OnEnable() {
+    auto& list = world().Service<CameraList>().enabled;
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Camera::OnDisable() {
+    if (auto* list = world().ServiceIfExists<CameraList>()) std::erase(list->enabled, this);
+}
+
+const std::vector<Camera*>& Camera::Enabled() {
+    return World::Current().Service<CameraList>().enabled;
+}
+
+std::uint32_t Camera::OverlayLayers() {
+    std::uint32_t layers = 0;
+    for (const Camera* c : Enabled())
+        if (c->overlay && c->enabled()) layers |= c->cullingMask;
+    return layers;
+}
+
 void Camera::Load(const nlohmann::json& d) {
     JsonRead(d, "fieldOfView", fieldOfView);
     JsonRead(d, "nearClipPlane", nearClipPlane);
     JsonRead(d, "farClipPlane", farClipPlane);
+    JsonRead(d, "overlay", overlay);
+    JsonRead(d, "uiDepth", uiDepth);
+    // The mask as layer names: ["3DGUI", "CELEBRATION"].
+    std::vector<std::string> layers;
+    if (JsonRead(d, "cullingMask", layers)) {
+        cullingMask = 0;
+        for (const std::string& name : layers) {
+            const int layer = World::Current().physics.NameToLayer(name);
+            if (layer < 0)
+                Log::Warning("Camera culling mask: unknown layer \"" + name + "\"");
+            else
+                cullingMask |= 1u << layer;
+        }
+    }
 }
 
 Camera* Camera::Main() {
-    World& w = World::Current();
     Camera* first = nullptr;
-    for (Camera* c : w.FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (Camera* c : Enabled()) {
+        if (!c->enabled() || c->overlay || !c->gameObject().activeInHierarchy()) continue;
         if (c->gameObject().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

@@ -1,6 +1,9 @@
 #pragma once
 // A primitive mesh drawn with a material colour. The mesh fills the unit box of its object
 // (scale gives the size); a parked object (world y <= -500) is not drawn.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -28,6 +31,10 @@ public:
 };
 
 // Camera: vertical field of view in degrees as set (the game divides its base value by the aspect).
+// A camera draws the objects whose layer is in its culling mask. An overlay camera is a model layer
+// for the screens: it draws its layers over the 2D layer, after the widgets below `uiDepth` and
+// before the rest, so a screen can show a prize or a character above or below chosen panels; the
+// main camera leaves the layers an enabled overlay camera draws to it.
 class Camera : public Component {
     ENGINE_COMPONENT(Camera, Component)
 public:
@@ -35,9 +42,26 @@ public:
         _wantsUpdate = false;
         _wantsLateUpdate = false;
     }
+    static constexpr std::uint32_t kEverything = ~0u;
+
     float fieldOfView = 60.f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
+    std::uint32_t cullingMask = kEverything;
+    bool overlay = false;
+    int uiDepth = 0;  // overlay cameras: widgets of a lower effective depth are drawn beneath
+
+    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
+    // Whether this camera draws an object on `layer`, given the layers the overlay cameras take.
+    bool Draws(int layer, std::uint32_t overlayLayers) const {
+        return SeesLayer(layer) && (overlay || !((overlayLayers >> layer) & 1u));
+    }
+    // The layers drawn by the enabled overlay cameras of the current world.
+    static std::uint32_t OverlayLayers();
+    // The enabled cameras of the current world, in the order they were enabled.
+    static const std::vector<Camera*>& Enabled();
+    void OnEnable() override;
+    void OnDisable() override;
     float aspect() const;
     // Screen pixels (y up) and a depth in world units in front of the camera -> a world point.
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
@@ -45,7 +69,8 @@ public:
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix() const;
     void Load(const nlohmann::json& data) override;
-    // The scene's main camera: the first enabled camera tagged "MainCamera", else the first enabled.
+    // The scene's main camera: the first enabled camera tagged "MainCamera", else the first enabled
+    // (overlay cameras never are).
     static Camera* Main();
 };
 

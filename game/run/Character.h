@@ -228,7 +228,8 @@ class Character : public engine::Component {
     void MoveWithGravity();
     // After MoveForward: a runner on the ground pressed against a face it cannot climb has met it
     // head-on, so it crashes into it like into any other head-on solid, whatever the face's layer
-    // (the contact rules leave ground-layer solids alone). True when it crashed.
+    // (the contact rules leave ground-layer solids alone); pressed against an obstacle longer than
+    // a hop over it takes, the same. True when it crashed.
     bool CrashIfBlockedAhead();
     // The last guard of the running state: a runner that made no forward progress for `seconds`
     // crashes, and where it stood (piece, z, lane) is logged as an error.
@@ -314,6 +315,7 @@ class Character : public engine::Component {
 
     bool _initialized = false;
     bool _forwardBlocked = false;  // the last MoveForward gained almost nothing of the z it asked for
+    float _pressedSeconds = 0;     // how long the runner has been pressed against an obstacle's face
     engine::EventHandle _isInGameHandle = 0;
     engine::EventHandle _squeezeHandle = 0;
     engine::EventHandle _jumpFromWaterHandle = 0;

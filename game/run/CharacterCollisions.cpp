@@ -25,6 +25,8 @@ constexpr float kLowHopHeightGlider = 1.5f;
 constexpr float kSideReverseDuration = 0.5f;
 constexpr float kSideReverseDurationTutorial = 0.2f;
 constexpr float kBounceDuration = 0.5f;
+// A hop over a low obstacle leaves its face within 0.1 s; pressed against it longer is a crash.
+constexpr float kPressedCrashSeconds = 0.3f;
 
 int HeightBand(float y) {
     if (y >= kRoofBand) return 2;
@@ -298,10 +300,14 @@ void Character::HandleRevive() {
 
 bool Character::CrashIfBlockedAhead() {
     engine::CharacterController* cc = characterController.get();
-    if (!_forwardBlocked || !cc || !ControllerGrounded() || !InGame() || stopColliding) return false;
-    // What stands just ahead, above the height of a step (lower faces are climbed, not met).
+    if (!_forwardBlocked || !cc || !InGame() || stopColliding) {
+        _pressedSeconds = 0;
+        return false;
+    }
+    // What stands just ahead (on the ground, above the height of a step: lower faces are climbed).
+    const bool grounded = ControllerGrounded();
     engine::Bounds probe = cc->bounds();
-    probe.min.y += cc->stepOffset;
+    if (grounded) probe.min.y += cc->stepOffset;
     probe.min.x += cc->skinWidth;
     probe.max.x -= cc->skinWidth;
     probe.min.z = probe.max.z;
@@ -309,13 +315,23 @@ bool Character::CrashIfBlockedAhead() {
     std::vector<engine::Collider*> ahead;
     engine::Physics& physics = world().physics;
     physics.OverlapSolids(probe, cc, ahead);
-    engine::Collider* face = nullptr;
-    for (engine::Collider* c : ahead)
-        if (c->layer() == Layers::kDefault && physics.LayersCollide(cc->layer(), c->layer())) face = c;
+    engine::Collider* wall = nullptr;    // a ground-layer face: the contact rules never see it
+    engine::Collider* sorted = nullptr;  // an obstacle the contact rules sorted when it was touched
+    for (engine::Collider* c : ahead) {
+        if (!physics.LayersCollide(cc->layer(), c->layer()) || c->layer() == Layers::kKeepOnHelmet) continue;
+        (c->layer() == Layers::kDefault ? wall : sorted) = c;
+    }
+    // Pressed against an obstacle for longer than any hop over it takes (the hop failed, or a jump
+    // stalled against it), it is a head-on crash too.
+    _pressedSeconds = sorted ? _pressedSeconds + engine::Time::deltaTime() : 0;
+    engine::Collider* face = wall && grounded ? wall : _pressedSeconds >= kPressedCrashSeconds ? sorted : nullptr;
     if (!face) return false;
+    _pressedSeconds = 0;
     lastHitTag = face->tag();
     const std::string name = face->gameObject().name;
-    if (HelmetTeleports())
+    if (lastHitTag == "HitMovingTrain")
+        HitByTrainSequence();
+    else if (HelmetTeleports())
         OnResetTeleportFX.Invoke();
     else
         HandleStumble(StumbleType::Normal, StumbleHorizontalHit::Center, StumbleVerticalHit::Middle, name);

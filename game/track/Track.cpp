@@ -138,15 +138,32 @@ void Track::LayTracksUpTo(float characterZ, float trackAheadDistance, bool isJet
             if (!special) engine::Log::Error("No track piece can be drawn at z " + std::to_string(trackPieceZ));
             break;
         }
+        if (!(piece->zSize > 0) || piece->Refused()) {
+            engine::Log::Error("Track piece " + piece->gameObject().name + " has no length; laying stops at z " +
+                               std::to_string(trackPieceZ));
+            break;
+        }
+        if (special) TakeBackIfBehind(*piece, characterZ);
         LayPiece(*piece);
     }
+}
+
+void Track::TakeBackIfBehind(TrackPiece& piece, float characterZ) {
+    // A flight soon after another one asks again for the pieces of the first, which may still be
+    // listed behind the runner: those are taken back early, quietly, as the clean-up would.
+    if (!IsLaid(piece) || piece.transform().position().z + piece.zSize > characterZ) return;
+    if (piece.layingSequence) StopSequence(std::exchange(piece.layingSequence, 0));
+    if (!piece.isTutorial) piece.Deactivate();
+    Unlist(piece);
 }
 
 float Track::LayJetpackPieces(float characterZ, float flyLength) {
     LayTracksUpTo(characterZ, flyLength, true, 0);
     const float landingStart = trackPieceZ;
-    if (TrackPiece* landing = jetpackLandingPiece.get())
+    if (TrackPiece* landing = jetpackLandingPiece.get()) {
+        TakeBackIfBehind(*landing, characterZ);
         LayPiece(*landing);
+    }
     else
         engine::Log::Error("Track has no jetpack landing piece");
     return landingStart - characterZ;
@@ -161,8 +178,10 @@ float Track::LayTurboHeadstartPieces(float characterZ, float flyLength, int vers
     const float landingStart = trackPieceZ;
     TrackPiece* landing =
         version < int(TurboHeadstartLandingPiece.size()) ? TurboHeadstartLandingPiece[version].get() : nullptr;
-    if (landing)
+    if (landing) {
+        TakeBackIfBehind(*landing, characterZ);
         LayPiece(*landing);
+    }
     else
         engine::Log::Error("Track has no headstart landing piece for version " + std::to_string(version));
     return landingStart - characterZ;

@@ -78,6 +78,7 @@ private:
     engine::Sequence LayingSequence(engine::Ref<TrackPiece> piece);
     engine::Sequence PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades);
     void Unlist(const TrackPiece& piece);
+    void TakeBackIfBehind(TrackPiece& piece, float characterZ);
     void ResolveReferences();
 
     std::unique_ptr<TrackPieceController> _controller;

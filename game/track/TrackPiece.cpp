@@ -21,6 +21,14 @@ constexpr float kParkedY = -1000;
 
 void TrackPiece::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "zSize", zSize);
+    if (!(zSize > 0)) {
+        // Laying moves on by zSize: a piece without length would be laid for ever at one place.
+        const engine::World* w = engine::World::CurrentOrNull();
+        engine::Log::Error("Track piece in \"" + (w ? w->loadingOrigin() : std::string("?")) +
+                           "\": zSize must be greater than 0, not " + std::to_string(zSize) +
+                           "; the piece is left out");
+        _refused = true;
+    }
     engine::JsonRead(data, "probability", probability);
     engine::JsonRead(data, "zMinimum", zMinimum);
     engine::JsonRead(data, "zMaximumActive", zMaximumActive);
@@ -43,7 +51,7 @@ void TrackPiece::Load(const nlohmann::json& data) {
 void TrackPiece::Awake() {
     for (TrackObject* o : gameObject().GetComponentsInChildren<TrackObject>(true)) RegisterObject(*o);
     if (!zMaximumActive) zMaximum = std::numeric_limits<float>::max();
-    if (!registered) {
+    if (!registered && !_refused) {
         registered = true;
         if (trackpieceType == TrackType::RailWay)
             TrackPieceController::AddToChunks_railway(*this);

@@ -54,7 +54,13 @@ public:
     engine::SequenceHandle layingSequence = 0;
     bool registered = false;
 
+    // Refused at load (no length): never registered in a pool, never laid.
+    bool Refused() const { return _refused; }
+
     void Load(const nlohmann::json& data) override;
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    bool _refused = false;
 };

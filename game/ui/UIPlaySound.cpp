@@ -32,7 +32,13 @@ void UIPlaySound::OnDestroy() {
 
 void UIPlaySound::Play() {
     if (!isActiveAndEnabled()) return;
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayClip(audioClip, volume, pitch);
+    if (SoundManager* sounds = SoundManager::Instance()) {
+        AudioClipInfo info;
+        info.Clip = audioClip;
+        info.minVolume = info.maxVolume = volume;
+        info.minPitch = info.maxPitch = pitch;
+        sounds->PlayAudioClip(info);
+    }
     if (!isFirstPLAY) return;
     engine::KeyValueStore& prefs = world().prefs;
     if (!prefs.HasKey(kFirstClickKey)) {

@@ -437,52 +437,7 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 
     if (list.hasCamera) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glUseProgram(s.mesh);
-        glUniformMatrix4fv(s.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        Vector3 light = list.lightDirection;
-        light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vector3(0, -1, 0);
-        glUniform3f(s.uLightDirection, light.x, light.y, light.z);
-        const float k = list.lightIntensity;
-        glUniform3f(s.uLightColor, list.lightColor.r * k, list.lightColor.g * k, list.lightColor.b * k);
-        glUniform3f(s.uAmbient, list.ambient.r, list.ambient.g, list.ambient.b);
-        glUniform3f(s.uEye, list.eye.x, list.eye.y, list.eye.z);
-        glUniform3f(s.uFogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
-        glUniform2f(s.uFogRange, list.fogStart, list.fogEnd);
-        // Opaque first, then see-through meshes over them without writing depth.
-        for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 1) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
-            int bound = -1;
-            for (const MeshDraw& m : list.meshes) {
-                if ((m.color.a < 0.999f) != (pass == 1) || m.color.a <= 0.0f) continue;
-                const glm::mat3 upper(m.model);
-                const float det = glm::determinant(upper);
-                if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;
-                const int shape = static_cast<int>(ShapeOf(m.mesh));
-                if (shape != bound) {
-                    glBindVertexArray(s.meshVao[static_cast<size_t>(shape)]);
-                    const auto p = static_cast<PrimitiveShape>(shape);
-                    const bool flat =
-                        p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
-                    glUniform1f(s.uBands, flat ? 0.07f : 0.0f);
-                    bound = shape;
-                }
-                const glm::mat3 normal = glm::inverseTranspose(upper);
-                glUniformMatrix4fv(s.uModel, 1, GL_FALSE, glm::value_ptr(m.model));
-                glUniformMatrix3fv(s.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-                glUniform4f(s.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-                glUniform3f(s.uEmission, m.emission.r, m.emission.g, m.emission.b);
-                glUniform2f(s.uTextureOffset, m.textureOffset.x, m.textureOffset.y);
-                glUniform1f(s.uUnlit, m.unlit ? 1.0f : 0.0f);
-                glDrawArrays(GL_TRIANGLES, 0, s.meshCount[static_cast<size_t>(shape)]);
-            }
-        }
-
+        DrawMeshes(list, 0, viewProjection, list.eye, true);
         if (!list.particles.empty()) {
             s.colorVertices.clear();
             const Vector3 right(list.view[0][0], list.view[1][0], list.view[2][0]);
@@ -512,16 +467,83 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
         glDepthMask(GL_TRUE);
     }
 
-    if (!list.ui.empty()) {
-        s.uiOrder.clear();
-        for (const UiDraw& d : list.ui) s.uiOrder.push_back(&d);
-        std::stable_sort(s.uiOrder.begin(), s.uiOrder.end(), [](const UiDraw* a, const UiDraw* b) {
-            return a->depth != b->depth ? a->depth < b->depth : a->order < b->order;
-        });
-        DrawUi(0, s.uiOrder.size(), width, height);
+    s.uiOrder.clear();
+    for (const UiDraw& d : list.ui) s.uiOrder.push_back(&d);
+    // Submission orders are unique, so a plain sort is stable (and needs no buffer of its own).
+    std::sort(s.uiOrder.begin(), s.uiOrder.end(), [](const UiDraw* a, const UiDraw* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->order < b->order;
+    });
+    // The model views go between the widgets beneath them and those above.
+    std::size_t drawn = 0;
+    for (std::size_t v = 0; v < list.models.size(); ++v) {
+        const ModelView& model = list.models[v];
+        std::size_t below = drawn;
+        while (below < s.uiOrder.size() && s.uiOrder[below]->depth < model.uiDepth) ++below;
+        DrawUi(drawn, below, width, height);
+        drawn = below;
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawMeshes(list, static_cast<int>(v + 1), model.projection * model.view, model.eye, false);
     }
+    DrawUi(drawn, s.uiOrder.size(), width, height);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawMeshes(const RenderList& list, int view, const Matrix4& viewProjection, const Vector3& eye,
+                            bool fog) {
+    State& s = *_s;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(s.mesh);
+    glUniformMatrix4fv(s.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    Vector3 light = list.lightDirection;
+    light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vector3(0, -1, 0);
+    glUniform3f(s.uLightDirection, light.x, light.y, light.z);
+    const float k = list.lightIntensity;
+    glUniform3f(s.uLightColor, list.lightColor.r * k, list.lightColor.g * k, list.lightColor.b * k);
+    glUniform3f(s.uAmbient, list.ambient.r, list.ambient.g, list.ambient.b);
+    glUniform3f(s.uEye, eye.x, eye.y, eye.z);
+    glUniform3f(s.uFogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
+    // Models shown on a screen stand in no weather.
+    if (fog)
+        glUniform2f(s.uFogRange, list.fogStart, list.fogEnd);
+    else
+        glUniform2f(s.uFogRange, 1e9f, 2e9f);
+    // Opaque first, then see-through meshes over them without writing depth.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        int bound = -1;
+        for (const MeshDraw& m : list.meshes) {
+            if (m.view != view) continue;
+            if ((m.color.a < 0.999f) != (pass == 1) || m.color.a <= 0.0f) continue;
+            const glm::mat3 upper(m.model);
+            const float det = glm::determinant(upper);
+            if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;
+            const int shape = static_cast<int>(ShapeOf(m.mesh));
+            if (shape != bound) {
+                glBindVertexArray(s.meshVao[static_cast<size_t>(shape)]);
+                const auto p = static_cast<PrimitiveShape>(shape);
+                const bool flat = p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
+                glUniform1f(s.uBands, flat ? 0.07f : 0.0f);
+                bound = shape;
+            }
+            const glm::mat3 normal = glm::inverseTranspose(upper);
+            glUniformMatrix4fv(s.uModel, 1, GL_FALSE, glm::value_ptr(m.model));
+            glUniformMatrix3fv(s.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+            glUniform4f(s.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform3f(s.uEmission, m.emission.r, m.emission.g, m.emission.b);
+            glUniform2f(s.uTextureOffset, m.textureOffset.x, m.textureOffset.y);
+            glUniform1f(s.uUnlit, m.unlit ? 1.0f : 0.0f);
+            glDrawArrays(GL_TRIANGLES, 0, s.meshCount[static_cast<size_t>(shape)]);
+        }
+    }
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawUi(std::size_t from, std::size_t to, int width, int height) {

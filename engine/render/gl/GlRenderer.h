@@ -12,8 +12,9 @@ namespace engine::gl {
 // Draws a RenderList with OpenGL 3.3 core: a sky gradient behind everything,
 // the primitive meshes lit by one directional light plus ambient and fogged
 // towards the fog colour, camera-facing particle quads, then the 2D layer
-// (coloured quads and text from the font atlas) sorted by draw depth in one
-// batch. Shader bodies avoid anything outside GLSL ES 3.00 so the phone
+// (coloured quads, text from the font atlas and images) sorted by draw depth,
+// in one batch per image; the model views of overlay cameras are drawn in
+// between, each over the widgets beneath its depth and under the rest. Shader bodies avoid anything outside GLSL ES 3.00 so the phone
 // build only swaps the version line. GL types stay out of this header.
 class GlRenderer {
   public:
@@ -37,6 +38,7 @@ class GlRenderer {
     static const char* MeshFragmentSource();
 
   private:
+    void DrawMeshes(const RenderList& list, int view, const Matrix4& viewProjection, const Vector3& eye, bool fog);
     // Draws the sorted 2D quads [from, to) over what is already drawn.
     void DrawUi(std::size_t from, std::size_t to, int width, int height);
 

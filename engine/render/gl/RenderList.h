@@ -21,6 +21,15 @@ struct MeshDraw {
     Color emission{0, 0, 0, 0};
     Vector2 textureOffset{0};
     bool unlit = false;
+    std::uint8_t view = 0;  // 0: the main camera; k: the k-th model view
+};
+
+// A model layer: an overlay camera's view, drawn over the 2D widgets below `uiDepth`.
+struct ModelView {
+    Matrix4 view{1};
+    Matrix4 projection{1};
+    Vector3 eye{0};
+    int uiDepth = 0;
 };
 
 struct ParticleDraw {
@@ -46,11 +55,13 @@ struct RenderList {
     std::vector<MeshDraw> meshes;
     std::vector<ParticleDraw> particles;
     std::vector<UiDraw> ui;
+    std::vector<ModelView> models;  // in the order of their uiDepth
 
     void Clear() {
         meshes.clear();
         particles.clear();
         ui.clear();
+        models.clear();
         hasCamera = false;
     }
 };

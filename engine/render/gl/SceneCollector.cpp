@@ -1,5 +1,6 @@
 #include "engine/render/gl/SceneCollector.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animation.h"
@@ -121,12 +122,16 @@ void SceneCollector::Visit(GameObject& object, const Matrix4* parentPosed, Rende
             MeshDraw d;
             d.mesh = r.mesh;
             d.model = glm::scale(glm::translate(*world, r.meshOffset), r.meshScale);
-            if (!Visible(d.model)) continue;
             d.color = r.color;
             d.emission = r.emission;
             d.textureOffset = r.textureOffset;
             d.unlit = r.unlit;
-            out.meshes.push_back(d);
+            if (_main && _main->Draws(object.layer, _overlayLayers) && Visible(d.model)) out.meshes.push_back(d);
+            for (std::size_t v = 0; v < _overlays.size(); ++v) {
+                if (!_overlays[v]->SeesLayer(object.layer)) continue;
+                d.view = static_cast<std::uint8_t>(v + 1);
+                out.meshes.push_back(d);
+            }
         } else if (c->IsTypeOf(ParticleSystem::StaticType())) {
             auto& ps = static_cast<ParticleSystem&>(*c);
             for (const ParticleSystem::Spawn& s : ps.pending()) {
@@ -167,7 +172,22 @@ void SceneCollector::Collect(World& world, int width, int height, float dt, Rend
     out.ambient = rs.ambient;
 
     _cull = false;
-    if (Camera* camera = Camera::Main()) {
+    _main = Camera::Main();
+    _overlayLayers = 0;
+    _overlays.clear();
+    for (const Camera* c : Camera::Enabled()) {
+        if (!c->overlay || !c->enabled() || !c->gameObject().activeInHierarchy() || _overlays.size() >= 250)
+            continue;
+        _overlays.push_back(c);
+        _overlayLayers |= c->cullingMask;
+    }
+    // By depth, equal depths in the order they were enabled (an insertion sort: a few cameras, no buffer).
+    for (std::size_t i = 1; i < _overlays.size(); ++i)
+        for (std::size_t j = i; j > 0 && _overlays[j - 1]->uiDepth > _overlays[j]->uiDepth; --j)
+            std::swap(_overlays[j - 1], _overlays[j]);
+    for (const Camera* c : _overlays)
+        out.models.push_back({c->ViewMatrix(), c->ProjectionMatrix(), c->transform().position(), c->uiDepth});
+    if (const Camera* camera = _main) {
         out.hasCamera = true;
         out.view = camera->ViewMatrix();
         out.projection = camera->ProjectionMatrix();

@@ -10,6 +10,7 @@
 #include "engine/render/gl/RenderList.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 class World;
 namespace text {
@@ -50,6 +51,9 @@ class SceneCollector {
     std::vector<std::pair<const GameObject*, Matrix4>> _posed;
     std::array<Vector4, 6> _frustum{};
     bool _cull = false;
+    const Camera* _main = nullptr;
+    std::uint32_t _overlayLayers = 0;
+    std::vector<const Camera*> _overlays;  // in the order of the model views
     std::uint32_t _uiOrder = 0;
     int _width = 0, _height = 0;
 };

@@ -40,9 +40,9 @@ protected:
     CharacterCamera* camera = nullptr;
 
     // A solid wall across the runner's lane, `ahead` units in front of it.
-    void AddWall(float ahead, float height, int layer) {
+    void AddWall(float ahead, float height, int layer, const std::string& tag = "Station") {
         engine::GameObject& g = world().CreateObject("wall");
-        g.tag = "Station";
+        g.tag = tag;
         g.layer = layer;
         const engine::Vector3 p = CharacterPosition();
         g.transform().SetPosition({p.x, height / 2, p.z + ahead});
@@ -200,13 +200,24 @@ TEST_F(RunningTest, AWallOnTheGroundLayerIsAHeadOnCrash) {
     ExpectNoErrors();
 }
 
+// Pressed against an obstacle's face for longer than a hop over it takes (no contact sorted it
+// as a crash), the runner crashes into it.
+TEST_F(RunningTest, PressedAgainstAnObstacleIsAHeadOnCrash) {
+    character->characterCollider->SetEnabled(false);  // the contact rules never see the barrier
+    AddWall(30, 12, 8, "HitBarrier");
+    const float seconds = SecondsToDeath(3);
+    ASSERT_GT(seconds, 0) << "the runner is still held at z " << character->z;
+    EXPECT_LT(seconds, 1);
+    EXPECT_EQ(game->HitType(), Character::CriticalHitType::Barrier);
+    ExpectNoErrors();
+}
+
 // Whatever holds a runner in place, it crashes after two seconds of no progress, and the place is
 // logged as an error.
 TEST_F(RunningTest, ARunnerHeldInPlaceCrashesAfterTwoSeconds) {
     int stuck = 0;
     character->OnStuck.Add([&] { ++stuck; });
-    character->characterCollider->SetEnabled(false);  // no contact rule sees the wall
-    AddWall(30, 40, 8);
+    AddWall(30, 40, 16);  // a solid on the layer every contact rule ignores
     const float seconds = SecondsToDeath(4);
     ASSERT_GT(seconds, 0) << "the runner is still held at z " << character->z;
     EXPECT_GT(seconds, 2);
