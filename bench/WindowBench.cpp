@@ -1,11 +1,16 @@
 // The window back end's cost per frame at 1280 x 720: the scene walk alone (what the CPU pays to
 // gather a track's worth of meshes, a posed runner, particles and labels), and whole windowed frames
-// (walk, GL draw, swap) with the frame-time percentiles that --stats prints. The windowed case
-// needs a display: run it under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 for the software-GL figure.
+// (walk, GL draw, swap) with the frame-time percentiles that --stats prints. The same for a screen
+// of 500 widgets (images, sliced frames, a radial fill, labels counting, buttons, a scrolled list)
+// with a model layer, and the heap allocations per frame of that screen while nothing on it changes
+// (a counting allocator; the goal is 0). The windowed cases need a display: run them under xvfb-run
+// with LIBGL_ALWAYS_SOFTWARE=1 for the software-GL figure.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "engine/anim/Animation.h"
 #include "engine/backend/sdl/RunWindowed.h"
@@ -13,9 +18,32 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/SceneCollector.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIScrollList.h"
+#include "engine/ui/UISprite.h"
 
 using namespace engine;
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -74,7 +102,119 @@ void BuildScene(World& world, int pieces) {
     score.size = {400, 60};
 }
 
+// A shop-like screen of `count` widgets over the sky, with a model layer showing a prize: a sliced
+// panel, rows of icons and price labels, buttons, a revive clock and a scrolled list of items.
+void BuildWidgetScreen(World& world, int count) {
+    constexpr int kModelLayer = 8;
+    GameObject& screen = world.CreateObject("Screen");
+    screen.AddComponent<ui::UIPanel>().depth = 1;
+    int made = 0;
+    const auto widget = [&](auto& w, Vector2 at, Vector2 size) {
+        w.anchor = {0, 0};
+        w.pivot = {0, 0};
+        w.position = at;
+        w.size = size;
+        ++made;
+    };
+    ui::UISprite& frame = screen.AddComponent<ui::UISprite>();
+    frame.atlas = "UI";
+    frame.spriteName = "frame";
+    frame.type = ui::UISprite::Type::Sliced;
+    widget(frame, {20, 20}, {1240, 680});
+    ui::UISprite& clock = world.CreateObject("Clock", &screen.transform()).AddComponent<ui::UISprite>();
+    clock.atlas = "UI";
+    clock.spriteName = "dial";
+    clock.type = ui::UISprite::Type::Filled;
+    clock.fillMethod = ui::UISprite::FillMethod::Radial360;
+    clock.SetFillAmount(0.6f);
+    widget(clock, {560, 500}, {160, 160});
+    ui::UIScrollList& list = world.CreateObject("List", &screen.transform()).AddComponent<ui::UIScrollList>();
+    widget(list, {900, 60}, {340, 600});
+    const char* icons[] = {"coin", "key", "helmet", "settings", "sound_on", "play"};
+    for (int row = 0; made < count; ++row) {
+        // Every fourth row goes into the list, the others onto the screen in a grid.
+        const bool inList = row % 4 == 3;
+        Transform* parent = inList ? &list.transform() : &screen.transform();
+        const float y = inList ? -70.f * float(row / 4) - 70.f : 40.f + float(row % 9) * 50.f;
+        const float x = inList ? 10.f : 40.f + float(row / 9 % 3) * 280.f;
+        ui::UISprite& icon = world.CreateObject("Icon", parent).AddComponent<ui::UISprite>();
+        icon.atlas = "UI";
+        icon.spriteName = icons[row % 6];
+        widget(icon, {x, y}, {40, 40});
+        if (inList) icon.anchor = {0, 1};
+        ui::UILabel& price = world.CreateObject("Price", parent).AddComponent<ui::UILabel>();
+        price.numberFormat = "#,###0";
+        price.SetNumber(1000 * row + 250);
+        price.fontSize = 24;
+        widget(price, {x + 50, y}, {120, 40});
+        if (inList) price.anchor = {0, 1};
+        ui::UIButton& buy = world.CreateObject("Buy", parent).AddComponent<ui::UIButton>();
+        buy.text = "Buy";
+        buy.fontSize = 22;
+        buy.color = Color(0.2f, 0.6f, 0.25f);
+        widget(buy, {x + 180, y}, {80, 40});
+        if (inList) buy.anchor = {0, 1};
+    }
+    GameObject& modelCamera = world.CreateObject("ModelCamera");
+    modelCamera.transform().SetPosition({100, 0, -10});
+    modelCamera.transform().LookAt({100, 0, 0});
+    Camera& models = modelCamera.AddComponent<Camera>();
+    models.overlay = true;
+    models.uiDepth = 5000;
+    models.cullingMask = 1u << kModelLayer;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& prize = world.CreateObject("Prize");
+        prize.layer = kModelLayer;
+        prize.transform().SetPosition({98.f + 2.f * float(i), 1.5f, 0});
+        prize.AddComponent<MeshRenderer>().mesh = MeshRenderer::Mesh::Sphere;
+    }
+}
+
 }  // namespace
+
+static void BM_WidgetScreenWalk(benchmark::State& state) {
+    World world(WorldOptions{"", "/tmp/laneway-bench", 1, false});
+    BuildWidgetScreen(world, int(state.range(0)));
+    gl::SceneCollector collector;
+    gl::RenderList list;
+    // Warm up: every image loaded, every buffer grown to the screen's size.
+    for (int i = 0; i < 120; ++i) {
+        world.Frame(1.f / 60);
+        collector.Collect(world, 1280, 720, 1.f / 60, list);
+    }
+    long long frames = 0;
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        world.Frame(1.f / 60);
+        collector.Collect(world, 1280, 720, 1.f / 60, list);
+        benchmark::DoNotOptimize(list.ui.data());
+        ++frames;
+    }
+    state.counters["quads"] = double(list.ui.size());
+    state.counters["allocs/frame"] = frames ? double(g_allocations.load() - before) / double(frames) : 0;
+}
+BENCHMARK(BM_WidgetScreenWalk)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+static void BM_WidgetScreenWindowed(benchmark::State& state) {
+    if (!sdl::CanOpenWindow()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const int frames = 300;
+    for (auto _ : state) {
+        World world(WorldOptions{"", "/tmp/laneway-bench", 1, false});
+        BuildWidgetScreen(world, int(state.range(0)));
+        sdl::WindowOptions options;
+        options.frames = frames;
+        options.fixedFrameTime = 1.f / 60;
+        options.vsync = false;
+        options.stats = true;
+        sdl::RunWindowed(world, options);
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_WidgetScreenWindowed)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 static void BM_SceneWalk(benchmark::State& state) {
     World world(WorldOptions{"", "/tmp/laneway-bench", 1, false});

@@ -16,8 +16,10 @@ namespace fs = std::filesystem;
 namespace engine {
 
 bool WriteFileAtomic(const std::string& fullPath, const void* data, std::size_t size) {
-    const std::string tmp = fullPath + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary name of this write's own: two processes saving the same file never share one.
+    std::string tmp = fullPath + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd >= 0) ::fchmod(fd, 0644);
     if (fd < 0) {
         Log::Error("Could not write \"" + fullPath + "\"");
         return false;

@@ -19,9 +19,8 @@
 namespace engine::ui {
 
 bool ReadAnchor(const nlohmann::json& data, const char* key, Vector2& out) {
-    if (!data.is_object()) return false;
-    auto it = data.find(key);
-    if (it == data.end()) return false;
+    const nlohmann::json* it = JsonField(data, key);
+    if (!it) return false;
     if (it->is_string()) {
         static const std::map<std::string, Vector2> kNames = {
             {"TopLeft", {0, 1}},    {"Top", {0.5f, 1}},       {"TopRight", {1, 1}},

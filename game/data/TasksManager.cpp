@@ -12,7 +12,11 @@ void TasksManager::PlayerDidThis(TaskTarget myTask, int magnitude, int taskToIgn
     _totals[myTask] += magnitude;
 }
 
-void TasksManager::RemoveProgressForThis(TaskTarget myTask) { removals.push_back(myTask); }
+void TasksManager::RemoveProgressForThis(TaskTarget myTask) {
+    // Every touch of the ground resets a streak: like the reports, only the latest `keep` are kept.
+    if (removals.size() >= keep) removals.erase(removals.begin(), removals.begin() + removals.size() / 2);
+    removals.push_back(myTask);
+}
 
 void TasksManager::ResetProgressForTaskIndex(int index) {}
 

@@ -32,7 +32,7 @@ public:
     // coins-without-touching-the-ground streak.
     void OnChangeIsCharacterOnGround(engine::Transform& characterTransform);
 
-    // What was reported, in order (the latest `keep` reports); removals of progress, in order.
+    // What was reported, in order, and the removals of progress, in order (each: the latest `keep`).
     std::vector<Report> reports;
     std::size_t keep = 4096;
     std::vector<TaskTarget> removals;

@@ -1,6 +1,7 @@
 #include "engine/render/gl/SceneCollector.h"
 
 #include <algorithm>
+#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animation.h"
@@ -15,10 +16,12 @@ namespace engine::gl {
 namespace {
 
 constexpr float kParkedBelow = -500.f;
-constexpr const char* kSkyTop = "_SkyGradientTopColor";
-constexpr const char* kSkyBottom = "_SkyGradientBottomColor";
-constexpr const char* kFogColor = "_FogSilhouetteColor";
-constexpr const char* kSkyOffset = "_SkyGradientOffset";
+// Kept as strings, so the look-ups each frame build none (these names are too long for the string's
+// own small buffer).
+const std::string kSkyTop = "_SkyGradientTopColor";
+const std::string kSkyBottom = "_SkyGradientBottomColor";
+const std::string kFogColor = "_FogSilhouetteColor";
+const std::string kSkyOffset = "_SkyGradientOffset";
 
 Matrix4 LocalMatrix(const Transform& t, const Matrix4* between) {
     Matrix4 m = glm::translate(Matrix4(1), t.localPosition()) * glm::mat4_cast(t.localRotation());
