@@ -20,7 +20,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "game/common/PropType.h"
-#include "game/pickups/Helmets.h"
+#include "game/data/Helmets.h"
+#include "game/data/HelmetUserData.h"
 #include "game/profile/CollectCoinsDummyData.h"
 #include "game/profile/FileUtil.h"
 #include "game/profile/Statistics.h"
@@ -107,6 +108,10 @@ class PlayerInfo {
     // Which of a helmet's two theme slots is switched on (stand-in for the helmet theme flags).
     bool IsHelmetThemeActive(Helmets::HelmType type, int slot) const;
     void SetHelmetThemeActive(Helmets::HelmType type, int slot, bool active);
+    // Marks a helmet theme owned.
+    void UnlockTheme(Helmets::HelmType type, HelmetThemes::ThemeIdentifier id);
+    HelmetUserData& helmetUserData() { return _helmetUserData; }
+    const HelmetUserData& helmetUserData() const { return _helmetUserData; }
 
     // --- consumables: helmet, headstart500, headstart2000, chest, scorebooster
     int GetUpgradeAmount(PropType type) const;
@@ -284,8 +289,10 @@ class PlayerInfo {
     bool willShowSMBAfterDailyChallenge = false;
 
     // --- persistence
+    // True when the profile or a part saved with it (statistics, helmet themes, placeholder list)
+    // changed since the last save or load.
     bool dirty() const {
-        return _dirty;
+        return _dirty || _stats.dirty() || _helmetUserData.IsDirty() || _collectCoinsDummyData.IsDirty();
     }
     void MarkDirty() {
         _dirty = true;
@@ -327,7 +334,6 @@ class PlayerInfo {
     std::map<Helmets::HelmType, bool> _hasHelmetBeenSeen;
     Helmets::HelmType _currentHelmet = Helmets::HelmType::normal;
     Helmets::HelmType _previousHelmet = Helmets::HelmType::normal;
-    std::map<Helmets::HelmType, std::array<bool, 2>> _helmetThemesActive;
     // consumables and upgrades
     std::map<PropType, int> _upgradeAmounts;
     std::map<PropType, int> _upgradeTiers;
@@ -404,7 +410,7 @@ class PlayerInfo {
     std::vector<int> achievementProgress;
     Statistics _stats;
     CollectCoinsDummyData _collectCoinsDummyData;
-    std::string _helmetUserDataText;
+    HelmetUserData _helmetUserData;
     // runtime
     bool _dirty = false;
     bool _doubleScore = false;
