@@ -8,6 +8,8 @@
 #include "game/app/Settings.h"
 #include "game/data/CharacterThemes.h"
 #include "game/data/Characters.h"
+#include "game/data/HelmetThemes.h"
+#include "game/data/Helmets.h"
 #include "game/data/Upgrades.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
@@ -56,6 +58,8 @@ bool GlobalInit::LoadDataTables() {
     ok = Characters::Instance().LoadFile() && ok;
     ok = Chest::Instance().LoadFile() && ok;
     ok = CharacterThemes::Instance().LoadFile() && ok;
+    ok = Helmets::Instance().Load() && ok;
+    ok = HelmetThemes::Instance().Load() && ok;
     return ok;
 }
 

@@ -100,7 +100,7 @@ void SaveMePopup::Init() {
         _keysWidgets.Remember(*UseKeysBtn);
         if (engine::GameObject* price = UseKeysBtn->FindChild("Price"))
             saveMePrice = price->GetComponent<engine::ui::UILabel>();
-        if (engine::GameObject* caption = UseKeysBtn->FindChild("Caption"))
+        if (engine::GameObject* caption = UseKeysBtn->FindChild("KeysCaption"))
             if (auto* label = caption->GetComponent<engine::ui::UILabel>())
                 label->text = Strings::Instance().Get("SAVE_ME_POPUP_BUTTON_LABEL");
     }

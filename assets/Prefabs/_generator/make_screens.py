@@ -6,10 +6,12 @@ The templates are plain JSON; this script keeps one palette and one layout for a
 screen that grows its own design can leave the script: delete its entry below and edit its file.
 Coordinates are pixels of a 720-pixel-high reference screen, y up, relative to an anchor.
 Draw depths: the background panel 0, screens 10, the coin box inside its screen, popups 30.
-Run: python3 assets/Prefabs/_generator/make_screens.py
+Run: python3 assets/Prefabs/_generator/make_screens.py [--keys]
 """
 import json
 import os
+import re
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PREFABS = os.path.dirname(HERE)
@@ -48,7 +50,60 @@ PAL = {
 }
 
 
+# --- texts: every label and button caption gets a text key, "<SCREEN>_<CHILD>" in upper snake case,
+# except the shared captions and the keys that already exist; `--keys` appends the missing keys to
+# game/text/LanguageKeys.inc and their English texts to assets/Text/english_locale.txt.
+SCREEN = [""]
+TEXTS = {}
+SHARED = {"OK": "UI_OK", "Back": "UI_BACK", "Close": "UI_CLOSE"}
+EXISTING = {("FrontUI", "MissionsButton"): "FRONT_UI_TASKS", ("GameoverUI", "Play"): "GAMEOVER_UI_PLAY",
+            ("PauseUI", "Resume"): "PAUSE_UI_RESUME", ("SaveMePopup", "Title"): "SAVE_ME_POPUP_BUTTON_LABEL",
+            ("RatingPopup", "Title"): "POPUP_RATING_BIG_LABEL"}
+# Texts the code puts together itself.
+CODE_TEXTS = {
+    "FRONT_UI_SOUND_ON": "Sound: On", "FRONT_UI_SOUND_OFF": "Sound: Off",
+    "GAMEOVER_UI_METERS_VALUE": "{0} m",
+    "CELEBRATION_POPUP_YOU_GOT": "You got {0}!", "CELEBRATION_POPUP_NOTHING_NEW": "Nothing new this time.",
+    "CELEBRATION_POPUP_MYSTERY_BOX": "a mystery box", "CELEBRATION_POPUP_MYSTERY_BOXES": "{0} mystery boxes",
+    "CELEBRATION_POPUP_NEW_CHARACTER": "a new character", "CELEBRATION_POPUP_NEW_HELMET": "a new helmet",
+    "CELEBRATION_POPUP_NEW_HIGHSCORE": "a new high score: {0}", "CELEBRATION_POPUP_TOP_RUN": "the top run of the week",
+    "CELEBRATION_POPUP_POWERUP_AMOUNT": "{0} x {1}", "CELEBRATION_POPUP_A_REWARD": "a reward",
+}
+
+
+# Objects whose text the code writes: by name anywhere, or (screen, name) in one screen.
+CODE_SET = {"TitleShadow", "SoundButton", ("CelebrationPopup", "Text")}
+
+
+def snake(name):
+    out = ""
+    for i, ch in enumerate(name):
+        if ch.isupper() and i > 0 and (name[i - 1].islower() or (i + 1 < len(name) and name[i + 1].islower())):
+            out += "_"
+        out += ch.upper() if ch != "_" or not out.endswith("_") else ""
+    return out.replace("__", "_")
+
+
+def text_key(child, text):
+    if (SCREEN[0], child) in EXISTING:
+        return EXISTING[(SCREEN[0], child)]
+    if text in SHARED:
+        key = SHARED[text]
+    else:
+        key = snake(SCREEN[0]) + "_" + snake(child)
+    TEXTS.setdefault(key, text)
+    return key
+
+
 def obj(name, components=None, children=None, active=None):
+    if components:
+        for c in list(components):
+            text = c.get("text", "")
+            # Numbers and the captions the code writes are not texts of their own.
+            if c["type"] in ("UILabel", "UIButton") and text and not text.isdigit() and name not in CODE_SET \
+                    and (SCREEN[0], name) not in CODE_SET:
+                components = components + [{"type": "UILocalizedText", "key": text_key(name, c["text"])}]
+                break
     o = {"name": name}
     if active is not None:
         o["active"] = active
@@ -60,8 +115,15 @@ def obj(name, components=None, children=None, active=None):
 
 
 def sprite(color, anchor, position, size, depth=0, name="sprite"):
-    return {"type": "UISprite", "spriteName": name, "anchor": anchor, "position": position, "size": size,
-            "color": color, "depth": depth}
+    """A flat colour; `name` only tells the reader what it draws (no picture is looked up)."""
+    return {"type": "UISprite", "anchor": anchor, "position": position, "size": size, "color": color,
+            "depth": depth}
+
+
+def icon(name, anchor, position, size, depth=3, color=None):
+    """A picture from the UI atlas (coin, key, helmet, pause, settings, sound_on, sound_off, back, play)."""
+    return {"type": "UISprite", "atlas": "UI", "spriteName": name, "anchor": anchor, "position": position,
+            "size": size, "color": color or PAL["white"], "depth": depth}
 
 
 def label(text, anchor, position, size, font=30, color=None, align="Center", depth=2, shadow=True):
@@ -120,20 +182,19 @@ def write(path, data):
 
 
 # --- the coin box: two pills in the top-right corner, keys at the edge, coins left of them
-def coin_pill(name, icon, icon_dark, cx, text):
+def coin_pill(name, sprite_name, cx, text):
     """A pill centred at cx (from the right edge): the icon on its left, the amount beside it."""
     cy = -48
     return obj(name, [sprite(PAL["pill"], "TopRight", [cx, cy], [200, 60], 0, "pill")], [
-        obj("Icon", [sprite(icon_dark, "TopRight", [cx - 68, cy], [40, 40], 1, name.lower())]),
-        obj("IconFace", [sprite(icon, "TopRight", [cx - 70, cy + 2], [32, 32], 2, name.lower())]),
+        obj("Icon", [icon(sprite_name, "TopRight", [cx - 66, cy], [48, 48], 2)]),
         obj("Amount", [label(text, "TopRight", [cx + 22, cy], [130, 60], 30, align="Right", depth=3)]),
     ])
 
 
 def coinbox():
     return obj("CoinboxQuick", [{"type": "CoinboxSizer"}], [
-        coin_pill("Coins", PAL["coin"], PAL["coinDark"], -352, "0"),
-        coin_pill("Keys", PAL["key"], PAL["keyDark"], -136, "0"),
+        coin_pill("Coins", "coin", -352, "0"),
+        coin_pill("Keys", "key", -136, "0"),
     ])
 
 
@@ -152,8 +213,9 @@ def notebook_panel():
 def page(name, title, text, component="UIBaseScreen", coins=True, extra=None):
     children = [
         obj("Title", [label(title, "Top", [0, -60], [800, 80], 46, depth=5)]),
-        obj("BackButton", [button("< Back", "TopLeft", [130, -60], [180, 64], "red", 28, depth=5),
-                           change_screen("BackToPrevious"), click()]),
+        obj("BackButton", [button("Back", "TopLeft", [130, -60], [180, 64], "red", 28, depth=5),
+                           change_screen("BackToPrevious"), click()], [
+            obj("BackIcon", [icon("back", "TopLeft", [66, -60], [36, 36], 7)])]),
         obj("Card", [sprite(PAL["card"], "Center", [0, -40], [820, 380], 1, "card")]),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -40], [836, 396], 0, "cardEdge")]),
         obj("Text", [label(text, "Center", [0, 10], [760, 200], 32, PAL["soft"], depth=3)]),
@@ -195,11 +257,8 @@ def popup(name, title, text, buttons=None, component="UIBaseScreen", back=None, 
 
 # --- the revive offer: a card with the ten-second clock, the video and keys buttons, and two small
 # buttons under them (decline, the quick shop for keys)
-def icon(sprite_name, color, anchor, position, size, depth):
-    return dict(sprite(color, anchor, position, size, depth, sprite_name), atlas="UI")
-
-
 def save_me_popup():
+    EXISTING[("SaveMePopup", "KeysCaption")] = "SAVE_ME_POPUP_BUTTON_LABEL"
     clock_y = 60
     children = [
         obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
@@ -208,22 +267,22 @@ def save_me_popup():
         obj("Header", [sprite(PAL["header"], "Center", [0, 210], [660, 80], 3, "header")]),
         obj("Title", [label("Save me!", "Center", [0, 210], [600, 80], 44, depth=4)]),
         obj("Clock", [{"type": "SaveMeAnimateClock"}], [
-            obj("ClockBack", [icon("dial", PAL["pill"], "Center", [0, clock_y], [170, 170], 3)]),
+            obj("ClockBack", [icon("dial", "Center", [0, clock_y], [170, 170], 3, PAL["pill"])]),
             # A radial fill (set up by the clock): the time left.
-            obj("ClockFill", [icon("dial", PAL["play"], "Center", [0, clock_y], [170, 170], 4)]),
-            obj("ClockFace", [icon("dial", PAL["card"], "Center", [0, clock_y], [118, 118], 5)]),
+            obj("ClockFill", [icon("dial", "Center", [0, clock_y], [170, 170], 4, PAL["play"])]),
+            obj("ClockFace", [icon("dial", "Center", [0, clock_y], [118, 118], 5, PAL["card"])]),
             obj("ClockTime", [label("10", "Center", [0, clock_y], [118, 90], 60, PAL["white"], depth=6)]),
         ]),
         obj("Text", [label("Keep running?", "Center", [0, -50], [600, 44], 30, PAL["soft"], depth=4)]),
         obj("WatchVideo", [button("", "Center", [-150, -125], [270, 84], "green", 30, depth=5),
                            to_screen("WatchVideo"), click()], [
-            obj("Icon", [icon("play", PAL["white"], "Center", [-245, -125], [40, 40], 6)]),
-            obj("Caption", [label("Watch video", "Center", [-130, -125], [200, 60], 30, depth=6)]),
+            obj("Icon", [icon("play", "Center", [-245, -125], [40, 40], 6)]),
+            obj("VideoCaption", [label("Watch video", "Center", [-130, -125], [200, 60], 30, depth=6)]),
         ]),
         obj("UseKeys", [button("", "Center", [150, -125], [270, 84], "blue", 30, depth=5),
                         to_screen("UseKeys"), click()], [
-            obj("Caption", [label("Save me!", "Center", [105, -125], [150, 60], 30, align="Left", depth=6)]),
-            obj("Icon", [icon("key", PAL["key"], "Center", [262, -125], [38, 38], 6)]),
+            obj("KeysCaption", [label("Save me!", "Center", [105, -125], [150, 60], 30, align="Left", depth=6)]),
+            obj("Icon", [icon("key", "Center", [262, -125], [38, 38], 6, PAL["key"])]),
             obj("Price", [label("2", "Center", [222, -125], [60, 60], 32, PAL["coin"], "Right", depth=6)]),
         ]),
         obj("Cancel", [button("No thanks", "Center", [-120, -205], [200, 52], "red", 24, depth=5),
@@ -257,6 +316,28 @@ def celebration_popup():
     return obj("CelebrationPopup", comps, children)
 
 
+# --- the leaderboard: a page whose card holds column heads over the rows the screen fills in, a
+# note for an empty board, and the OK button under the card
+def leaderboard_ui():
+    gold = PAL["play"]
+    heads = [("HeadRank", "#", -350, 60, "Right", [1, 0.5]), ("HeadName", "Player", -250, 280, "Left", [0, 0.5]),
+             ("HeadScore", "Score", 190, 200, "Right", [1, 0.5]), ("HeadDate", "Date", 360, 160, "Right", [1, 0.5])]
+    extra = []
+    for name, text, x, width, align, pivot in heads:
+        extra.append(obj(name, [dict(label(text, "Center", [x, 114], [width, 34], 24, gold, align, 4), pivot=pivot)]))
+    extra.append(obj("HeadLine", [sprite(PAL["cardEdge"], "Center", [0, 95], [760, 2], 3, "line")]))
+    screen = page("LeaderboardUI", "Leaderboard", "", component="LeaderboardScreen", extra=extra)
+    for child in screen["children"]:
+        if child["name"] == "Text":
+            child["name"] = "Empty"
+            child["components"] = [dict(label("No scores yet. Finish a run to set your first best!", "Center",
+                                              [0, -40], [760, 120], 32, PAL["soft"], depth=3), wrap=True)]
+            child["components"] = obj("Empty", child["components"])["components"]
+        if child["name"] == "Close":
+            child["components"][0]["position"] = [0, -285]
+    return screen
+
+
 def front_ui():
     left = [("MissionsButton", "Missions", [change_screen("QueuePopup", "Task_Popup")]),
             ("CharactersButton", "Characters", [change_screen("PushScreen", "CharacterScreen")]),
@@ -273,12 +354,12 @@ def front_ui():
                                   shadow=False)]),
         obj("Title", [label("LANEWAY", "TopLeft", [206, -62], [400, 90], 72, PAL["play"], depth=5)]),
         obj("Subtitle", [label("Run the rails. Dodge the guard.", "TopLeft", [236, -122], [460, 40], 24, depth=5)]),
-        obj("PlayButton", [button("PLAY", "Bottom", [0, 92], [360, 104], "play", 52, PAL["ink"], depth=6, default=True),
-                           to_screen("StartGame"), click(first_play=True)]),
+        obj("PlayButton", [button("PLAY", "Bottom", [20, 92], [360, 104], "play", 52, PAL["ink"], depth=6, default=True),
+                           to_screen("StartGame"), click(first_play=True)], [
+            obj("PlayIcon", [icon("play", "Bottom", [-100, 92], [52, 52], 8, PAL["ink"])])]),
         obj("TapHint", [label("or tap the track", "Bottom", [0, 24], [360, 32], 22, PAL["white"], depth=6)]),
         obj("HelmetPill", [sprite(PAL["pill"], "BottomLeft", [136, 60], [210, 64], 2, "pill")], [
-            obj("HelmetIcon", [sprite(PAL["red"], "BottomLeft", [66, 62], [40, 36], 3, "helmet")]),
-            obj("HelmetVisor", [sprite(PAL["ink"], "BottomLeft", [72, 56], [24, 10], 4, "helmet")]),
+            obj("HelmetIcon", [icon("helmet", "BottomLeft", [66, 60], [48, 48], 3)]),
             obj("HelmetCount", [label("0", "BottomLeft", [118, 60], [40, 60], 32, align="Left", depth=4)]),
             obj("HelmetCaption", [label("helmets", "BottomLeft", [190, 60], [100, 60], 22, PAL["soft"], "Left", 4)]),
         ]),
@@ -288,8 +369,10 @@ def front_ui():
                             actions + [click()]))
     for i, (bname, caption, actions) in enumerate(right):
         face = "green" if bname == "SoundButton" else "blue"
-        children.append(obj(bname, [button(caption, "Right", [-150, 120 - i * 88], [240, 70], face, 28, depth=5)] +
-                            actions + [click()]))
+        y = 120 - i * 88
+        extra = [obj("SoundIcon", [icon("sound_on", "Right", [-242, y], [36, 36], 7)])] if bname == "SoundButton" else None
+        children.append(obj(bname, [button(caption, "Right", [-150, y], [240, 70], face, 28, depth=5)] +
+                            actions + [click()], extra))
     return obj("FrontUI", [{"type": "UIPanel", "depth": 10}, {"type": "MainScreen"}],
                children)
 
@@ -297,8 +380,9 @@ def front_ui():
 def ingame_ui():
     return obj("IngameUI", [{"type": "UIPanel", "depth": 10}, {"type": "UIBaseScreen"},
                             back_key("PushScreen", "PauseUI")], [
-        obj("PauseButton", [button("II", "TopLeft", [60, -60], [76, 76], "blue", 34, depth=5),
-                            change_screen("PushScreen", "PauseUI"), click()]),
+        obj("PauseButton", [button("", "TopLeft", [60, -60], [76, 76], "blue", 34, depth=5),
+                            change_screen("PushScreen", "PauseUI"), click()], [
+            obj("PauseIcon", [icon("pause", "TopLeft", [60, -60], [48, 48], 7)])]),
     ])
 
 
@@ -370,24 +454,60 @@ POPUPS = {
 }
 
 
+def build(name, fn):
+    SCREEN[0] = name
+    return fn()
+
+
 def main():
     write("Screens/NotebookPanel.json", notebook_panel())
     write("DynamicLoad/CoinboxQuick.json", coinbox())
-    write("screens/FrontUI.json", front_ui())
-    write("screens/IngameUI.json", ingame_ui())
-    write("screens/PauseUI.json", pause_ui())
-    write("screens/GameoverUI.json", gameover_ui())
+    write("screens/FrontUI.json", build("FrontUI", front_ui))
+    write("screens/IngameUI.json", build("IngameUI", ingame_ui))
+    write("screens/PauseUI.json", build("PauseUI", pause_ui))
+    write("screens/GameoverUI.json", build("GameoverUI", gameover_ui))
     for name, (title, text) in PAGES.items():
-        write("screens/%s.json" % name, page(name, title, text))
+        write("screens/%s.json" % name, build(name, lambda: page(name, title, text)))
     for name, (title, text, buttons, back) in POPUPS.items():
-        write("popups/%s.json" % name, popup(name, title, text, buttons, back=back))
+        write("popups/%s.json" % name, build(name, lambda: popup(name, title, text, buttons, back=back)))
+    SCREEN[0] = "EXITPopup"
     write("popups/EXITPopup.json", popup(
         "EXITPopup", "Leave the game?", "Your progress is saved.",
         [("Stay", "Stay", "green", [to_screen("Close")]), ("Leave", "Leave", "red", [to_screen("EXit")])],
         component="EXITPopup", back=back_key("ClosePopup"), default="Stay", fields={"duation": 0.3}))
-    write("popups/SaveMePopup.json", save_me_popup())
-    write("popups/CelebrationPopup.json", celebration_popup())
+    write("screens/LeaderboardUI.json", build("LeaderboardUI", leaderboard_ui))
+    write("popups/SaveMePopup.json", build("SaveMePopup", save_me_popup))
+    write("popups/CelebrationPopup.json", build("CelebrationPopup", celebration_popup))
+
+
+def append_keys():
+    """Appends the keys the templates and the code use that the key list lacks, with their texts."""
+    root = os.path.dirname(os.path.dirname(PREFABS))
+    inc_path = os.path.join(root, "game", "text", "LanguageKeys.inc")
+    locale_path = os.path.join(root, "assets", "Text", "english_locale.txt")
+    inc = open(inc_path).read()
+    known = set(re.findall(r"LANGUAGE_KEY\((\w+),", inc))
+    next_free = int(re.search(r"// Next free number: (\d+)", inc).group(1))
+    wanted = dict(TEXTS)
+    wanted.update(CODE_TEXTS)
+    lines, texts = [], []
+    for key in sorted(wanted):
+        if key in known:
+            continue
+        lines.append("LANGUAGE_KEY(%s, %d)" % (key, next_free))
+        texts.append("[%s] %s" % (key, wanted[key]))
+        next_free += 1
+    if not lines:
+        return
+    inc = re.sub(r"// Next free number: \d+\n?", "", inc).rstrip("\n") + "\n"
+    inc += "\n".join(lines) + "\n// Next free number: %d\n" % next_free
+    open(inc_path, "w").write(inc)
+    locale = open(locale_path).read().rstrip("\n") + "\n"
+    open(locale_path, "w").write(locale + "\n".join(texts) + "\n")
+    print("appended %d keys" % len(lines))
 
 
 if __name__ == "__main__":
     main()
+    if "--keys" in sys.argv:
+        append_keys()
