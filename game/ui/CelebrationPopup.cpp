@@ -77,6 +77,7 @@ engine::MeshRenderer& Mesh(engine::World& world, engine::GameObject& parent, con
     r.mesh = mesh;
     r.color = color;
     r.castShadow = false;
+    r.emission = {color.r * 0.35f, color.g * 0.35f, color.b * 0.35f, 1};  // bright under the stage's light
     return r;
 }
 
@@ -175,7 +176,7 @@ void CelebrationPopup::Init() {
     cam.transform().LookAt(kStage + Vector3(0, 12, 0));
     engine::Camera& camera = cam.AddComponent<engine::Camera>();
     camera.overlay = true;
-    camera.uiDepth = 33;
+    camera.uiDepth = 30 * 1000 + 5;  // over the card (panel depth 30), under the labels
     camera.fieldOfView = 40;
     camera.cullingMask = 1u << Layers::kCELEBRATION;
     _camera = &cam;
@@ -188,7 +189,7 @@ void CelebrationPopup::Init() {
     glow.transform().SetLocalPosition({0, 21, 60});
     for (int i = 0; i < 6; ++i) {
         engine::MeshRenderer& ray = Mesh(world(), glow, "Ray", engine::MeshRenderer::Mesh::Box, {0, 0, 0, 1},
-                                         {0, 0, 0}, {5, 70, 0.1f});
+                                         {0, 0, 0}, {4, 44, 0.1f});
         ray.transform().SetLocalEulerAngles({0, 0, 30.f * float(i)});
         ray.unlit = true;
     }

@@ -428,9 +428,10 @@ TEST_F(ScreenControllerTest, EveryTemplateOpensWithItsTextsAndLeadsBack) {
             const std::string name = entry.path().stem().string();
             SCOPED_TRACE(name);
             const bool popup = std::string(folder) == "popups";
-            // The run's screens, the menu itself and the revive offer have tests of their own.
+            // The run's screens, the menu itself, the revive offer and the celebration (which closes at
+            // once with nothing to show) have tests of their own.
             if (name == "SaveMePopup" || name == "PauseUI" || name == "IngameUI" || name == "GameoverUI" ||
-                name == "FrontUI")
+                name == "FrontUI" || name == "CelebrationPopup")
                 continue;
             if (popup) {
                 ui->QueuePopup(name);
