@@ -7,6 +7,7 @@
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/bot/AutoplaySession.h"
+#include "game/rewards/RewardManager.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -70,10 +71,18 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRuns) {
 // A few hundred short runs: nothing logged as an error, every run ends, memory stays flat.
 TEST_F(AutoplayTest, Soak) {
     long at50 = 0, at300 = 0;
+    int boxes = 0;
     const auto results = Play(300, 12, [&](const RunResult& r) {
         if (r.run == 50) at50 = ResidentKilobytes();
         if (r.run == 300) at300 = ResidentKilobytes();
+        // A mystery box found in every run that ends in a crash: the bot opens it at the game over.
+        if (r.death != "timeout") {
+            RewardManager::Instance().AddRewardToUnlock(CelebrationRewardOrigin::Chest);
+            ++boxes;
+        }
     });
+    EXPECT_GT(boxes, 0);
+    EXPECT_LE(RewardManager::Instance().rewardsToUnlockCount(), 1) << "every box was opened at its game over";
     ASSERT_EQ(results.size(), 300u);
     for (const auto& r : results) EXPECT_TRUE(kDeaths.count(r.death)) << r.ToJson();
     EXPECT_LE(at300 - at50, 2048) << "resident memory grew from " << at50 << " KiB at run 50 to " << at300

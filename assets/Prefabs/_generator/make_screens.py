@@ -298,7 +298,8 @@ def save_me_popup():
 # between the card and the labels), the prize label and the tap prompt; one touch area over it all
 def celebration_popup():
     tap = button("", "Center", [0, 0], [4000, 1200], "clear", 10, depth=9, default=True)
-    tap["color"] = tap["pressedColor"] = PAL["clear"]
+    # Next to clear: it draws nothing a player can see, and still counts as shown for Return and taps.
+    tap["color"] = tap["pressedColor"] = [0, 0, 0, 0.002]
     children = [
         obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -10], [716, 596], 1, "cardEdge")]),
