@@ -1,0 +1,150 @@
+// The celebration in the real scene: boxes wait for a tap to open and a tap to continue, the back key
+// opens, fast-forwards and continues, a mega jackpot counts up at once, an unlock opens by itself, and
+// the time scale from before the popup comes back when it closes.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "game/app/Boot.h"
+#include "game/app/CommandLine.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/rewards/RewardManager.h"
+#include "game/ui/CelebrationPopup.h"
+#include "game/ui/UIScreenController.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+CelebrationReward Reward(CelebrationRewardOrigin origin, CelebrationRewardType type, int amount) {
+    CelebrationReward r;
+    r.CelebrationRewardOrigin = origin;
+    r.rewardType = type;
+    r.amount = amount;
+    return r;
+}
+
+class CelebrationPopupTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        CommandLine options;
+        options.headless = true;
+        ASSERT_TRUE(Boot(world(), options));
+        ui = UIScreenController::Instance();
+    }
+    CelebrationPopup* Open() {
+        ui->QueueChest();
+        EXPECT_EQ(ui->GetCurrentPopupName(), "CelebrationPopup");
+        return ui->GetScreenFromCache("CelebrationPopup")->gameObject().GetComponent<CelebrationPopup>();
+    }
+    void Back() {
+        headless().TapKey(engine::Key::Escape);
+        Step();
+    }
+    template <typename F>
+    bool RunUntil(F done, int frames = 1200) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
+    UIScreenController* ui = nullptr;
+};
+
+TEST_F(CelebrationPopupTest, EachBoxWaitsForItsTapsAndTheBackKeyDrivesThemToo) {
+    RewardManager& rewards = RewardManager::Instance();
+    for (int amount : {100, 200, 300}) {
+        CelebrationReward r = Reward(CelebrationRewardOrigin::Chest, CelebrationRewardType::coins, amount);
+        rewards.AddRewardToUnlock(r, true);
+    }
+    rewards.canShowMultipleQueuedCelebrations = true;  // as over the game-over screen
+    const int coins = PlayerInfo::Instance().amountOfCoins();
+    world().clock.timeScale = 0.5f;
+    CelebrationPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(world().clock.timeScale, 1.f);
+    EXPECT_EQ(popup->numberOfRewards(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(RunUntil([&] { return popup->openEnabled(); }));
+        EXPECT_EQ(popup->currentReward(), i);
+        EXPECT_EQ(popup->promptText(), "Tap to open");
+        StepSeconds(2);
+        EXPECT_TRUE(popup->openEnabled()) << "a box waits to be opened";
+        if (i == 1) {
+            Back();  // the back key opens it
+        } else {
+            popup->Tap();
+        }
+        EXPECT_FALSE(popup->openEnabled());
+        ASSERT_TRUE(RunUntil([&] { return popup->maySetTimeScale(); }));
+        if (i == 2) {
+            Back();  // during the reveal: fast-forward
+            EXPECT_EQ(world().clock.timeScale, 4.f);
+        }
+        ASSERT_TRUE(RunUntil([&] { return popup->isWaitingForInput(); }));
+        EXPECT_EQ(world().clock.timeScale, 1.f) << "the continue prompt ends the fast-forward";
+        EXPECT_EQ(popup->promptText(), "Tap to continue");
+        EXPECT_EQ(rewards.rewardsToUnlockCount(), 2 - i) << "paid once its label is up";
+        StepSeconds(1);
+        EXPECT_TRUE(popup->isWaitingForInput());
+        if (i == 0)
+            popup->Tap();
+        else
+            Back();  // the back key ends the wait
+        Step();
+    }
+    ASSERT_TRUE(RunUntil([&] { return ui->GetCurrentPopupName() != "CelebrationPopup"; }, 10));
+    EXPECT_EQ(PlayerInfo::Instance().amountOfCoins(), coins + 600);
+    EXPECT_EQ(world().clock.timeScale, 0.5f) << "the time scale from before the popup";
+    EXPECT_FALSE(rewards.canShowMultipleQueuedCelebrations);
+}
+
+TEST_F(CelebrationPopupTest, AMegaJackpotCountsUpAtOnceAndABigOneTakesItsTime) {
+    RewardManager& rewards = RewardManager::Instance();
+    struct Case {
+        CelebrationRewardOrigin origin;
+        int amount;
+        const char* label;
+        float shownAfterHalfASecond;  // share of the amount shown just after the count-up starts
+    };
+    // clang-format off
+    const Case cases[] = {
+        {CelebrationRewardOrigin::SuperChest, 400000, "400,000 coins", 1.f},
+        {CelebrationRewardOrigin::Chest,      120000, "120,000 coins", 0.f},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        CelebrationReward r = Reward(c.origin, CelebrationRewardType::coins, c.amount);
+        rewards.AddRewardToUnlock(r, true);
+        CelebrationPopup* popup = Open();
+        ASSERT_TRUE(RunUntil([&] { return popup->openEnabled(); }));
+        popup->Tap();
+        ASSERT_TRUE(RunUntil([&] { return !popup->prizeText().empty(); }));
+        StepSeconds(0.2f + 0.5f + 0.5f + 0.1f);  // the label fades in, its wait, the count-up's own wait
+        EXPECT_NEAR(float(popup->shownCoins()) / float(c.amount), c.shownAfterHalfASecond, 0.05f);
+        ASSERT_TRUE(RunUntil([&] { return popup->isWaitingForInput(); }));
+        EXPECT_EQ(popup->prizeText(), c.label);
+        EXPECT_EQ(popup->shownCoins(), c.amount);
+        popup->Tap();
+        ASSERT_TRUE(RunUntil([&] { return ui->GetCurrentPopupName() != "CelebrationPopup"; }, 10));
+    }
+}
+
+TEST_F(CelebrationPopupTest, ACharacterUnlockOpensByItselfWithTheCharactersName) {
+    ui->ShowUnlockAnimationForCharacter(6, 0);
+    ASSERT_EQ(ui->GetCurrentPopupName(), "CelebrationPopup");
+    auto* popup = ui->GetScreenFromCache("CelebrationPopup")->gameObject().GetComponent<CelebrationPopup>();
+    EXPECT_FALSE(popup->openEnabled()) << "nothing to tap open";
+    ASSERT_TRUE(RunUntil([&] { return popup->isWaitingForInput(); }));
+    EXPECT_NE(popup->prizeText().find("unlocked!"), std::string::npos) << popup->prizeText();
+    EXPECT_EQ(popup->prizeText().find("nova"), std::string::npos) << "the name from the language file";
+    popup->Tap();
+    ASSERT_TRUE(RunUntil([&] { return ui->GetCurrentPopupName() != "CelebrationPopup"; }, 10));
+    EXPECT_EQ(RewardManager::Instance().rewardsToUnlockCount(), 0);
+    ExpectNoErrors();
+}
+
+}  // namespace
