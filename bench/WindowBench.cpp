@@ -4,18 +4,23 @@
 // of 500 widgets (images, sliced frames, a radial fill, labels counting, buttons, a scrolled list)
 // with a model layer, and the heap allocations per frame of that screen while nothing on it changes
 // (a counting allocator; the goal is 0). The windowed cases need a display: run them under xvfb-run
-// with LIBGL_ALWAYS_SOFTWARE=1 for the software-GL figure.
+// with LIBGL_ALWAYS_SOFTWARE=1 for the software-GL figure. The game's own run is measured too: the
+// whole game booted to its menu, the bot playing through the window for ten seconds of running (run it
+// under `taskset -c 0,1` for the two-core figure).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "engine/anim/Animation.h"
 #include "engine/backend/sdl/RunWindowed.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/headless/Headless.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/SceneCollector.h"
 #include "engine/ui/UIButton.h"
@@ -23,6 +28,10 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollList.h"
 #include "engine/ui/UISprite.h"
+#include "game/app/Boot.h"
+#include "game/app/CommandLine.h"
+#include "game/bot/Autopilot.h"
+#include "game/run/Game.h"
 
 using namespace engine;
 
@@ -250,5 +259,44 @@ static void BM_WindowedFrame(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_WindowedFrame)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A run of the game itself: booted, the bot starting a run and playing it, first headless until the
+// track is laid and the guard has dropped back, then 600 windowed frames (the --stats percentiles).
+static void BM_GameRunWindowed(benchmark::State& state) {
+    if (!sdl::CanOpenWindow()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (auto _ : state) {
+        std::filesystem::remove_all("/tmp/laneway-bench-window-run");
+        WorldOptions o{"", "/tmp/laneway-bench-window-run", 1, false};
+        World world(o);
+        world.clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000));
+        CommandLine options;
+        options.headless = true;
+        options.seed = 1;
+        if (!Boot(world, options)) {
+            state.SkipWithError("start-up failed");
+            return;
+        }
+        Headless input(world);
+        Autopilot bot(world, input);
+        input.beforeFrame = [&] { bot.Think(); };
+        for (int i = 0; i < 60 * 8; ++i) input.Step();
+        sdl::WindowOptions window;
+        window.frames = 600;
+        window.fixedFrameTime = 1.f / 60;
+        window.vsync = false;
+        window.stats = true;
+        sdl::RunWindowed(world, window, [&](World&) {
+            bot.Think();
+            input.ApplyScript();
+        });
+        Game* game = Game::Instance();
+        state.counters["in_run"] = game && game->IsInGame.Value() ? 1 : 0;
+    }
+}
+BENCHMARK(BM_GameRunWindowed)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
