@@ -9,6 +9,7 @@
 // under `taskset -c 0,1` for the two-core figure).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -260,18 +261,21 @@ static void BM_WindowedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowedFrame)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A run of the game itself: booted, the bot starting a run and playing it, first headless until the
-// track is laid and the guard has dropped back, then 600 windowed frames (the --stats percentiles).
+// A run of the game itself: booted to its menu, then the bot starts a run and plays it in the
+// window. Frames are timed from one frame's start to the next (walk, draw, swap), skipping the first
+// five seconds (the menu, the start of the run); p50 / p95 / p99 over the next 15 seconds of running.
 static void BM_GameRunWindowed(benchmark::State& state) {
     if (!sdl::CanOpenWindow()) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    constexpr int kSkipped = 300, kMeasured = 900;
+    std::vector<double> times;
+    times.reserve(kMeasured);
     for (auto _ : state) {
         std::filesystem::remove_all("/tmp/laneway-bench-window-run");
-        WorldOptions o{"", "/tmp/laneway-bench-window-run", 1, false};
-        World world(o);
+        World world(WorldOptions{"", "/tmp/laneway-bench-window-run", 1, false});
         world.clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000));
         CommandLine options;
         options.headless = true;
@@ -282,20 +286,31 @@ static void BM_GameRunWindowed(benchmark::State& state) {
         }
         Headless input(world);
         Autopilot bot(world, input);
-        input.beforeFrame = [&] { bot.Think(); };
-        for (int i = 0; i < 60 * 8; ++i) input.Step();
         sdl::WindowOptions window;
-        window.frames = 600;
+        window.frames = kSkipped + kMeasured + 1;
         window.fixedFrameTime = 1.f / 60;
         window.vsync = false;
-        window.stats = true;
+        int frame = 0;
+        auto last = std::chrono::steady_clock::now();
         sdl::RunWindowed(world, window, [&](World&) {
+            const auto now = std::chrono::steady_clock::now();
+            if (frame++ > kSkipped)
+                times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
             bot.Think();
             input.ApplyScript();
         });
         Game* game = Game::Instance();
         state.counters["in_run"] = game && game->IsInGame.Value() ? 1 : 0;
     }
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double p) {
+        return times.empty() ? 0 : times[std::size_t(p * double(times.size() - 1))];
+    };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["frames"] = double(times.size());
 }
 BENCHMARK(BM_GameRunWindowed)->Iterations(1)->Unit(benchmark::kMillisecond);
 
