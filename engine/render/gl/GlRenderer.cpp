@@ -26,7 +26,9 @@ constexpr const char* kVersion = "#version 330 core\n";
 
 // One instanced draw per shape: the model matrix, normal matrix and material of each mesh come from
 // a per-instance buffer written once a frame, so a frame costs a few draw calls however many meshes
-// it shows.
+// it shows. Built twice: FLAT_SHADED for the shapes made of flat faces (box, quad, wedge), whose
+// light is the same across each face and so is worked out once per corner instead of per pixel, and
+// without it for the curved ones, lit per pixel.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,19 +45,34 @@ layout(location = 11) in vec4 iEmission;
 layout(location = 12) in vec4 iTexture;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vEmission;
+#ifdef FLAT_SHADED
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+out vec2 vUv;
+flat out vec3 vShade;
 flat out float vBands;
+#else
+out vec3 vNormal;
+#endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vUv = aUv + iTexture.xy;
+    vec3 normal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = iColor;
     vEmission = iEmission;
+#ifdef FLAT_SHADED
+    vec3 n = normalize(normal);
+    if (dot(n, uEye - world.xyz) < 0.0) n = -n;
+    vShade = iColor.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0));
+    vUv = aUv + iTexture.xy;
     vBands = iTexture.z;
+#else
+    vNormal = normal;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -63,27 +80,33 @@ void main() {
 const char* const kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vEmission;
+#ifdef FLAT_SHADED
+in vec2 vUv;
+flat in vec3 vShade;
 flat in float vBands;
+#else
+in vec3 vNormal;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#endif
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
     vec3 toEye = uEye - vWorld;
-    if (dot(n, toEye) < 0.0) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    // A faint checker on flat shapes, standing for their texture: the main-texture offset scrolls it.
+#ifdef FLAT_SHADED
+    // A faint checker standing for the shape's texture: the main-texture offset scrolls it.
     vec2 cell = step(vec2(0.5), fract(vUv * 2.0));
-    float band = 1.0 - vBands * abs(cell.x - cell.y);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse) * band;
+    vec3 lit = vShade * (1.0 - vBands * abs(cell.x - cell.y));
+#else
+    vec3 n = normalize(vNormal);
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0));
+#endif
     vec3 rgb = mix(lit, vColor.rgb, vEmission.a) + vEmission.rgb;
     float d = length(toEye);
     float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
@@ -177,10 +200,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* body, std::string* error) {
+GLuint Compile(GLenum type, const char* defines, const char* body, std::string* error) {
     const GLuint s = glCreateShader(type);
-    const char* parts[2] = {kVersion, body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {kVersion, defines, body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -194,10 +217,10 @@ GLuint Compile(GLenum type, const char* body, std::string* error) {
     return s;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint Link(const char* vertex, const char* fragment, std::string* error, const char* defines = "") {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
     if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -277,6 +300,12 @@ struct MeshItem {
     const MeshDraw* draw = nullptr;
 };
 
+// Shapes made of flat faces only: one normal per face.
+bool FlatFaced(int shape) {
+    const auto p = static_cast<PrimitiveShape>(shape);
+    return p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
+}
+
 // Points the instance attributes of the bound shape at the instances from `first` on.
 void PointInstances(GLuint buffer, GLsizei first) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -305,7 +334,9 @@ struct UiRun {
 }  // namespace
 
 struct GlRenderer::State {
-    GLuint mesh = 0, sky = 0, color = 0, ui = 0;
+    // The mesh programs: [0] curved shapes, [1] flat-faced ones.
+    std::array<GLuint, 2> mesh{};
+    GLuint sky = 0, color = 0, ui = 0;
     std::array<GLuint, kShapeCount> meshVao{}, meshVbo{};
     std::array<GLsizei, kShapeCount> meshCount{};
     GLuint emptyVao = 0;
@@ -316,9 +347,11 @@ struct GlRenderer::State {
     GLuint colorVao = 0, colorVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
     GLuint atlas = 0;
-    // mesh uniforms
-    GLint uViewProjection = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uEye = -1,
-          uFogColor = -1, uFogRange = -1;
+    struct MeshUniforms {
+        GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, eye = -1,
+              fogColor = -1, fogRange = -1;
+    };
+    std::array<MeshUniforms, 2> meshUniforms;
     GLint uSkyInverse = -1, uSkyTop = -1, uSkyBottom = -1, uSkyHasCamera = -1, uSkyOffset = -1;
     GLint uColorViewProjection = -1;
     GLint uUiScreen = -1, uUiAtlas = -1, uUiImage = -1;
@@ -346,7 +379,7 @@ struct GlRenderer::State {
     }
 
     ~State() {
-        glDeleteProgram(mesh);
+        for (GLuint p : mesh) glDeleteProgram(p);
         glDeleteProgram(sky);
         glDeleteProgram(color);
         glDeleteProgram(ui);
@@ -373,20 +406,24 @@ const char* GlRenderer::MeshFragmentSource() { return kMeshFragment; }
 
 bool GlRenderer::Init(std::string* error) {
     auto s = std::make_unique<State>();
-    s->mesh = Link(kMeshVertex, kMeshFragment, error);
+    s->mesh[0] = Link(kMeshVertex, kMeshFragment, error);
+    s->mesh[1] = Link(kMeshVertex, kMeshFragment, error, "#define FLAT_SHADED 1\n");
     s->sky = Link(kSkyVertex, kSkyFragment, error);
     s->color = Link(kColorVertex, kColorFragment, error);
     s->ui = Link(kUiVertex, kUiFragment, error);
-    if (!s->mesh || !s->sky || !s->color || !s->ui) return false;
+    if (!s->mesh[0] || !s->mesh[1] || !s->sky || !s->color || !s->ui) return false;
 
     const auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    s->uViewProjection = u(s->mesh, "uViewProjection");
-    s->uLightDirection = u(s->mesh, "uLightDirection");
-    s->uLightColor = u(s->mesh, "uLightColor");
-    s->uAmbient = u(s->mesh, "uAmbient");
-    s->uEye = u(s->mesh, "uEye");
-    s->uFogColor = u(s->mesh, "uFogColor");
-    s->uFogRange = u(s->mesh, "uFogRange");
+    for (std::size_t i = 0; i < s->mesh.size(); ++i) {
+        State::MeshUniforms& m = s->meshUniforms[i];
+        m.viewProjection = u(s->mesh[i], "uViewProjection");
+        m.lightDirection = u(s->mesh[i], "uLightDirection");
+        m.lightColor = u(s->mesh[i], "uLightColor");
+        m.ambient = u(s->mesh[i], "uAmbient");
+        m.eye = u(s->mesh[i], "uEye");
+        m.fogColor = u(s->mesh[i], "uFogColor");
+        m.fogRange = u(s->mesh[i], "uFogRange");
+    }
     s->uSkyInverse = u(s->sky, "uInverseViewProjection");
     s->uSkyTop = u(s->sky, "uSkyTop");
     s->uSkyBottom = u(s->sky, "uSkyBottom");
@@ -629,22 +666,28 @@ void GlRenderer::DrawMeshes(const RenderList& list, int view, const Matrix4& vie
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
-    glUseProgram(s.mesh);
-    glUniformMatrix4fv(s.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     Vector3 light = list.lightDirection;
     light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vector3(0, -1, 0);
-    glUniform3f(s.uLightDirection, light.x, light.y, light.z);
     const float k = list.lightIntensity;
-    glUniform3f(s.uLightColor, list.lightColor.r * k, list.lightColor.g * k, list.lightColor.b * k);
-    glUniform3f(s.uAmbient, list.ambient.r, list.ambient.g, list.ambient.b);
-    glUniform3f(s.uEye, eye.x, eye.y, eye.z);
-    glUniform3f(s.uFogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
-    // Models shown on a screen stand in no weather.
-    if (fog)
-        glUniform2f(s.uFogRange, list.fogStart, list.fogEnd);
-    else
-        glUniform2f(s.uFogRange, 1e9f, 2e9f);
+    for (std::size_t i = 0; i < s.mesh.size(); ++i) {
+        const State::MeshUniforms& u = s.meshUniforms[i];
+        glUseProgram(s.mesh[i]);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(u.lightDirection, light.x, light.y, light.z);
+        glUniform3f(u.lightColor, list.lightColor.r * k, list.lightColor.g * k, list.lightColor.b * k);
+        glUniform3f(u.ambient, list.ambient.r, list.ambient.g, list.ambient.b);
+        glUniform3f(u.eye, eye.x, eye.y, eye.z);
+        glUniform3f(u.fogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
+        // Models shown on a screen stand in no weather.
+        if (fog)
+            glUniform2f(u.fogRange, list.fogStart, list.fogEnd);
+        else
+            glUniform2f(u.fogRange, 1e9f, 2e9f);
+    }
+    GLuint program = s.mesh.back();
     for (const MeshBatch& b : batches) {
+        const GLuint wanted = s.mesh[FlatFaced(b.shape) ? 1 : 0];
+        if (wanted != program) glUseProgram(program = wanted);
         glBindVertexArray(s.meshVao[static_cast<size_t>(b.shape)]);
         PointInstances(s.instanceVbo, b.first);
         glDrawArraysInstanced(GL_TRIANGLES, 0, s.meshCount[static_cast<size_t>(b.shape)], b.count);
