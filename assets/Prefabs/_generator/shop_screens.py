@@ -7,23 +7,40 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_screens as ms  # noqa: E402
-from make_screens import PAL, obj, sprite, label, button, click, change_screen, to_screen, back_key  # noqa: E402
+# Run from make_screens.py, share its state (the texts collected for --keys); alone, import it.
+ms = sys.modules["__main__"] if hasattr(sys.modules["__main__"], "SCREEN") else __import__("make_screens")
+PAL, obj, sprite, label, button = ms.PAL, ms.obj, ms.sprite, ms.label, ms.button
+click, change_screen, to_screen, back_key = ms.click, ms.change_screen, ms.to_screen, ms.back_key
 
 SCREENS = ("UpgradesUI_shop", "CharacterScreen", "HelmScreen")
 POPUPS = ("NotEnoughCurencyPopup", "GetFreeRewardPopup", "DailyRewardsPopup", "UpgradesUI_quick")
 
 
+# Objects whose text the code writes: by name anywhere, or (screen, name) in one screen.
+ms.CODE_SET.update({"FreeMessageLabel", "dayLbl", "rewardLbl", "Missing", "GiftButton", "Description", "Amount",
+                    ("NotEnoughCurencyPopup", "Title"), ("NotEnoughCurencyPopup", "Text"), ("UpgradeRow", "Title")})
+ATLAS_ICONS = {"coin", "key", "helmet", "pause", "settings", "sound_on", "sound_off", "back", "play", "dial"}
+
+
+def picture(sprite_name, anchor, position, size, depth, color=None):
+    """An icon of the UI atlas, or a standalone image of Sprites/ (scripts/make-shop-images.py)."""
+    if sprite_name in ATLAS_ICONS:
+        return ms.icon(sprite_name, anchor, position, size, depth, color)
+    return {"type": "UISprite", "spriteName": sprite_name, "anchor": anchor, "position": position, "size": size,
+            "color": color or PAL["white"], "depth": depth}
+
+
 def icon(name, sprite_name, anchor, position, size, depth, color=None, active=None):
-    return obj(name, [sprite(color or PAL["white"], anchor, position, size, depth, sprite_name)], active=active)
+    return obj(name, [picture(sprite_name, anchor, position, size, depth, color)], active=active)
 
 
 def header(title):
     """The page header: the title band, the back button; the coin box comes with the screen."""
     return [
         obj("Title", [label(title, "Top", [0, -60], [640, 80], 46, depth=5)]),
-        obj("BackButton", [button("< Back", "TopLeft", [130, -60], [180, 64], "red", 28, depth=5),
-                           change_screen("BackToPrevious"), click()]),
+        obj("BackButton", [button("Back", "TopLeft", [130, -60], [180, 64], "red", 28, depth=5),
+                           change_screen("BackToPrevious"), click()], [
+            icon("BackIcon", "back", "TopLeft", [66, -60], [36, 36], 7)]),
     ]
 
 
@@ -40,7 +57,7 @@ def upgrade_row():
         obj("Amount", [label("", "Top", [90, y], [200, 40], 24, PAL["soft"], "Left", 3, shadow=False)]),
         obj("Tiers", [{"type": "UITierHelper", "anchor": "Top", "position": [0, y - 24]}]),
         obj("Buy", [button("", "Top", [370, y], [220, 70], "green", 30, depth=3), to_screen("BuyUpgrade"), click()], [
-            obj("Coin", [sprite(PAL["white"], "Top", [300, y], [36, 36], 5, "coin")]),
+            icon("Coin", "coin", "Top", [300, y], [40, 40], 5),
             obj("Price", [label("0", "Top", [400, y], [130, 60], 30, align="Left", depth=5)]),
         ]),
         obj("Complete", [label("MAXED", "Top", [370, y], [220, 70], 30, PAL["coin"], depth=3)], active=False),
@@ -89,7 +106,7 @@ def not_enough():
 
 def free_reward():
     bg = card(560, 400, "Free Reward!", 0, "play") + [
-        obj("Glow", [sprite(PAL["cardEdge"], "Center", [0, 40], [150, 150], 3, "dial")]),
+        icon("Glow", "dial", "Center", [0, 40], [150, 150], 3, PAL["cardEdge"]),
         icon("CoinIcon", "coin", "Center", [0, 40], [110, 110], 4),
         icon("KeyIcon", "key", "Center", [0, 40], [110, 110], 4, active=False),
         obj("ShowRewardIcon", [sprite(PAL["clear"], "Center", [0, 40], [10, 10], 3, "")], [
@@ -142,7 +159,7 @@ def daily_rewards():
         obj("waitTomorrowGo", children=[
             obj("Notice", [label("Come back tomorrow for the next one!", "Center", [-110, -160], [560, 60], 26,
                                  PAL["soft"], depth=5)]),
-            obj("OK", [button("OK", "Center", [330, -160], [180, 70], "blue", 30, depth=5), to_screen("Close"),
+            obj("OK", [button("OK", "Center", [330, -160], [180, 70], "blue", 30, depth=5, default=True), to_screen("Close"),
                        click()]),
         ], active=False),
     ]
@@ -159,12 +176,14 @@ def front_ui_extras():
 
 
 def main():
-    ms.write("Screens/UpgradeRow.json", upgrade_row())
-    ms.write("screens/UpgradesUI_shop.json", upgrades_shop())
-    ms.write("popups/NotEnoughCurencyPopup.json", not_enough())
-    ms.write("popups/GetFreeRewardPopup.json", free_reward())
-    ms.write("popups/DailyRewardsPopup.json", daily_rewards())
+    ms.write("Screens/UpgradeRow.json", ms.build("UpgradeRow", upgrade_row))
+    ms.write("screens/UpgradesUI_shop.json", ms.build("UpgradesUI_shop", upgrades_shop))
+    ms.write("popups/NotEnoughCurencyPopup.json", ms.build("NotEnoughCurencyPopup", not_enough))
+    ms.write("popups/GetFreeRewardPopup.json", ms.build("GetFreeRewardPopup", free_reward))
+    ms.write("popups/DailyRewardsPopup.json", ms.build("DailyRewardsPopup", daily_rewards))
 
 
 if __name__ == "__main__":
     main()
+    if "--keys" in sys.argv:
+        ms.append_keys()
