@@ -18,8 +18,10 @@ foreach(dir nlohmann glm stb)
 endforeach()
 
 # This library's <coroutine> lives under <experimental/>; engine/core/Sequence.h switches to it.
-set(LANEWAY_WEB_COMPILE -fcoroutines-ts -fexceptions -DLANEWAY_GLES=1 -DLANEWAY_WEB=1)
-add_compile_options(${LANEWAY_WEB_COMPILE} -Wall -Wextra -Wno-unused-parameter
+# A precompiled header without a time stamp is the same file in every build, so the compiler cache
+# serves the files that include it.
+set(LANEWAY_WEB_COMPILE -fcoroutines-ts -fexceptions -Xclang -fno-pch-timestamp -DLANEWAY_GLES=1 -DLANEWAY_WEB=1)
+add_compile_options(${LANEWAY_WEB_COMPILE} -Wall -Wextra -Wno-unused-parameter -Wno-deprecated-experimental-coroutine
                     -include ${CMAKE_SOURCE_DIR}/web/include/laneway_web_compat.h)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
@@ -32,8 +34,8 @@ list(APPEND ENGINE_SOURCES ${WEB_BACKEND_SOURCES})
 add_library(laneway_engine STATIC ${ENGINE_SOURCES})
 laneway_pch(laneway_engine)
 # web/include holds the GL header switch: the renderer's desktop GL include becomes GLES 3.
-target_include_directories(laneway_engine PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/web/include
-                           ${LANEWAY_WEB_INCLUDE} ${LANEWAY_WEB_INCLUDE}/stb)
+target_include_directories(laneway_engine PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/web/include)
+target_include_directories(laneway_engine SYSTEM PUBLIC ${LANEWAY_WEB_INCLUDE} ${LANEWAY_WEB_INCLUDE}/stb)
 set_source_files_properties(engine/storage/Resources.cpp PROPERTIES
                             COMPILE_DEFINITIONS LANEWAY_ASSETS_DIR="/assets")
 
@@ -56,7 +58,7 @@ target_link_options(laneway PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -lopenal
   -sEXIT_RUNTIME=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','UTF8ToString','addRunDependency','removeRunDependency']"
   --pre-js ${LANEWAY_WEB_PRE} --js-library ${LANEWAY_WEB_LIB}
   --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
   --exclude-file "*.md")
