@@ -1,5 +1,29 @@
 // The page's side of the browser back end (engine/backend/web): what the game asks of the page.
 mergeInto(LibraryManager.library, {
+  // 1 in a page, 0 under node.
+  laneway_page_in_browser: function () {
+    return typeof document !== 'undefined' ? 1 : 0;
+  },
+  // Browsers start Web Audio suspended and let a page resume it only from a touch, click or key;
+  // every such event tries until it runs.
+  laneway_audio_unlock_on_input__deps: ['$AL'],
+  laneway_audio_unlock_on_input: function () {
+    if (!AL.currentCtx) return;
+    var ctx = AL.currentCtx.audioCtx;
+    var events = ['pointerup', 'touchend', 'mousedown', 'keydown', 'click'];
+    function unlock() {
+      if (ctx.state === 'running') {
+        events.forEach(function (e) { document.removeEventListener(e, unlock, true); });
+        return;
+      }
+      ctx.resume();
+    }
+    events.forEach(function (e) { document.addEventListener(e, unlock, true); });
+  },
+  laneway_audio_running__deps: ['$AL'],
+  laneway_audio_running: function () {
+    return AL.currentCtx && AL.currentCtx.audioCtx.state === 'running' ? 1 : 0;
+  },
   // The first frame is drawn: the loading screen goes.
   laneway_page_first_frame: function () {
     if (Module['onFirstFrame']) Module['onFirstFrame']();

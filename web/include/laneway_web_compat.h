@@ -3,17 +3,23 @@
 // <charconv> for whole numbers only; these add the float overloads the game uses, with the same
 // results as a full library: from_chars reads the longest decimal number at the start (no leading
 // space or '+'), and to_chars writes the shortest text that reads back to the same float, fixed
-// or scientific, whichever is shorter.
+// or scientific, whichever is shorter. They are written in namespace laneway_web, and placed in
+// std only in the browser build (the native tests compare them with the full library's).
 #ifdef __cplusplus
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
-namespace std {
+namespace laneway_web {
+
+using std::chars_format;
+using std::errc;
+using std::from_chars_result;
+using std::to_chars_result;
 
 inline from_chars_result from_chars(const char* first, const char* last, float& value,
                                     chars_format = chars_format::general) {
@@ -22,7 +28,7 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
     if (length == 0 || *first == '+' || *first == ' ' || *first == '\t' || *first == '\n')
         return {first, errc::invalid_argument};
     if (length >= sizeof buffer) return {first, errc::invalid_argument};
-    memcpy(buffer, first, length);
+    std::memcpy(buffer, first, length);
     buffer[length] = '\0';
     if (buffer[0] == '0' && (buffer[1] == 'x' || buffer[1] == 'X')) {  // hex needs chars_format::hex
         value = 0;
@@ -30,28 +36,29 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
     }
     char* end = nullptr;
     errno = 0;
-    const float parsed = strtof(buffer, &end);
+    const float parsed = std::strtof(buffer, &end);
     if (end == buffer) return {first, errc::invalid_argument};
     // Subnormal results set ERANGE too, but they are read exactly.
-    if (errno == ERANGE && (parsed == 0.f || isinf(parsed)))
+    if (errno == ERANGE && (parsed == 0.f || std::isinf(parsed)))
         return {first + (end - buffer), errc::result_out_of_range};
     value = parsed;
     return {first + (end - buffer), errc()};
 }
 
 inline to_chars_result to_chars(char* first, char* last, float value) {
-    char text[48];
-    if (isnan(value) || isinf(value)) {
-        snprintf(text, sizeof text, "%s%s", signbit(value) ? "-" : "", isnan(value) ? "nan" : "inf");
+    char text[64];
+    if (std::isnan(value) || std::isinf(value)) {
+        std::snprintf(text, sizeof text, "%s%s", std::signbit(value) ? "-" : "",
+                      std::isnan(value) ? "nan" : "inf");
     } else {
         // The fewest significant digits that read back exactly.
         char sci[32];
         int digits = 1;
         for (; digits < 9; ++digits) {
-            snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
-            if (strtof(sci, nullptr) == value) break;
+            std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+            if (std::strtof(sci, nullptr) == value) break;
         }
-        snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
         // sci is [-]d[.ddd]e[+-]XX: split into sign, digit string and exponent.
         const char* p = sci;
         const bool negative = *p == '-';
@@ -62,12 +69,13 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
             if (*p != '.') mantissa[count++] = *p;
         }
         mantissa[count] = '\0';
-        const int exponent = atoi(p + 1);
+        const int exponent = std::atoi(p + 1);
         // Scientific as to_chars writes it: d[.ddd]e±XX (two exponent digits at least).
         char scientific[48];
-        int n = snprintf(scientific, sizeof scientific, "%s%c", negative ? "-" : "", mantissa[0]);
-        if (count > 1) n += snprintf(scientific + n, sizeof scientific - n, ".%s", mantissa + 1);
-        snprintf(scientific + n, sizeof scientific - n, "e%c%02d", exponent < 0 ? '-' : '+', abs(exponent));
+        int n = std::snprintf(scientific, sizeof scientific, "%s%c", negative ? "-" : "", mantissa[0]);
+        if (count > 1) n += std::snprintf(scientific + n, sizeof scientific - n, ".%s", mantissa + 1);
+        std::snprintf(scientific + n, sizeof scientific - n, "e%c%02d", exponent < 0 ? '-' : '+',
+                      std::abs(exponent));
         // Fixed: the digits with the point placed by the exponent.
         char fixed[64];
         int f = 0;
@@ -85,15 +93,22 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
         }
         fixed[f] = '\0';
         // A whole number wider than its shortest digits is written out exactly, not padded with zeros.
-        if (exponent + 1 > count) snprintf(fixed, sizeof fixed, "%.0f", static_cast<double>(value));
-        const bool useFixed = strlen(fixed) <= strlen(scientific);
-        snprintf(text, sizeof text, "%s", useFixed ? fixed : scientific);
+        if (exponent + 1 > count) std::snprintf(fixed, sizeof fixed, "%.0f", static_cast<double>(value));
+        const bool useFixed = std::strlen(fixed) <= std::strlen(scientific);
+        std::snprintf(text, sizeof text, "%s", useFixed ? fixed : scientific);
     }
-    const size_t length = strlen(text);
+    const size_t length = std::strlen(text);
     if (static_cast<size_t>(last - first) < length) return {last, errc::value_too_large};
-    memcpy(first, text, length);
+    std::memcpy(first, text, length);
     return {first + length, errc()};
 }
 
+}  // namespace laneway_web
+
+#ifdef __EMSCRIPTEN__
+namespace std {
+using laneway_web::from_chars;
+using laneway_web::to_chars;
 }  // namespace std
+#endif
 #endif

@@ -1,9 +1,8 @@
 #include "engine/backend/web/RunInBrowser.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-
-#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +29,7 @@ void laneway_page_first_frame();
 void laneway_page_message(const char* text, int offerReload);
 void laneway_page_sync_storage();
 void laneway_page_watch_lifecycle();
+int laneway_page_in_browser();
 }
 
 namespace engine::web {
@@ -48,7 +48,7 @@ Session* gSession = nullptr;  // the page's one game, for the page's own callbac
 
 // One game in the page: the pieces of the back end and the per-frame steps between them.
 class Session {
-  public:
+public:
     Session(World& world, const BrowserOptions& options) : _world(world), _options(options) {}
 
     bool Open() {
@@ -98,8 +98,8 @@ class Session {
         }
         FollowCanvasSize();
         FeedTouches();
-        const float dt = static_cast<float>(std::clamp((start - _last) / 1000.0, 0.0,
-                                                       static_cast<double>(_options.maxFrameTime)));
+        const float dt = static_cast<float>(
+            std::clamp((start - _last) / 1000.0, 0.0, static_cast<double>(_options.maxFrameTime)));
         _intervals.Add(static_cast<float>((start - _last) / 1000.0));
         _last = start;
         _world.Frame(dt);
@@ -134,7 +134,7 @@ class Session {
         return text;
     }
 
-  private:
+private:
     void Quit() {
         emscripten_cancel_main_loop();
         SetPaused(true);
@@ -149,7 +149,8 @@ class Session {
     void FollowCanvasSize() {
         double cssWidth = 0, cssHeight = 0;
         emscripten_get_element_css_size(_options.canvas.c_str(), &cssWidth, &cssHeight);
-        _ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(_options.maxPixelRatio));
+        _ratio =
+            std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(_options.maxPixelRatio));
         const int width = std::max(1, static_cast<int>(std::lround(cssWidth * _ratio)));
         const int height = std::max(1, static_cast<int>(std::lround(cssHeight * _ratio)));
         if (width != _width || height != _height) {
@@ -190,9 +191,10 @@ class Session {
         auto* self = static_cast<Session*>(user);
         self->_touchScreen = true;
         const TouchTracker::Action action = type == EMSCRIPTEN_EVENT_TOUCHSTART ? TouchTracker::Action::Down
-                                            : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchTracker::Action::Up
-                                            : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchTracker::Action::Move
-                                                                                 : TouchTracker::Action::Cancel;
+                                            : type == EMSCRIPTEN_EVENT_TOUCHEND ? TouchTracker::Action::Up
+                                            : type == EMSCRIPTEN_EVENT_TOUCHMOVE
+                                                ? TouchTracker::Action::Move
+                                                : TouchTracker::Action::Cancel;
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
@@ -319,9 +321,7 @@ class Session {
     int _width = 0, _height = 0;
 };
 
-void FrameCallback(void* user) {
-    static_cast<Session*>(user)->Frame();
-}
+void FrameCallback(void* user) { static_cast<Session*>(user)->Frame(); }
 
 }  // namespace
 
@@ -335,7 +335,7 @@ int RunInBrowser(World& world, const BrowserOptions& options) {
 }
 
 bool InBrowser() {
-    return EM_ASM_INT({ return typeof document !== 'undefined' ? 1 : 0; }) != 0;
+    return laneway_page_in_browser() != 0;
 }
 
 }  // namespace engine::web

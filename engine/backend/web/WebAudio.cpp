@@ -2,40 +2,23 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/Audio.h"
 
+// The page's side (web/library.js): Web Audio starts on the first touch, click or key.
+extern "C" {
+void laneway_audio_unlock_on_input();
+int laneway_audio_running();
+}
+
 namespace engine::web {
 
 namespace {
 
-ALCdevice* Device(void* p) {
-    return static_cast<ALCdevice*>(p);
-}
-
-// Browsers start Web Audio suspended and let a page resume it only from a touch, click or key;
-// every such event tries until it runs.
-EM_JS(void, laneway_audio_unlock_on_input, (), {
-    if (typeof AL === 'undefined' || !AL.currentCtx) return;
-    var ctx = AL.currentCtx.audioCtx;
-    var events = [ 'pointerup', 'touchend', 'mousedown', 'keydown', 'click' ];
-    function unlock() {
-        if (ctx.state === 'running') {
-            events.forEach(function(e) { document.removeEventListener(e, unlock, true); });
-            return;
-        }
-        ctx.resume();
-    }
-    events.forEach(function(e) { document.addEventListener(e, unlock, true); });
-});
-
-EM_JS(int, laneway_audio_running, (), {
-    return (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx.state === 'running') ? 1 : 0;
-});
+ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
 
 }  // namespace
 
@@ -71,9 +54,7 @@ bool WebAudio::Open() {
     return true;
 }
 
-bool WebAudio::Running() const {
-    return _device && laneway_audio_running();
-}
+bool WebAudio::Running() const { return _device && laneway_audio_running(); }
 
 void WebAudio::MixSilently(float dt) {
     const double exact = std::max(0.0, static_cast<double>(dt)) * kSampleRate + _carry;

@@ -18,7 +18,7 @@ namespace engine::web {
 // hold audio until the first touch, click or key; until Web Audio runs, or with no audio at all,
 // the mixer is stepped by the frame's length and its output dropped, so sounds keep their timing.
 class WebAudio {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
 
     WebAudio();
@@ -33,7 +33,7 @@ class WebAudio {
     void Frame(AudioSystem& audio, float dt);
     void Close(AudioSystem& audio);
 
-  private:
+private:
     static constexpr int kChunk = 1024;
     static constexpr int kQueued = 4;
 
