@@ -27,7 +27,7 @@ bool ParsePositive(const std::string& text, float& out) {
 const char* CommandLine::Usage() {
     return "usage: laneway [--headless] [--data-dir DIR] [--seed S] [--clock ISO8601] [--trace FILE]\n"
            "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--debug-coins-key]\n"
-           "               [--ads ready|unavailable|fail|closed-early] [--help]\n";
+           "               [--ads ready|unavailable|fail|closed-early] [--open NAME] [--help]\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -91,6 +91,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (value(mode)) {
                 if (!LocalAdsPackage::ParseMode(mode, c.ads)) c.errors.push_back(a + " needs ready, unavailable, fail or closed-early, not '" + mode + "'");
             }
+        } else if (a == "--open") {
+            value(c.openOnStart);
         } else if (a == "--debug-coins-key") {
             c.debugCoinsKey = true;
         } else if (a == "--help" || a == "-h") {
