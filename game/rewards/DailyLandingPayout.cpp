@@ -5,7 +5,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Time.h"
 #include "game/data/DailyLandingAwards.h"
-#include "game/data/RewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/FreeRewardManager.h"
@@ -44,7 +44,7 @@ bool DailyLandingPayout::ReceiveDailyLandingPayout(std::function<void()> done) {
             award->chestType == CT::Super  ? CelebrationRewardOrigin::SuperChest
             : award->chestType == CT::Mini ? CelebrationRewardOrigin::ChestMini
                                            : CelebrationRewardOrigin::Chest;
-        RewardManager::AddRewardToUnlock(box);
+        RewardManager::Instance().AddRewardToUnlock(box);
         RecordPayout();
         profile.SaveIfDirty();
         if (UIScreenController* screens = UIScreenController::Instance()) screens->QueueChest();

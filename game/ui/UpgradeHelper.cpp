@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UISprite.h"
-#include "game/data/RewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/data/Upgrades.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/text/Strings.h"
@@ -125,7 +125,7 @@ void UpgradeHelper::UpgradePurchased(PropType type) {
             ShowStock();
             break;
         case PropType::chest:
-            RewardManager::AddRewardToUnlock(CelebrationRewardOrigin::Chest);
+            RewardManager::Instance().AddRewardToUnlock(CelebrationRewardOrigin::Chest);
             if (UIScreenController* screens = UIScreenController::Instance()) screens->QueueChest();
             break;
         default:

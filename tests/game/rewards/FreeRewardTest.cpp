@@ -6,11 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UILabel.h"
 #include "game/data/DailyLandingAwards.h"
-#include "game/data/RewardManager.h"
 #include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/DailyLandingPayout.h"
 #include "game/rewards/FreeRewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/ui/DailyLandingPopup.h"
 #include "support/WorldFixture.h"
 
@@ -199,8 +199,9 @@ TEST_F(FreeRewardTest, AChestAwardQueuesItsBoxAndIsCollectedAtOnce) {
     int done = 0;
     EXPECT_TRUE(DailyLandingPayout::ReceiveDailyLandingPayout([&] { ++done; }));
     EXPECT_EQ(done, 1);
-    ASSERT_EQ(RewardManager::Instance().queue.size(), 1u);
-    EXPECT_EQ(RewardManager::Instance().queue[0], CelebrationRewardOrigin::SuperChest);
+    ASSERT_EQ(RewardManager::Instance().rewardsToUnlockCount(), 1);
+    EXPECT_EQ(RewardManager::Instance().GetWeeklyHuntRewardsToUnlock()[0].CelebrationRewardOrigin,
+              CelebrationRewardOrigin::SuperChest);
     EXPECT_EQ(rewards().waiting(), 0u);
     EXPECT_TRUE(profile().dailyLandingPayedOut());
     EXPECT_EQ(profile().dailyLandingInRow(), 7);
