@@ -8,6 +8,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
+#include "game/platform/LocalAdsPackage.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/SaveMeManager.h"
@@ -172,6 +173,18 @@ TEST_F(SaveMeTest, ShortOfKeysTheKeyStoreEndsInARevive) {
     headless().TapKey(engine::Key::Escape);
     ASSERT_TRUE(headless().RunUntil([&] { return ui->TopScreen() == "GameoverUI"; }, 300));
     EXPECT_EQ(profile.amountOfKeys(), 3);
+}
+
+// With the game's own local package (a video that plays through), as `--ads ready` runs it.
+TEST_F(SaveMeTest, TheLocalPackagesVideoRevivesTheRun) {
+    OlvarSdk::Instance().SetAdsPackage(
+        std::make_unique<LocalAdsPackage>(world(), LocalAdsPackage::Mode::ready, false));
+    CrashIntoTheOffer();
+    ASSERT_TRUE(offer()->videoButtonShown());
+    offer()->WatchVideo();
+    ASSERT_TRUE(headless().RunUntil([&] { return Running(); }, 1200));
+    EXPECT_EQ(world().clock.timeScale, 1.f);
+    EXPECT_EQ(SaveMeManager::Instance().GetNumberOfKeysToSaveMe(), 4);
 }
 
 TEST(SaveMeManagerTest, PriceDoublesAndSaturates) {
