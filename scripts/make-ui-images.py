@@ -120,31 +120,12 @@ ICONS = {
     "dial": [(circle(0, 0, 0.96), WHITE)],
 }
 
-# The power-ups, named as the upgrade table names their icons.
-RED, BLUE, GREEN, ORANGE = (235, 70, 60), (60, 150, 255), (120, 200, 60), (255, 150, 40)
-rocket = union(polygon([(0, 0.9), (0.32, 0.45), (0.32, -0.45), (-0.32, -0.45), (-0.32, 0.45)]),
-               polygon([(-0.32, -0.1), (-0.62, -0.55), (-0.32, -0.45)]),
-               polygon([(0.32, -0.1), (0.62, -0.55), (0.32, -0.45)]))
-flame = polygon([(-0.2, -0.5), (0.2, -0.5), (0, -0.95)])
+# The power-up icons the shop images leave out (named as the upgrade table names them), and the trophy.
+BLUE, ORANGE = (60, 150, 255), (255, 150, 40)
 chevron = lambda y: union(segment(-0.55, y - 0.3, 0, y + 0.2, 0.13), segment(0, y + 0.2, 0.55, y - 0.3, 0.13))
 ICONS.update({
-    "icon_jetpack": [(box(-0.3, 0.05, 0.24, 0.55, 0.2), (200, 200, 215)), (box(0.3, 0.05, 0.24, 0.55, 0.2), (200, 200, 215)),
-                     (polygon([(-0.45, -0.5), (-0.15, -0.5), (-0.3, -0.95)]), ORANGE),
-                     (polygon([(0.15, -0.5), (0.45, -0.5), (0.3, -0.95)]), ORANGE)],
-    "icon_supershoes": [(polygon([(-0.8, -0.55), (0.85, -0.55), (0.85, -0.2), (0.2, 0.05), (-0.1, 0.6), (-0.8, 0.6)]),
-                         GREEN), (box(0.02, -0.62, 0.85, 0.1, 0.05), WHITE), (segment(-0.75, 0.35, -0.35, 0.15, 0.06), WHITE)],
-    "icon_magnet": [(cut(ring(0, 0.1, 0.75, 0.32), box(0, -0.6, 1, 0.7)), RED),
-                    (box(-0.59, -0.35, 0.16, 0.45), RED), (box(0.59, -0.35, 0.16, 0.45), RED),
-                    (box(-0.59, -0.72, 0.16, 0.14), WHITE), (box(0.59, -0.72, 0.16, 0.14), WHITE)],
-    "icon_multiplier": [(circle(0, 0, 0.92), GREEN), (segment(-0.4, -0.4, 0.4, 0.4, 0.14), WHITE),
-                        (segment(-0.4, 0.4, 0.4, -0.4, 0.14), WHITE)],
     "icon_pogo": [(box(0, 0.25, 0.1, 0.7), (200, 200, 215)), (box(0, 0.55, 0.5, 0.1, 0.05), BLUE),
                   (union(*[segment(-0.3, -0.1 - 0.2 * k, 0.3, -0.2 - 0.2 * k, 0.07) for k in range(4)]), ORANGE)],
-    "icon_helmet": ICONS["helmet"],
-    "icon_headstart": [(rocket, (220, 225, 240)), (circle(0, 0.3, 0.14), BLUE), (flame, ORANGE)],
-    "icon_headstart_large": [(rocket, GOLD), (circle(0, 0.3, 0.14), BLUE), (flame, RED)],
-    "icon_scorebooster": [(circle(0, 0, 0.92), BLUE), (polygon([(0, 0.7), (0.5, 0.1), (0.18, 0.1), (0.18, -0.6),
-                                                               (-0.18, -0.6), (-0.18, 0.1), (-0.5, 0.1)]), WHITE)],
     "icon_doublejump": [(union(chevron(0.35), chevron(-0.25)), WHITE)],
     "trophy": [(union(cut(circle(0, 0.35, 0.55), box(0, 0.95, 1, 0.6)), box(0, 0.72, 0.55, 0.1),
                       ring(-0.55, 0.4, 0.22, 0.08), ring(0.55, 0.4, 0.22, 0.08),

@@ -30,6 +30,7 @@ bool Boot(engine::World& world, const CommandLine& options) {
     }
     if (options.seed) world.random.Seed(*options.seed);
     if (world.prefs.path().empty()) world.prefs.Open(world.data.FullPath("settings.json"));
+    world.data.Lock();  // a second running copy plays on without saving
     if (!options.trace.empty() && !Trace::Instance().Open(options.trace)) return false;
     Trace::Write("start", {{"seed", world.random.seed()}, {"headless", options.headless}});
     Settings::debugRewardKeys() = options.debugCoinsKey;
@@ -49,6 +50,15 @@ bool Boot(engine::World& world, const CommandLine& options) {
                    (!screens || screens->TopScreen() == "FrontUI");
         },
         kMaxBootFrames);
-    if (!ready) engine::Log::Error("Start-up: the game scene did not reach the menu stage.");
-    return ready;
+    if (!ready) {
+        engine::Log::Error("Start-up: the game scene did not reach the menu stage.");
+        return false;
+    }
+    if (UIScreenController* screens = UIScreenController::Instance(); screens && !options.openOnStart.empty()) {
+        if (world.resources.LoadJson(std::string(UIScreenController::kScreensFolder) + options.openOnStart))
+            screens->PushScreen(options.openOnStart);
+        else
+            screens->PushPopup(options.openOnStart);
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -12,10 +13,10 @@
 #include "game/platform/OlvarSdk.h"
 #include "game/platform/OlvarSdkListener.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/rewards/FreeRewardManager.h"
 #include "game/run/Game.h"
 #include "game/scoring/GameStats.h"
 #include "game/text/Strings.h"
-#include "game/ui/MainScreen.h"
 #include "game/ui/UILocalizedText.h"
 #include "game/ui/UIScreenController.h"
 
@@ -44,7 +45,6 @@ void GameOverScreen::Init() {
     RateSubmitPanel = ObjectNamed(transform(), "RateSubmitPanel");
     redPoint = ObjectNamed(transform(), "RedPoint");
     if (engine::ui::UIWidget* gift = giftBtnBox.get()) _giftScale = gift->scale;
-    _remaining.reserve(8);
 }
 
 void GameOverScreen::OnEnable() {
@@ -183,13 +183,15 @@ void GameOverScreen::SetGiftAnimation(bool on) {
 }
 
 void GameOverScreen::Update() {
-    const bool available = MainScreen::GiftAvailable();
+    const int left = FreeRewardManager::Instance().SecondsUntilFreeGift();
+    const bool available = left == 0;
     if (engine::ui::UILabel* label = FreeDelayTime.get()) {
         if (available) {
             if (!label->text.empty()) label->text.clear();
         } else {
-            MainScreen::RemainingText(_remaining);
-            if (label->text != _remaining) label->text.assign(_remaining);
+            char text[16];
+            std::snprintf(text, sizeof text, "%02d:%02d", left / 60, left % 60);
+            if (label->text != text) label->text.assign(text);
         }
     }
     SetGiftAnimation(available && giftEnable);
@@ -204,11 +206,10 @@ void GameOverScreen::Update() {
 }
 
 void GameOverScreen::FreeRewardOnClick() {
-    if (!giftEnable || !MainScreen::GiftAvailable()) return;
-    // The gift itself (coins or keys for a video) is the free-reward popup's to give; taking it
-    // starts the cooldown again through MainScreen::GiftTaken.
-    if (UIScreenController* screens = UIScreenController::Instance())
-        screens->QueuePopup("GetFreeRewardPopup");
+    FreeRewardManager& rewards = FreeRewardManager::Instance();
+    if (!giftEnable || !rewards.IsFreeGiftReady() || rewards.waiting() > 0) return;
+    // 200 coins or a key at even chance; taking it restarts the cooldown the main menu shares.
+    rewards.OfferFreeGift();
 }
 
 void GameOverScreen::GameOverShowLeardboard() {

@@ -85,5 +85,4 @@ private:
     engine::SequenceHandle _countUp = 0;
     engine::EventHandle _adHandle = 0;
     bool _adSubscribed = false;
-    std::string _remaining;
 };

@@ -1,13 +1,7 @@
 #include "game/ui/MainScreen.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
@@ -19,56 +13,6 @@
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(MainScreen);
-
-namespace {
-struct GiftCooldown {
-    bool read = false;
-    engine::WallTime next{};
-};
-
-GiftCooldown& Cooldown() {
-    engine::World& w = engine::World::Current();
-    GiftCooldown& c = w.Service<GiftCooldown>();
-    if (c.read) return c;
-    c.read = true;
-    c.next = MainScreen::ReadNextFreeDTime(w.prefs.GetString(MainScreen::kNextFreeKey), w.clock.UtcNow());
-    return c;
-}
-}  // namespace
-
-engine::WallTime MainScreen::ReadNextFreeDTime(const std::string& stored, engine::WallTime now) {
-    if (stored.empty()) return now;  // never taken: the gift is there at once
-    engine::WallTime parsed;
-    if (!engine::Clock::ParseIso8601(stored, parsed)) {
-        engine::Log::Warning("\"" + stored + "\" under " + kNextFreeKey +
-                             " is no time; the gift is free now");
-        return now;
-    }
-    return std::min(parsed, now + std::chrono::seconds(kGiftCooldownSeconds));
-}
-
-engine::WallTime MainScreen::NextFreeDTime() { return Cooldown().next; }
-
-bool MainScreen::GiftAvailable() { return engine::World::Current().clock.UtcNow() > Cooldown().next; }
-
-void MainScreen::GiftTaken() {
-    engine::World& w = engine::World::Current();
-    GiftCooldown& c = Cooldown();
-    c.next = w.clock.UtcNow() + std::chrono::seconds(kGiftCooldownSeconds);
-    w.prefs.SetString(kNextFreeKey, engine::Clock::FormatIso8601(c.next));
-    if (!w.prefs.Save()) engine::Log::Error("Could not store preference value");
-}
-
-void MainScreen::RemainingText(std::string& out) {
-    const auto left = Cooldown().next - engine::World::Current().clock.UtcNow();
-    long long seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
-    if (seconds < 0) seconds = 0;
-    const long long minutes = seconds / 60;
-    seconds %= 60;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02lld:%02lld", minutes, seconds);
-    out.assign(text);
-}
 
 void MainScreen::StartGame() {
     UIScreenController* screens = UIScreenController::Instance();

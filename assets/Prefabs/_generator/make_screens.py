@@ -128,6 +128,12 @@ def icon(name, anchor, position, size, depth=3, color=None):
             "size": size, "color": color or PAL["white"], "depth": depth}
 
 
+def image(name, anchor, position, size, depth=3, color=None):
+    """A standalone picture of Sprites/ (the power-up icons the upgrade table names)."""
+    return {"type": "UISprite", "spriteName": name, "anchor": anchor, "position": position, "size": size,
+            "color": color or PAL["white"], "depth": depth}
+
+
 def label(text, anchor, position, size, font=30, color=None, align="Center", depth=2, shadow=True):
     c = {"type": "UILabel", "text": text, "anchor": anchor, "position": position, "size": size, "fontSize": font,
          "color": color or PAL["white"], "depth": depth, "shadow": shadow}
@@ -292,6 +298,8 @@ def front_ui():
         extra = [obj("SoundIcon", [icon("sound_on", "Right", [-242, y], [36, 36], 7)])] if bname == "SoundButton" else None
         children.append(obj(bname, [button(caption, "Right", [-150, y], [240, 70], face, 28, depth=5)] +
                             actions + [click()], extra))
+    import shop_screens
+    children += shop_screens.front_ui_extras()
     return obj("FrontUI", [{"type": "UIPanel", "depth": 10}, {"type": "MainScreen"}],
                children)
 
@@ -306,7 +314,7 @@ def ingame_ui():
         return obj(name, [button("", "Left", [-100, y], [96, 96], "blue", 24, depth=4),
                           {"type": "SlideinPowerupButton"}, click()], [
             obj("Background", [sprite([0, 0, 0, 0.5], "Left", [-100, y], [84, 84], 5, "booster")]),
-            obj("Icon", [icon(icon_name, "Left", [-100, y], [64, 64], 6)]),
+            obj("Icon", [image(icon_name, "Left", [-100, y], [64, 64], 6)]),
             obj("Amount", [label("0", "Left", [-70, y - 32], [40, 30], 24, depth=7, align="Right")]),
         ])
     return obj("IngameUI", [{"type": "UIPanel", "depth": 10}, {"type": "IngameScreen"},
@@ -342,7 +350,7 @@ def powerup_slot():
     """One power-up timer; positions are offsets from the slot's corner, which the handler places."""
     return obj("PowerupSlot", [{"type": "UIPowerupHelper"}], [
         obj("IconBG", [dict(icon("dial", "BottomLeft", [28, 28], [56, 56], 2), color=PAL["card"])]),
-        obj("Icon", [icon("icon_jetpack", "BottomLeft", [28, 28], [42, 42], 3)]),
+        obj("Icon", [image("icon_jetpack", "BottomLeft", [28, 28], [42, 42], 3)]),
         obj("SliderBG", [sprite(PAL["pill"], "BottomLeft", [126, 28], [150, 20], 1, "bar")]),
         obj("Slider", [{"type": "UIProgressBar", "anchor": "BottomLeft", "position": [128, 28], "size": [140, 12],
                         "color": PAL["coin"], "backgroundColor": [0, 0, 0, 0.3], "value": 1, "depth": 2}]),
@@ -409,7 +417,6 @@ def gameover_ui():
 PAGES = {
     "CharacterScreen": ("Characters", "Pick who runs the rails.\nNew runners join the crew soon."),
     "HelmScreen": ("Helmets", "Helmets take one crash for you.\nDouble tap while running to wear one."),
-    "UpgradesUI_shop": ("Upgrades", "Make your power-ups last longer.\nThe upgrade shop opens soon."),
     "CoinsUI_shop": ("Coin Shop", "Coin packs are on their way.\nUntil then, collect coins on the rails."),
     "FriendsUI": ("Friends", "Run with friends.\nThis page opens soon."),
     "AwardsScreen": ("Awards", "Your awards will be shown here."),
@@ -421,13 +428,8 @@ PAGES = {
 }
 
 POPUPS = {
-    "NotEnoughCurencyPopup": ("Not enough", "You need more coins or keys for that.",
-                              [("Close", "OK", "green", [change_screen("ClosePopup")])],
-                              back_key("NotEnoughCurrency")),
-    "DailyRewardsPopup": ("Daily Reward", "Come back every day for a bigger reward.", None, None),
     "Task_Popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
     "Task_popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
-    "GetFreeRewardPopup": ("Free Reward", "Free rewards need a video,\nand none is ready right now.", None, None),
     "NoNetworkPopup": ("No Connection", "Check your connection and try again.", None, None),
     "HelmetPopup": ("Helmets", "A helmet takes one crash for you.\nDouble tap while running.", None, None),
     "TutorialPopup": ("How to Play", "Swipe left and right to change lane,\nup to jump and down to roll.", None, None),
@@ -472,6 +474,8 @@ def main():
     write("popups/CelebrationPopup.json", popup(
         "CelebrationPopup", "Rewards!", "You found a mystery box!", [("Collect", "Collect", "play", [to_screen("Collect")])],
         component="CelebrationPopup", default="Collect"))
+    import shop_screens
+    shop_screens.main()
 
 
 def append_keys():

@@ -15,6 +15,7 @@
 #include "game/platform/OlvarSdk.h"
 #include "game/platform/OlvarSdkListener.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/rewards/FreeRewardManager.h"
 #include "game/run/Flypack.h"
 #include "game/run/Game.h"
 #include "game/run/Running.h"
@@ -22,7 +23,6 @@
 #include "game/text/Strings.h"
 #include "game/ui/GameOverScreen.h"
 #include "game/ui/IngameScreen.h"
-#include "game/ui/MainScreen.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/SlideinPowerupButton.h"
 #include "game/ui/SlideinPowerupHelper.h"
@@ -349,7 +349,7 @@ TEST_F(RunScreensTest, TheRatingMarkIsSetByTheFirstGameOverOnly) {
     EXPECT_EQ(world().prefs.GetInt(GameOverScreen::kRatingKey), 2);
 }
 
-TEST_F(RunScreensTest, TheGiftWaitsForTheCountUpAndItsCooldownSurvivesAClockSetBack) {
+TEST_F(RunScreensTest, TheGiftWaitsForTheCountUpAndShowsItsCooldown) {
     StartRun();
     GameOverScreen* over = Crash();
     ASSERT_NE(over, nullptr);
@@ -357,33 +357,12 @@ TEST_F(RunScreensTest, TheGiftWaitsForTheCountUpAndItsCooldownSurvivesAClockSetB
     StepSeconds(0.7f);
     EXPECT_TRUE(over->giftEnable) << "0.6 s after the final numbers";
     EXPECT_TRUE(over->giftAnimating());
-    MainScreen::GiftTaken();
+    FreeRewardManager::Instance().RestartGiftCooldown();
     Step();
     EXPECT_FALSE(over->giftAnimating());
     const auto* label = over->FreeDelayTime.get();
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->text == "03:00" || label->text == "02:59") << label->text;
-    EXPECT_EQ(world().prefs.GetString(MainScreen::kNextFreeKey),
-              engine::Clock::FormatIso8601(MainScreen::NextFreeDTime()));
-}
-
-class GiftCooldownTest : public WorldFixture {};
-
-TEST_F(GiftCooldownTest, AStoredTimeIsReadBackClampedToOneCooldown) {
-    engine::WallTime now;
-    ASSERT_TRUE(engine::Clock::ParseIso8601("2026-12-23T10:00:00Z", now));
-    const auto s = [](int n) { return std::chrono::seconds(n); };
-    // clang-format off
-    const struct { const char* stored; engine::WallTime expected; } cases[] = {
-        {"",                     now},             // never taken
-        {"2026-12-23T10:01:00Z", now + s(60)},     // a minute left
-        {"2026-12-23T09:00:00Z", now - s(3600)},   // over long ago
-        {"2026-12-25T10:00:00Z", now + s(180)},    // the clock was set back: one cooldown at most
-        {"tomorrow",             now},             // unreadable
-    };
-    // clang-format on
-    for (const auto& c : cases)
-        EXPECT_EQ(MainScreen::ReadNextFreeDTime(c.stored, now), c.expected) << c.stored;
 }
 
 }  // namespace
