@@ -7,6 +7,7 @@ loaded in a touch-screen page at twice the CSS pixel density, then
   - a tap on the track starts a run (the menu's colours leave, the picture moves);
   - a swipe is taken while running, and the page keeps drawing;
   - the game's save reaches the browser's storage, and a second load of the page finds it;
+  - a second tab of the game waits with a message instead of saving over the first;
   - a lost WebGL context comes back and the game draws again;
   - a browser without storage still plays and says once that it will not save;
 
@@ -198,10 +199,22 @@ def test_lost_context(url, checks, keep):
     browser = open_page(url)
     try:
         wait_first_frame(browser)
+        # A second tab of the game waits with a message: two copies would save over each other.
+        first = browser.session
+        second, target = browser.open_page(url)
+        browser.use(second)
+        browser.wait_for("document.getElementById('message').style.display === 'flex'", 30, "the second tab's message")
+        text = browser.evaluate("document.getElementById('message-text').textContent")
+        checks.check("another tab" in text and not browser.evaluate("!!Module.firstFrameMs"),
+                     "a second tab does not start the game and says why", repr(text))
+        browser.close_page(target)
+        browser.session = first
         browser.pump(1.0)
         browser.evaluate("window.lose = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');"
                          "lose.loseContext(); true")
         browser.pump(1.0)
+        checks.check(browser.evaluate("Module.canvas.getContext('webgl2').isContextLost()"),
+                     "the browser took the WebGL context away")
         frames = stats(browser)["frames"]
         browser.pump(1.0)
         checks.check(stats(browser)["frames"] > frames, "the game keeps running while the context is lost")
@@ -281,7 +294,7 @@ def main():
         for name, test in (("no storage", lambda: fresh.update(test_no_storage(url, checks))),
                            ("menu, run and reload",
                             lambda: test_menu_run_and_reload(url, checks, args.keep, report, fresh)),
-                           ("lost WebGL context", lambda: test_lost_context(url, checks, args.keep))):
+                           ("second tab, lost WebGL context", lambda: test_lost_context(url, checks, args.keep))):
             print(f"web: {name}")
             try:
                 test()
