@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::uint64_t> maxFrames;
     std::optional<float> maxSeconds;  // the longest a bot's run may last (game seconds)
     std::vector<std::string> grants;  // debug: power-ups started at the next run (--grant KIND)
+    std::string character;            // debug: run as this character, "NAME" or "NAME:OUTFIT"
     int autoplay = 0;                 // runs a bot plays (0: a person plays)
     bool debugCoinsKey = false;       // debug: the coin-reward key is live
     bool help = false;
