@@ -18,6 +18,7 @@ struct CommandLine {
     std::string character;            // debug: run as this character, "NAME" or "NAME:OUTFIT"
     int autoplay = 0;                 // runs a bot plays (0: a person plays)
     bool debugCoinsKey = false;       // debug: the coin-reward key is live
+    bool skipTutorial = false;        // the profile counts the tutorial as done (runs start on ordinary track)
     bool help = false;
 
     std::vector<std::string> errors;  // one line per bad argument; the program stops when not empty

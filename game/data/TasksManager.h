@@ -6,6 +6,9 @@
 #include <set>
 #include <vector>
 
+#include <string>
+
+#include "engine/core/Event.h"
 #include "game/common/TaskTarget.h"
 
 namespace engine {
@@ -40,6 +43,10 @@ public:
     std::vector<TaskTarget> removals;
     std::set<TaskTarget> activeTargets;
     int storySetCount = 0;
+
+    // A mission was completed (its completion text); a whole set was completed.
+    engine::Event<const std::string&> onTaskComplete;
+    engine::Event<> onTaskSetComplete;
 
     // Sum of the magnitudes reported under one target since the record was last cleared.
     long long Total(TaskTarget target) const;

@@ -122,7 +122,7 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     const CommandLine c = CommandLine::Parse(std::vector<std::string>{
         "--headless", "--data-dir", "/tmp/x", "--seed", "42", "--clock", "2026-12-23T10:00:00Z", "--trace", "t.jsonl",
         "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--character", "mira:1",
-        "--debug-coins-key"});
+        "--skip-tutorial", "--debug-coins-key"});
     EXPECT_TRUE(c.errors.empty());
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.dataDir, "/tmp/x");
@@ -134,6 +134,7 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_EQ(c.autoplay, 3);
     ASSERT_EQ(c.grants.size(), 1u);
     EXPECT_EQ(c.character, "mira:1");
+    EXPECT_TRUE(c.skipTutorial);
     EXPECT_TRUE(c.debugCoinsKey);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
