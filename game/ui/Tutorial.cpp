@@ -97,7 +97,8 @@ engine::Sequence Tutorial::ArrowSequence() {
     const engine::Vector3 p(0, 0, kArrowDistance);
     engine::MeshRenderer* renderer = arrow->GetComponentInChildren<engine::MeshRenderer>(true);
     engine::Ref<engine::MeshRenderer> material = renderer;
-    co_await myTween::To(time, [this, mesh, material, p](float k) {
+    // The tween is made before it is awaited: no temporary lives across the suspension.
+    engine::Sequence motion = myTween::To(time, [this, mesh, material, p](float k) {
         engine::GameObject* a = mesh.get();
         if (!a) return;
         engine::Transform& at = a->transform();
@@ -111,5 +112,6 @@ engine::Sequence Tutorial::ArrowSequence() {
         if (engine::MeshRenderer* m = material.get())
             m->textureOffset = engine::Vector2(0, -0.035f * k);
     });
+    co_await motion;
     if (engine::GameObject* a = mesh.get()) a->SetActive(false);
 }

@@ -39,9 +39,10 @@ engine::Sequence UIMessageHelper::FadeOut() {
     co_await engine::WaitSeconds{kShowSeconds};
     engine::ui::UILabel* l = label();
     const engine::Vector2 from = l ? l->scale : _restScale;
-    co_await myTween::To(kFlattenSeconds, [this, from](float t) {
+    engine::Sequence flatten = myTween::To(kFlattenSeconds, [this, from](float t) {
         if (engine::ui::UILabel* l = label()) l->scale = engine::Vector2(from.x, from.y * (1.f - t));
     });
+    co_await flatten;
     co_await engine::WaitSeconds{kGapSeconds};
     if (engine::ui::UILabel* l = label()) {
         l->text.clear();
