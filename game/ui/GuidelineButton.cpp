@@ -65,24 +65,29 @@ bool GuidelineButton::ShouldInfoIconShow() const {
 
 void GuidelineButton::Send() {
     UIScreenController* screens = UIScreenController::Instance();
-    if (!screens) return;
+    auto queue = [&](const char* popup) {
+        if (screens) screens->QueuePopup(popup);
+    };
+    auto push = [&](const char* screen) {
+        if (screens) screens->PushScreen(screen);
+    };
     PlayerInfo& p = PlayerInfo::Instance();
     if (_showIcon) {
         _showIcon = false;
         ShowIcon();
         switch (guidelineButtonType) {
             case GuidelineButtonType::helmet:
-                screens->QueuePopup("TutorialPopup");
+                queue("TutorialPopup");
                 p.SetHasShownHelmetPopup(true);
                 p.SetShouldShowHelmetPopup(false);
                 break;
             case GuidelineButtonType::task1:
-                screens->QueuePopup("TutorialPopup");
+                queue("TutorialPopup");
                 p.SetHasShownTask1Popup(true);
                 p.SetShouldShowTask1Popup(false);
                 break;
             case GuidelineButtonType::playerMenuIntroduction:
-                screens->QueuePopup("TutorialPopup");
+                queue("TutorialPopup");
                 p.SetHasShownPlayerMenuPopup(true);
                 p.SetShouldShowPlayerMenuPopup(false);
                 break;
@@ -93,16 +98,16 @@ void GuidelineButton::Send() {
     }
     switch (guidelineButtonType) {
         case GuidelineButtonType::helmet:
-            screens->QueuePopup("HelmetPopup");
+            queue("HelmetPopup");
             break;
         case GuidelineButtonType::task1:
-            screens->QueuePopup("Task_popup");
+            queue("Task_popup");
             break;
         case GuidelineButtonType::playerMenuIntroduction:
-            screens->PushScreen("CharacterScreen");
+            push("CharacterScreen");
             break;
         case GuidelineButtonType::shopMenuIntroduction:
-            screens->PushScreen("UpgradesUI_shop");
+            push("UpgradesUI_shop");
             break;
         default:
             break;

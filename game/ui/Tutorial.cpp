@@ -35,7 +35,8 @@ bool Tutorial::TakeReferences() {
     Game* g = Game::Instance();
     if (!g) {
         if (!_warnedNoGame)
-            engine::Log::Warning("Tutorial \"" + gameObject().name + "\": no run controller; the volume does nothing");
+            engine::Log::Warning("Tutorial \"" + gameObject().name +
+                                 "\": no run controller; the volume does nothing");
         _warnedNoGame = true;
         return false;
     }
@@ -63,7 +64,8 @@ void Tutorial::OnTriggerExit(engine::Collider& other) {
         if (UISliderInController* slider = UISliderInController::Instance())
             slider->QueueMessage(text);
         else
-            engine::Log::Warning("Tutorial \"" + gameObject().name + "\": no message line for \"" + text + "\"");
+            engine::Log::Warning("Tutorial \"" + gameObject().name + "\": no message line for \"" + text +
+                                 "\"");
     }
     if (displayMesh) StartSequence(ArrowSequence());
     if (!helmet) helmet = Helmet::Instance();
@@ -109,8 +111,7 @@ engine::Sequence Tutorial::ArrowSequence() {
             at.SetLocalPosition(engine::Lerp(p - kArrowTravel * up, p + kArrowTravel * up, k));
         else
             at.SetLocalPosition(engine::Vector3(1000, 1000, 0));
-        if (engine::MeshRenderer* m = material.get())
-            m->textureOffset = engine::Vector2(0, -0.035f * k);
+        if (engine::MeshRenderer* m = material.get()) m->textureOffset = engine::Vector2(0, -0.035f * k);
     });
     co_await motion;
     if (engine::GameObject* a = mesh.get()) a->SetActive(false);

@@ -23,20 +23,22 @@ void TutorialButton::Load(const nlohmann::json& data) {
 
 void TutorialButton::Send() {
     UIScreenController* screens = UIScreenController::Instance();
-    if (!screens) return;
+    auto queue = [&](const char* popup) {
+        if (screens) screens->QueuePopup(popup);
+    };
     if (buttonAction == ButtonAction::Ok) {
         switch (tutorialType) {
             case TutorialPopupType::Tasks1:
             case TutorialPopupType::Tasks2:
             case TutorialPopupType::ChangeLogEndGame:
-                screens->QueuePopup("Task_popup");
+                queue("Task_popup");
                 break;
             case TutorialPopupType::Facebook:
             case TutorialPopupType::CollectFromFriends:
-                screens->PushScreen("FriendsUI");
+                if (screens) screens->PushScreen("FriendsUI");
                 break;
             case TutorialPopupType::Helmets:
-                screens->QueuePopup("HelmetPopup");
+                queue("HelmetPopup");
                 PlayerInfo::Instance().IncreaseUpgradeAmount(PropType::helmet, NUMBER_OF_FREE_HOVERBOARDS);
                 break;
             case TutorialPopupType::ChangeLog:
@@ -46,5 +48,5 @@ void TutorialButton::Send() {
                 break;
         }
     }
-    screens->ClosePopup();
+    if (screens) screens->ClosePopup();
 }

@@ -62,7 +62,8 @@ void UISlideIn::SetLocal(engine::ui::UIWidget* widget, engine::Vector2 offset) {
 
 void UISlideIn::SlideIn(std::function<void()> onDidShowCallback) {
     _onDidShowCallback = std::move(onDidShowCallback);
-    if (engine::ui::UIWidget* c = _card.get()) c->SpringPosition(engine::Vector2(posOn), kSpringStrength, true);
+    if (engine::ui::UIWidget* c = _card.get())
+        c->SpringPosition(engine::Vector2(posOn), kSpringStrength, true);
     _readyForNextTimer = 1.f;
     _slideOutTimer = 3.f;
     _triggerReadyForNext = false;
@@ -76,7 +77,8 @@ engine::Sequence UISlideIn::CallBack(std::function<void()> callback) {
 }
 
 void UISlideIn::SlideOut() {
-    if (engine::ui::UIWidget* c = _card.get()) c->SpringPosition(engine::Vector2(posOff), kSpringStrength, true);
+    if (engine::ui::UIWidget* c = _card.get())
+        c->SpringPosition(engine::Vector2(posOff), kSpringStrength, true);
     _triggerReadyForNext = true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The slide-in panel for a tip about the week's top run. Its widgets are found by their objects' names under the
-// panel (authored, with defaults), so the panel's layout is content only.
+// The slide-in panel for a tip about the week's top run. Its widgets are found by their objects' names under
+// the panel (authored, with defaults), so the panel's layout is content only.
 #include <string>
 
 #include "engine/core/Ref.h"

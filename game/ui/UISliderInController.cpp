@@ -26,9 +26,9 @@ ENGINE_REGISTER_COMPONENT(UISliderInController);
 
 namespace {
 // The authored names of the message line and the panels, in the order of _names.
-constexpr const char* kFields[9] = {"messageHelper", "taskHelperSlide",        "taskSetHelperSlide",
-                                    "unlockSlide",   "errorMessageSlide",      "offerPayoutHelperSlide",
-                                    "bragSlide",     "bundlesPackSlide",       "topRunTipSlide"};
+constexpr const char* kFields[9] = {"messageHelper", "taskHelperSlide",   "taskSetHelperSlide",
+                                    "unlockSlide",   "errorMessageSlide", "offerPayoutHelperSlide",
+                                    "bragSlide",     "bundlesPackSlide",  "topRunTipSlide"};
 
 template <typename T>
 T* FindIn(engine::GameObject& root, const std::string& name, const char* field) {
@@ -39,7 +39,8 @@ T* FindIn(engine::GameObject& root, const std::string& name, const char* field) 
         return found == nullptr;
     });
     if (!found)
-        engine::Log::Warning("UISliderInController: no \"" + name + "\" for " + field + "; those notices are skipped");
+        engine::Log::Warning("UISliderInController: no \"" + name + "\" for " + field +
+                             "; those notices are skipped");
     return found;
 }
 
@@ -48,7 +49,9 @@ void SetText(engine::ui::UILabel* label, const std::string& text) {
 }
 }  // namespace
 
-UISliderInController* UISliderInController::Instance() { return engine::SceneInstance<UISliderInController>(); }
+UISliderInController* UISliderInController::Instance() {
+    return engine::SceneInstance<UISliderInController>();
+}
 
 void UISliderInController::Load(const nlohmann::json& data) {
     for (int i = 0; i < 9; ++i) engine::JsonRead(data, kFields[i], _names[i]);
@@ -188,7 +191,8 @@ void UISliderInController::ShowNextSlideIn() {
             case SlideInType::TaskSet:
             case SlideInType::LettersCompleteChest:
             case SlideInType::LettersCompleteCoins:
-                if (auto* p = static_cast<UISlideInTaskSetHelper*>(Panel(taskSetHelperSlide.get(), next.type()))) {
+                if (auto* p =
+                        static_cast<UISlideInTaskSetHelper*>(Panel(taskSetHelperSlide.get(), next.type()))) {
                     Play(slideInFanfare);
                     if (next.type() == SlideInType::TaskSet)
                         p->SetupSlideInTaskSet(profile.rawMultiplier());
@@ -209,7 +213,8 @@ void UISliderInController::ShowNextSlideIn() {
                 }
                 break;
             case SlideInType::ErrorMessage:
-                if (auto* p = static_cast<UISlideInErrorMessage*>(Panel(errorMessageSlide.get(), next.type()))) {
+                if (auto* p =
+                        static_cast<UISlideInErrorMessage*>(Panel(errorMessageSlide.get(), next.type()))) {
                     Play(slideInSound);
                     p->Activate();
                     SetText(p->messageLabel.get(), payload);
@@ -239,7 +244,8 @@ void UISliderInController::ShowNextSlideIn() {
                 }
                 break;
             case SlideInType::BundlesPack:
-                if (auto* p = static_cast<UISlideInBundlesPack*>(Panel(bundlesPackSlide.get(), next.type()))) {
+                if (auto* p =
+                        static_cast<UISlideInBundlesPack*>(Panel(bundlesPackSlide.get(), next.type()))) {
                     Play(slideInFanfare);
                     p->Activate();
                     if (payload.size() == 5 && payload.rfind("pack", 0) == 0 && payload[4] >= '1' &&
@@ -278,8 +284,9 @@ void UISliderInController::ShowNextMessage() {
     if (_queueMessage.empty()) return;
     UIMessageHelper* helper = messageHelper.get();
     if (!helper) {
-        engine::Log::Warning("UISliderInController: no message line; " + std::to_string(_queueMessage.size()) +
-                             " message(s) skipped, the first \"" + _queueMessage.front() + "\"");
+        engine::Log::Warning("UISliderInController: no message line; " +
+                             std::to_string(_queueMessage.size()) + " message(s) skipped, the first \"" +
+                             _queueMessage.front() + "\"");
         _queueMessage.clear();
         return;
     }
