@@ -31,6 +31,7 @@ bool Boot(engine::World& world, const CommandLine& options) {
     }
     if (options.seed) world.random.Seed(*options.seed);
     if (world.prefs.path().empty()) world.prefs.Open(world.data.FullPath("settings.json"));
+    world.data.Lock();  // a second running copy plays on without saving
     if (!options.trace.empty() && !Trace::Instance().Open(options.trace)) return false;
     Trace::Write("start", {{"seed", world.random.seed()}, {"headless", options.headless}});
     Settings::debugRewardKeys() = options.debugCoinsKey;

@@ -7,13 +7,17 @@ It shares the palette and the widget helpers of make_screens.py, so the notices 
 the screens. Coordinates are pixels of a 720-pixel-high reference screen, y up, relative to an anchor.
 A panel's widgets are placed relative to its card, which rests above the top edge and slides down.
 Draw depths: popups 30, the message line 35, the notices 40.
-Run: python3 assets/Prefabs/_generator/make_onboarding.py
+Every fixed caption gets a text key as in make_screens.py; the code writes the notices' other texts.
+Run: python3 assets/Prefabs/_generator/make_onboarding.py [--keys]  (--keys writes the captions' keys
+and English texts into game/text/LanguageKeys.inc and assets/Text/english_locale.txt)
 """
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_screens import PAL, obj, sprite, label, button, change_screen, click, popup, page, write, rgb  # noqa: E402
+import make_screens  # noqa: E402
+from make_screens import PAL, obj, label, change_screen, popup, page, write, build  # noqa: E402
 
 CARD = [560, 116]
 POS_OFF = [0, 65, 0]
@@ -43,22 +47,22 @@ def panel(name, component, children, face=None, fields=None):
                [edge, band] + children, active=False)
 
 
-def caption(value, color=None):
-    return obj("Caption", [text(value, [20, 32], [480, 36], 24, color or PAL["coin"], depth=4)])
+def caption(name, value, color=None):
+    return obj(name + "Caption", [text(value, [20, 32], [480, 36], 24, color or PAL["coin"], depth=4)])
 
 
 def slide_ins():
     line = lambda name, value, y, font=30, size=None: obj(  # noqa: E731
         name, [text(value, [20, y], size or [500, 44], font, PAL["white"], depth=4)])
     task = panel("TaskSlideIn", "UISlideInTaskHelper", [
-        caption("MISSION COMPLETE"),
+        caption("Task", "MISSION COMPLETE"),
         line("Line1", "", -14, 28, [500, 64]),
         obj("Star", [flat(PAL["coin"], [-232, 0], [28, 28], 3, "dial")]),
     ], PAL["green"])
     task_set = panel("TaskSetSlideIn", "UISlideInTaskSetHelper", [
-        obj("Line1", [text("Task Set\ncomplete", [-70, 0], [300, 90], 30, PAL["white"], "Left", 4)]),
-        obj("RewardShadow", [text("x2", [163, -3], [200, 90], 64, PAL["coinDark"], depth=4)]),
-        obj("Reward", [text("x2", [160, 0], [200, 90], 64, PAL["coin"], depth=5)]),
+        obj("Line1", [text("", [-70, 0], [300, 90], 30, PAL["white"], "Left", 4)]),
+        obj("RewardShadow", [text("", [163, -3], [200, 90], 64, PAL["coinDark"], depth=4)]),
+        obj("Reward", [text("", [160, 0], [200, 90], 64, PAL["coin"], depth=5)]),
         obj("SuperChest", [flat(PAL["coin"], [-52, 0], [84, 70], 4, "frame")]),
         obj("Coins", children=[
             obj("CoinIcon", [flat(PAL["white"], [120, 0], [56, 56], 4, "coins2")]),
@@ -66,15 +70,15 @@ def slide_ins():
         ]),
     ], PAL["play"])
     unlock = panel("UnlockSlideIn", "UISlideInUnlock", [
-        caption("UNLOCKED"),
+        caption("Unlock", "UNLOCKED"),
         line("UnlockName", "", -14, 34),
     ], PAL["key"])
     error = panel("ErrorSlideIn", "UISlideInErrorMessage", [
-        caption("SOMETHING WENT WRONG", PAL["soft"]),
+        caption("Error", "SOMETHING WENT WRONG", PAL["soft"]),
         line("Message", "", -14, 26, [500, 64]),
     ], PAL["red"])
     offer = panel("OfferSlideIn", "UISlideInOfferPayoutHelper", [
-        caption("OFFER PAID OUT"),
+        caption("Offer", "OFFER PAID OUT"),
         line("Price", "", -14, 34),
     ], PAL["play"])
     brag = panel("BragSlideIn", "UISlideInBrag", [
@@ -82,12 +86,12 @@ def slide_ins():
         obj("SecondLine", [text("", [20, -24], [500, 40], 26, PAL["white"], depth=4)]),
     ], PAL["play"])
     bundles = panel("BundlesPackSlideIn", "UISlideInBundlesPack", [
-        caption("PACK BOUGHT"),
+        caption("Pack", "PACK BOUGHT"),
         obj("PackIcon", [flat(PAL["white"], [-200, -10], [64, 64], 4, "coin")]),
         obj("PackName", [text("", [40, -14], [420, 44], 32, PAL["white"], depth=4)]),
     ], PAL["blue"])
     tip = panel("TopRunTipSlideIn", "UISlideInTopRunTip", [
-        caption("TOP RUN"),
+        caption("TopRun", "TOP RUN"),
         line("Tip", "", -14, 26, [500, 64]),
     ], PAL["blue"])
     message = obj("MessageLine", [
@@ -130,23 +134,39 @@ def tutorial_button(action, kind):
     return {"type": "TutorialButton", "buttonAction": actions[action], "tutorialType": kinds[kind]}
 
 
+def set_texts():
+    """Writes the English text of every key used here: replaced where the key exists, else appended."""
+    root = os.path.dirname(os.path.dirname(make_screens.PREFABS))
+    locale_path = os.path.join(root, "assets", "Text", "english_locale.txt")
+    locale = open(locale_path).read()
+    for key, value in list(make_screens.TEXTS.items()):
+        entry = re.compile(r"^\[%s\][^\[]*" % re.escape(key), re.M)
+        if entry.search(locale):
+            locale = entry.sub(lambda m: "[%s] %s\n" % (key, value), locale, count=1)
+            del make_screens.TEXTS[key]
+    open(locale_path, "w").write(locale)
+    make_screens.append_keys()
+
+
 def main():
-    write("SlideIns/SlideIns.json", slide_ins())
+    write("SlideIns/SlideIns.json", build("SlideIn", slide_ins))
     write("Tutorial/Arrow.json", arrow())
-    write("popups/TutorialPopup.json", popup(
+    write("popups/TutorialPopup.json", build("TutorialPopup", lambda: popup(
         "TutorialPopup", "Ride a Helmet",
         "Double tap while running to ride your\nhelmet: it takes one crash for you.\nHere are 3 helmets to start with!",
         [("Later", "Later", "red", [tutorial_button("Cancel", "Helmets")]),
-         ("Take", "Take them", "green", [tutorial_button("Ok", "Helmets")])], default="Take"))
-    write("popups/HelmetPopup.json", popup(
+         ("Take", "Take them", "green", [tutorial_button("Ok", "Helmets")])], default="Take")))
+    write("popups/HelmetPopup.json", build("HelmetPopup", lambda: popup(
         "HelmetPopup", "Helmets",
         "Each helmet saves one run from a crash.\nDouble tap on the track to put one on.\nNew helmets are in the helmet shop.",
         [("Close", "OK", "green", [change_screen("ClosePopup")]),
-         ("Shop", "Helmet shop", "blue", [change_screen("ClosePopup"), change_screen("PushScreen", "HelmScreen")])]))
-    write("screens/FriendsUI.json", page(
+         ("Shop", "Helmet shop", "blue", [change_screen("ClosePopup"), change_screen("PushScreen", "HelmScreen")])])))
+    write("screens/FriendsUI.json", build("FriendsUI", lambda: page(
         "FriendsUI", "Friends",
-        "Beat your friends' best runs!\nEvery week the top run of your friends\nis shown here, with a coin bonus to chase."))
+        "Beat your friends' best runs!\nEvery week the top run of your friends\nis shown here, with a coin bonus to chase.")))
 
 
 if __name__ == "__main__":
     main()
+    if "--keys" in sys.argv:
+        set_texts()
