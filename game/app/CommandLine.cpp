@@ -27,7 +27,7 @@ bool ParsePositive(const std::string& text, float& out) {
 const char* CommandLine::Usage() {
     return "usage: laneway [--headless] [--data-dir DIR] [--seed S] [--clock ISO8601] [--trace FILE]\n"
            "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--character NAME[:OUTFIT]]\n"
-           "               [--skip-tutorial] [--debug-coins-key] [--help]\n";
+           "               [--skip-tutorial] [--debug-coins-key] [--open NAME] [--help]\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -86,6 +86,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--grant") {
             std::string kind;
             if (value(kind)) c.grants.push_back(kind);
+        } else if (a == "--open") {
+            value(c.openOnStart);
         } else if (a == "--character") {
             value(c.character);
         } else if (a == "--skip-tutorial") {
