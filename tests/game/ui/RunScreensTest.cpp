@@ -359,7 +359,7 @@ TEST_F(RunScreensTest, TheGiftWaitsForTheCountUpAndShowsItsCooldown) {
     EXPECT_TRUE(over->giftEnable) << "0.6 s after the final numbers";
     EXPECT_TRUE(over->giftAnimating());
     FreeRewardManager::Instance().RestartGiftCooldown();
-    Step();
+    StepSeconds(0.3f);
     EXPECT_FALSE(over->giftAnimating());
     const auto* label = over->FreeDelayTime.get();
     ASSERT_NE(label, nullptr);
