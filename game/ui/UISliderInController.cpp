@@ -11,6 +11,8 @@
 #include "game/data/Characters.h"
 #include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/profile/Stat.h"
+#include "game/profile/Statistics.h"
 #include "game/text/Strings.h"
 #include "game/ui/UIMessageHelper.h"
 #include "game/ui/UISlideInBrag.h"
@@ -122,7 +124,9 @@ engine::Sequence UISliderInController::PreloadPanels() {
 
 bool UISliderInController::OnSymbolPickUp(int characterType) {
     const Characters::Model* row = Characters::Instance().Find(Characters::CharacterType(characterType));
-    if (!row || PlayerInfo::Instance().GetCollectedSymbols(characterType) != row->Price) return false;
+    PlayerInfo& profile = PlayerInfo::Instance();
+    if (!row || profile.GetCollectedSymbols(characterType) != row->Price) return false;
+    profile.stats().Increment(Stat::OwnCharacters);
     OnCharacterCollected.Invoke(characterType);
     return true;
 }

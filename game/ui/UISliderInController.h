@@ -61,8 +61,8 @@ public:
     bool messageIsShowing() const { return _messageIsShowing; }
     const std::deque<std::string>& queueMessage() const { return _queueMessage; }
 
-    // A symbol was collected; true (and OnCharacterCollected raised) when it completed the
-    // character's symbols, which makes one more owned character.
+    // A symbol was collected; true when it completed the character's symbols: one more owned
+    // character is counted in the lifetime statistics and OnCharacterCollected is raised.
     bool OnSymbolPickUp(int characterType);
     engine::Event<int> OnCharacterCollected;
 

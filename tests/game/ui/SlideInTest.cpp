@@ -9,6 +9,8 @@
 #include "game/data/Characters.h"
 #include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/profile/Stat.h"
+#include "game/profile/Statistics.h"
 #include "game/text/Strings.h"
 #include "game/ui/UISlideInBundlesPack.h"
 #include "game/ui/UISlideInTaskHelper.h"
@@ -193,9 +195,13 @@ TEST_F(SlideInTest, CompletingACharactersSymbolsCountsOneOwnedCharacter) {
     int counted = 0;
     slider->OnCharacterCollected.Add([&](int c) { counted += c == nova; });
     PlayerInfo& profile = PlayerInfo::Instance();
+    const int owned = profile.stats()[Stat::OwnCharacters];
     profile.CollectSymbol(nova, price - 1);
     EXPECT_EQ(counted, 0);
     profile.CollectSymbol(nova, 1);
     EXPECT_EQ(counted, 1);
+    EXPECT_EQ(profile.stats()[Stat::OwnCharacters], owned + 1);
+    profile.CollectSymbol(nova, 1);
+    EXPECT_EQ(profile.stats()[Stat::OwnCharacters], owned + 1) << "a symbol past the price counts nothing";
     EXPECT_FALSE(slider->slideInActive()) << "no notice is queued for it";
 }
