@@ -95,7 +95,7 @@ def slide_ins():
         line("Tip", "", -14, 26, [500, 64]),
     ], PAL["blue"])
     message = obj("MessageLine", [
-        dict(label("", "Top", [0, -250], [1100, 70], 48, PAL["white"], depth=5), shadowColor=[0, 0, 0, 0.7]),
+        dict(label("", "Top", [0, -210], [1100, 70], 48, PAL["white"], depth=5), shadowColor=[0, 0, 0, 0.7]),
         {"type": "UIMessageHelper", "shownColor": PAL["white"]},
     ], active=False)
     message["components"].insert(0, {"type": "UIPanel", "depth": 35})
