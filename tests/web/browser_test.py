@@ -138,6 +138,7 @@ def test_menu_run_and_reload(url, checks, keep, report, fresh):
         checks.check(browser.evaluate("getComputedStyle(document.getElementById('loading')).display") == "none",
                      "the loading screen is gone after the first frame")
         s = stats(browser)
+        report["audio_before_touch"] = s["audio"]
         checks.check((s["width"], s["height"]) == (VIEW["width"] * 2, VIEW["height"] * 2),
                      "the canvas draws at the device's pixel ratio", f"({s['width']}x{s['height']})")
         png = browser.screenshot()
@@ -153,6 +154,8 @@ def test_menu_run_and_reload(url, checks, keep, report, fresh):
         # "or tap the track": a tap above the button starts the run.
         browser.tap(VIEW["width"] * 0.5, VIEW["height"] * 0.45)
         browser.pump(3.0)
+        checks.check(stats(browser)["audio"] == "running", "the sound starts with the first touch",
+                     f"({stats(browser)['audio']})")
         png = browser.screenshot()
         save(browser, keep, "run.png", png)
         run = Image(png)
