@@ -191,6 +191,11 @@ def test_menu_run_and_reload(url, checks, keep, report, fresh):
         browser.pump(0.5)
         wait_first_frame(browser)
         again = saved_files(browser)
+        # The packed assets come from the browser's cache the second time (only a revalidation).
+        transfer = browser.evaluate("""(performance.getEntriesByType('resource')
+            .find((e) => e.name.endsWith('laneway.data')) || {transferSize: -1}).transferSize""")
+        report["data_bytes_on_reload"] = transfer
+        checks.check(0 <= transfer < 10000, "the second load takes the assets from the cache", f"({transfer} bytes)")
         checks.check(files and all(again.get(n) == h for n, h in files.items()),
                      "a second load finds the saved progress", f"({sorted(again)})")
         report["console_tail"] = browser.console[-3:]
