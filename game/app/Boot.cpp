@@ -11,6 +11,7 @@
 #include "game/app/Trace.h"
 #include "game/platform/LocalAdsPackage.h"
 #include "game/platform/OlvarSdk.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/run/Game.h"
 #include "game/ui/UIScreenController.h"
 
@@ -45,6 +46,7 @@ bool Boot(engine::World& world, const CommandLine& options) {
         engine::Log::Error("Start-up failed before the game scene was loaded.");
         return false;
     }
+    if (options.skipTutorial) PlayerInfo::Instance().SetTutorialCompleted(true);
     engine::Headless headless(world);
     const bool ready = headless.RunUntil(
         [] {

@@ -26,8 +26,9 @@ bool ParsePositive(const std::string& text, float& out) {
 
 const char* CommandLine::Usage() {
     return "usage: laneway [--headless] [--data-dir DIR] [--seed S] [--clock ISO8601] [--trace FILE]\n"
-           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--debug-coins-key]\n"
-           "               [--ads ready|unavailable|fail|closed-early] [--open NAME] [--help]\n";
+           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--character NAME[:OUTFIT]]\n"
+           "               [--skip-tutorial] [--debug-coins-key] [--ads ready|unavailable|fail|closed-early] [--open NAME]\n"
+           "               [--help]\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -93,6 +94,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             }
         } else if (a == "--open") {
             value(c.openOnStart);
+        } else if (a == "--character") {
+            value(c.character);
+        } else if (a == "--skip-tutorial") {
+            c.skipTutorial = true;
         } else if (a == "--debug-coins-key") {
             c.debugCoinsKey = true;
         } else if (a == "--help" || a == "-h") {

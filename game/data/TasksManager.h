@@ -6,6 +6,9 @@
 #include <set>
 #include <vector>
 
+#include <string>
+
+#include "engine/core/Event.h"
 #include "game/common/TaskTarget.h"
 
 namespace engine {
@@ -39,7 +42,13 @@ public:
     std::size_t keep = 4096;
     std::vector<TaskTarget> removals;
     std::set<TaskTarget> activeTargets;
+    // A run is being played (the in-run display sets it, the game over clears it).
+    bool inRun = false;
     int storySetCount = 0;
+
+    // A mission was completed (its completion text); a whole set was completed.
+    engine::Event<const std::string&> onTaskComplete;
+    engine::Event<> onTaskSetComplete;
 
     // Sum of the magnitudes reported under one target since the record was last cleared.
     long long Total(TaskTarget target) const;

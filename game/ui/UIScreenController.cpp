@@ -1,4 +1,5 @@
 #include "game/ui/UIScreenController.h"
+#include "game/ui/UIMessageHelper.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,10 +14,11 @@
 #include "engine/ui/UIPanel.h"
 #include "game/app/LoadScene.h"
 #include "game/app/Trace.h"
-#include "game/rewards/RewardManager.h"
+#include "game/data/TasksManager.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/CelebrationReward.h"
+#include "game/rewards/RewardManager.h"
 #include "game/run/Game.h"
 #include "game/scoring/GameStats.h"
 #include "game/ui/BackBtn.h"
@@ -186,7 +188,13 @@ void UIScreenController::ShowStep(const std::string& name) {
 }
 
 void UIScreenController::DisableMessageHelper() {
-    if (engine::GameObject* helper = messageHelper.get()) helper->SetActive(false);
+    engine::GameObject* helper = messageHelper.get();
+    if (!helper) return;
+    // The message line hides its label and remembers it held a message; its queue goes on.
+    if (UIMessageHelper* line = helper->GetComponent<UIMessageHelper>())
+        line->DisableShowLabel();
+    else
+        helper->SetActive(false);
 }
 
 void UIScreenController::SetBackground(const std::string& screenName) {
@@ -498,11 +506,11 @@ void UIScreenController::GameOverTriggered() {
     if (TopScreen() == "GameoverUI") return;
     ++gameOverCount;
     Trace::Write("gameover", {{"count", gameOverCount}});
-    // The run is completed, its coins booked and the profile saved before the screen shows.
+    // The run is completed and saved before the screen shows; the screen books the run's coins.
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.RunCompleted();
-    if (const GameStats* stats = world().ServiceIfExists<GameStats>()) profile.AddCoins(int(stats->coins));
     profile.SaveIfDirty();
+    TasksManager::Instance().inRun = false;
     ActivateScreen("GameoverUI");
 }
 
