@@ -223,11 +223,11 @@ void GameOverScreen::FreeRewardOnClick() {
 void GameOverScreen::GameOverShowLeardboard() {
     OlvarSdk& sdk = OlvarSdk::Instance();
     if (!sdk.isLoaded) {
-        sdk.GooglePlaySignIn();
+        sdk.SignIn();
         return;
     }
     if (engine::GameObject* dot = redPoint.get()) dot->SetActive(false);
-    sdk.GooglePlayLeaderboardShowLeaderboard();
+    sdk.LeaderboardShow();
 }
 
 void GameOverScreen::BadBtnOnClick() {

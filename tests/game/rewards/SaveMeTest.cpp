@@ -28,6 +28,7 @@ protected:
         WorldFixture::SetUp();
         CommandLine options;
         options.headless = true;
+        options.skipTutorial = true;  // a tutorial run goes back to its checkpoint instead
         ASSERT_TRUE(Boot(world(), options));
         ui = UIScreenController::Instance();
         game = Game::Instance();

@@ -341,7 +341,6 @@ TEST_F(RunScreensTest, DoubleCoinsPaysOnceWhateverTheVideoReports) {
     StepSeconds(0.2f);
     EXPECT_TRUE(over->doubleButtonActive());
     const int booked = PlayerInfo::Instance().amountOfCoins();
-    OlvarSdk::Instance().rewardAdReady = true;
     over->DoubleOnClick();
     EXPECT_FALSE(over->doubleButtonActive());
     // A late second report and reports of other videos change nothing.
@@ -349,8 +348,10 @@ TEST_F(RunScreensTest, DoubleCoinsPaysOnceWhateverTheVideoReports) {
     OlvarSdkListener::OnAdEvent().Invoke(AdEventType::RewardAdShowFinished, OlvarSdk::kRewardRevive, "");
     over->DoubleOnClick();
     EXPECT_EQ(PlayerInfo::Instance().amountOfCoins(), booked + coins);
-    StepSeconds(0.9f);
+    // The local package's video plays its three seconds (the game frozen), then reports once more.
+    StepSeconds(4.f);
     EXPECT_EQ(over->collectedCoinLabel->text, std::to_string(2 * coins));
+    EXPECT_EQ(PlayerInfo::Instance().amountOfCoins(), booked + coins);
 }
 
 TEST_F(RunScreensTest, TheRatingMarkIsSetByTheFirstGameOverOnly) {
