@@ -18,6 +18,7 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/CelebrationReward.h"
 #include "game/run/Game.h"
+#include "game/data/TasksManager.h"
 #include "game/scoring/GameStats.h"
 #include "game/ui/BackBtn.h"
 #include "game/ui/CelebrationPopup.h"
@@ -101,7 +102,8 @@ void UIScreenController::Start() {
     }
     if (!MenuElements3D) MenuElements3D = world().Find("MenuElements3D");
     if (LoadMenuOnStart) ShowMainMenu();
-    // The missions' set repair joins here once missions exist.
+    // A set whose three missions are complete (the advance was lost) moves on to the next set.
+    TasksManager::Instance().AdvanceIfSetComplete();
     engine::ui::UIEventSystem& events = world().Service<engine::ui::UIEventSystem>();
     events.clickThreshold = events.dragThreshold = TouchThreshold(world().input.screenDpi);
 }
@@ -171,6 +173,8 @@ void UIScreenController::ShowStep(const std::string& name) {
     UIBaseScreen* screen = GetScreenFromCache(name);
     if (screen) screen->Show();
     Trace::Write("screen", {{"name", name}});
+    // Until the in-run display does it, the run's missions start when it shows.
+    if (name == "IngameUI") TasksManager::Instance().SetInRun(true);
     if (name == "GameoverUI" && screen) {
         if (GameOverScreen* over = screen->gameObject().GetComponent<GameOverScreen>()) {
             over->SetupBeforeChest();
@@ -500,7 +504,16 @@ void UIScreenController::GameOverTriggered() {
     // The run is completed, its coins booked and the profile saved before the screen shows.
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.RunCompleted();
-    if (const GameStats* stats = world().ServiceIfExists<GameStats>()) profile.AddCoins(int(stats->coins));
+    TasksManager& tasks = TasksManager::Instance();
+    tasks.SetInRun(false);
+    if (const GameStats* stats = world().ServiceIfExists<GameStats>()) {
+        // Until the game-over screen does it: the run's high score and coin missions, then the coins.
+        const int score = int(stats->score), coins = int(stats->coins);
+        if (score > profile.highestScore()) tasks.PlayerDidThis(TaskTarget::BeatOwnHighscore, 1);
+        profile.SetHighestScore(score);
+        tasks.PlayerDidThis(TaskTarget::GetExactlyAmountOfCoins, coins);
+        profile.AddCoins(coins);
+    }
     profile.SaveIfDirty();
     ActivateScreen("GameoverUI");
 }
@@ -513,6 +526,7 @@ void UIScreenController::GoToMainMenuFromGame(engine::GameObject*) {
             profile.SetCurrentCharacter(Game::preCharacter());
             profile.SetCurrentThemeIndex(Game::preCharacterSkin());
         }
+        TasksManager::Instance().SetInRun(false);
         game->StartTopMenu();
         game->TriggerPause(false);
     }
