@@ -50,6 +50,15 @@ bool Boot(engine::World& world, const CommandLine& options) {
                    (!screens || screens->TopScreen() == "FrontUI");
         },
         kMaxBootFrames);
-    if (!ready) engine::Log::Error("Start-up: the game scene did not reach the menu stage.");
-    return ready;
+    if (!ready) {
+        engine::Log::Error("Start-up: the game scene did not reach the menu stage.");
+        return false;
+    }
+    if (UIScreenController* screens = UIScreenController::Instance(); screens && !options.openOnStart.empty()) {
+        if (world.resources.LoadJson(std::string(UIScreenController::kScreensFolder) + options.openOnStart))
+            screens->PushScreen(options.openOnStart);
+        else
+            screens->PushPopup(options.openOnStart);
+    }
+    return true;
 }

@@ -26,7 +26,7 @@ bool ParsePositive(const std::string& text, float& out) {
 
 const char* CommandLine::Usage() {
     return "usage: laneway [--headless] [--data-dir DIR] [--seed S] [--clock ISO8601] [--trace FILE]\n"
-           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--debug-coins-key] [--help]\n";
+           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--debug-coins-key] [--open NAME] [--help]\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -85,6 +85,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--grant") {
             std::string kind;
             if (value(kind)) c.grants.push_back(kind);
+        } else if (a == "--open") {
+            value(c.openOnStart);
         } else if (a == "--debug-coins-key") {
             c.debugCoinsKey = true;
         } else if (a == "--help" || a == "-h") {

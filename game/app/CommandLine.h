@@ -16,6 +16,7 @@ struct CommandLine {
     std::optional<float> maxSeconds;  // the longest a bot's run may last (game seconds)
     std::vector<std::string> grants;  // debug: power-ups started at the next run (--grant KIND)
     int autoplay = 0;                 // runs a bot plays (0: a person plays)
+    std::string openOnStart;          // debug: a screen or popup opened over the main menu (--open NAME)
     bool debugCoinsKey = false;       // debug: the coin-reward key is live
     bool help = false;
 

@@ -290,6 +290,8 @@ def front_ui():
         extra = [obj("SoundIcon", [icon("sound_on", "Right", [-242, y], [36, 36], 7)])] if bname == "SoundButton" else None
         children.append(obj(bname, [button(caption, "Right", [-150, y], [240, 70], face, 28, depth=5)] +
                             actions + [click()], extra))
+    import shop_screens
+    children += shop_screens.front_ui_extras()
     return obj("FrontUI", [{"type": "UIPanel", "depth": 10}, {"type": "MainScreen"}],
                children)
 
@@ -339,7 +341,6 @@ def gameover_ui():
 PAGES = {
     "CharacterScreen": ("Characters", "Pick who runs the rails.\nNew runners join the crew soon."),
     "HelmScreen": ("Helmets", "Helmets take one crash for you.\nDouble tap while running to wear one."),
-    "UpgradesUI_shop": ("Upgrades", "Make your power-ups last longer.\nThe upgrade shop opens soon."),
     "CoinsUI_shop": ("Coin Shop", "Coin packs are on their way.\nUntil then, collect coins on the rails."),
     "FriendsUI": ("Friends", "Run with friends.\nThis page opens soon."),
     "AwardsScreen": ("Awards", "Your awards will be shown here."),
@@ -351,13 +352,8 @@ PAGES = {
 }
 
 POPUPS = {
-    "NotEnoughCurencyPopup": ("Not enough", "You need more coins or keys for that.",
-                              [("Close", "OK", "green", [change_screen("ClosePopup")])],
-                              back_key("NotEnoughCurrency")),
-    "DailyRewardsPopup": ("Daily Reward", "Come back every day for a bigger reward.", None, None),
     "Task_Popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
     "Task_popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
-    "GetFreeRewardPopup": ("Free Reward", "Free rewards need a video,\nand none is ready right now.", None, None),
     "NoNetworkPopup": ("No Connection", "Check your connection and try again.", None, None),
     "HelmetPopup": ("Helmets", "A helmet takes one crash for you.\nDouble tap while running.", None, None),
     "TutorialPopup": ("How to Play", "Swipe left and right to change lane,\nup to jump and down to roll.", None, None),
@@ -401,6 +397,8 @@ def main():
     write("popups/CelebrationPopup.json", popup(
         "CelebrationPopup", "Rewards!", "You found a mystery box!", [("Collect", "Collect", "play", [to_screen("Collect")])],
         component="CelebrationPopup", default="Collect"))
+    import shop_screens
+    shop_screens.main()
 
 
 def append_keys():
