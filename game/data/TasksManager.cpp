@@ -62,8 +62,10 @@ bool TasksManager::EnsureCurrent() {
         playerinfo.InitCurrentTaskSet(clamped, TasksData::kTasksPerSet, true);
         set = clamped;
     }
+    const std::vector<Task>* found = SetAt(set);
+    if (!found || found->size() < std::size_t(TasksData::kTasksPerSet)) return false;
     playerinfo.EnsureCurrentTaskProgressLength(TasksData::kTasksPerSet);
-    const std::vector<Task>& tasks = *SetAt(set);
+    const std::vector<Task>& tasks = *found;
     for (std::size_t i = 0; i < 3; ++i) {
         _combinedArray[i] = tasks[i];
         const TaskTemplate* t = TasksData::Instance().Find(tasks[i].type);

@@ -1,4 +1,5 @@
 #include "game/ui/UIScreenController.h"
+#include "game/ui/UIMessageHelper.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,6 +15,7 @@
 #include "game/app/LoadScene.h"
 #include "game/app/Trace.h"
 #include "game/data/RewardManager.h"
+#include "game/data/TasksManager.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/CelebrationReward.h"
@@ -173,8 +175,6 @@ void UIScreenController::ShowStep(const std::string& name) {
     UIBaseScreen* screen = GetScreenFromCache(name);
     if (screen) screen->Show();
     Trace::Write("screen", {{"name", name}});
-    // Until the in-run display does it, the run's missions start when it shows.
-    if (name == "IngameUI") TasksManager::Instance().SetInRun(true);
     if (name == "GameoverUI" && screen) {
         if (GameOverScreen* over = screen->gameObject().GetComponent<GameOverScreen>()) {
             over->SetupBeforeChest();
@@ -190,7 +190,13 @@ void UIScreenController::ShowStep(const std::string& name) {
 }
 
 void UIScreenController::DisableMessageHelper() {
-    if (engine::GameObject* helper = messageHelper.get()) helper->SetActive(false);
+    engine::GameObject* helper = messageHelper.get();
+    if (!helper) return;
+    // The message line hides its label and remembers it held a message; its queue goes on.
+    if (UIMessageHelper* line = helper->GetComponent<UIMessageHelper>())
+        line->DisableShowLabel();
+    else
+        helper->SetActive(false);
 }
 
 void UIScreenController::SetBackground(const std::string& screenName) {
@@ -501,19 +507,10 @@ void UIScreenController::GameOverTriggered() {
     if (TopScreen() == "GameoverUI") return;
     ++gameOverCount;
     Trace::Write("gameover", {{"count", gameOverCount}});
-    // The run is completed, its coins booked and the profile saved before the screen shows.
+    // The run is completed and saved before the screen shows; the screen books the run's coins.
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.RunCompleted();
-    TasksManager& tasks = TasksManager::Instance();
-    tasks.SetInRun(false);
-    if (const GameStats* stats = world().ServiceIfExists<GameStats>()) {
-        // Until the game-over screen does it: the run's high score and coin missions, then the coins.
-        const int score = int(stats->score), coins = int(stats->coins);
-        if (score > profile.highestScore()) tasks.PlayerDidThis(TaskTarget::BeatOwnHighscore, 1);
-        profile.SetHighestScore(score);
-        tasks.PlayerDidThis(TaskTarget::GetExactlyAmountOfCoins, coins);
-        profile.AddCoins(coins);
-    }
+    TasksManager::Instance().SetInRun(false);
     profile.SaveIfDirty();
     ActivateScreen("GameoverUI");
 }
