@@ -339,8 +339,6 @@ def gameover_ui():
 
 
 PAGES = {
-    "CharacterScreen": ("Characters", "Pick who runs the rails.\nNew runners join the crew soon."),
-    "HelmScreen": ("Helmets", "Helmets take one crash for you.\nDouble tap while running to wear one."),
     "CoinsUI_shop": ("Coin Shop", "Coin packs are on their way.\nUntil then, collect coins on the rails."),
     "FriendsUI": ("Friends", "Run with friends.\nThis page opens soon."),
     "AwardsScreen": ("Awards", "Your awards will be shown here."),
