@@ -53,9 +53,15 @@ void CharacterScreen::OnDestroy() {
 }
 
 void CharacterScreen::Show() {
+    // Back from an unlock celebration it keeps the runner on display.
+    const bool again = _celebrating;
+    _celebrating = false;
     UIBaseScreen::Show();
     CharacterScreenManager& m = CharacterScreenManager::Instance();
-    m.ShowCharacter(Characters::CharacterType(PlayerInfo::Instance().currentCharacter()));
+    if (again)
+        Refresh();
+    else
+        m.ShowCharacter(Characters::CharacterType(PlayerInfo::Instance().currentCharacter()));
     // The rating request: once, on the first visit after the first game over.
     engine::KeyValueStore& prefs = world().prefs;
     if (prefs.HasKey("RATEING") && prefs.GetInt("RATEING") == 1) {
@@ -66,6 +72,12 @@ void CharacterScreen::Show() {
 }
 
 void CharacterScreen::Hide() {
+    UIScreenController* screens = UIScreenController::Instance();
+    _celebrating = screens && screens->GetCurrentPopupName() == "CelebrationPopup";
+    if (_celebrating) {
+        UIBaseScreen::Hide();
+        return;
+    }
     // Leaving the screen, the upgrade tiers and the run follow the selected character again.
     CharacterScreenManager& m = CharacterScreenManager::Instance();
     const PlayerInfo& profile = PlayerInfo::Instance();

@@ -29,4 +29,5 @@ private:
     void PressSelect();
 
     engine::EventHandle _shownHandle = 0;
+    bool _celebrating = false;  // hidden under an unlock celebration, to come back as it was
 };

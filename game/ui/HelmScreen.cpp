@@ -54,8 +54,20 @@ HelmetSelectButton::Shown HelmScreen::ShownNow() const {
 }
 
 void HelmScreen::Show() {
+    // Back from an unlock celebration it keeps the helmet on display.
+    const bool again = _celebrating;
+    _celebrating = false;
     UIBaseScreen::Show();
-    ShowHelmet(HelmetManager::Instance().CurrentlyEquippedHelmet());
+    if (again)
+        Refresh();
+    else
+        ShowHelmet(HelmetManager::Instance().CurrentlyEquippedHelmet());
+}
+
+void HelmScreen::Hide() {
+    UIScreenController* screens = UIScreenController::Instance();
+    _celebrating = screens && screens->GetCurrentPopupName() == "CelebrationPopup";
+    UIBaseScreen::Hide();
 }
 
 void HelmScreen::ShowHelmet(HT helm, int themeNumber) {

@@ -13,6 +13,7 @@ class HelmScreen : public UIBaseScreen {
     ENGINE_COMPONENT(HelmScreen, UIBaseScreen)
 public:
     void Show() override;
+    void Hide() override;
     bool ReceiveMessage(std::string_view operation, engine::GameObject* sender) override;
 
     void Refresh();
@@ -28,5 +29,6 @@ private:
     void Unlocked(Helmets::HelmType helm, Helmet::HelmAbility power);
 
     int _theme = 0;
+    bool _celebrating = false;  // hidden under an unlock celebration, to come back as it was
     SelectButton _button;
 };
