@@ -7,6 +7,11 @@ namespace engine {
 void Headless::Step() {
     _world.MakeCurrent();
     if (beforeFrame) beforeFrame();
+    ApplyScript();
+    _world.Frame(frameTime);
+}
+
+void Headless::ApplyScript() {
     if (!_script.empty()) {
         Entry e = std::move(_script.front());
         _script.erase(_script.begin());
@@ -14,7 +19,6 @@ void Headless::Step() {
         for (Key k : e.release) _world.input.ReleaseKey(k);
         if (!e.touches.empty()) _world.input.SetTouches(e.touches);
     }
-    _world.Frame(frameTime);
 }
 
 void Headless::Run(int frames) {

@@ -17,6 +17,8 @@
 #ifdef LANEWAY_HAS_WINDOW
 #include "engine/backend/sdl/RunWindowed.h"
 #include "engine/backend/sdl/WindowOptions.h"
+#elif defined(LANEWAY_WEB)
+#include "engine/backend/web/RunInBrowser.h"
 #endif
 
 namespace {
@@ -89,6 +91,15 @@ int main(int argc, char** argv) {
 #ifdef LANEWAY_HAS_WINDOW
         if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);
         code = engine::sdl::RunWindowed(world, windowOptions);
+#elif defined(LANEWAY_WEB)
+        if (engine::web::InBrowser()) {
+            // In a page this plays until the page goes away: the code below runs only on a failed start.
+            const engine::web::BrowserOptions browserOptions;
+            code = engine::web::RunInBrowser(world, browserOptions);
+        } else {
+            std::fprintf(stderr, "laneway: no page to play in (node); running headless\n");
+            code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+        }
 #else
         std::fprintf(stderr, "laneway: this build has no window back end; running headless\n");
         code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
