@@ -26,7 +26,8 @@ bool ParsePositive(const std::string& text, float& out) {
 
 const char* CommandLine::Usage() {
     return "usage: laneway [--headless] [--data-dir DIR] [--seed S] [--clock ISO8601] [--trace FILE]\n"
-           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--debug-coins-key] [--open NAME] [--help]\n";
+           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--character NAME[:OUTFIT]]\n"
+           "               [--skip-tutorial] [--debug-coins-key] [--open NAME] [--help]\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -87,6 +88,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (value(kind)) c.grants.push_back(kind);
         } else if (a == "--open") {
             value(c.openOnStart);
+        } else if (a == "--character") {
+            value(c.character);
+        } else if (a == "--skip-tutorial") {
+            c.skipTutorial = true;
         } else if (a == "--debug-coins-key") {
             c.debugCoinsKey = true;
         } else if (a == "--help" || a == "-h") {
