@@ -2,6 +2,7 @@
 // brings in the game scene) and plays it in a window, or headless for a given number of frames.
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,9 +24,10 @@ namespace {
 
 constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 
+// maxFrames 0: until the game quits.
 int RunHeadless(engine::World& world, std::uint64_t maxFrames) {
     engine::Headless headless(world);
-    for (std::uint64_t i = 0; i < maxFrames && !world.quitRequested; ++i) headless.Step();
+    for (std::uint64_t i = 0; (maxFrames == 0 || i < maxFrames) && !world.quitRequested; ++i) headless.Step();
     return 0;
 }
 
@@ -53,11 +55,6 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stderr);
         return 2;
     }
-    engine::WallTime fixedClock{};
-    if (!options.clock.empty() && !engine::Clock::ParseIso8601(options.clock, fixedClock)) {
-        std::fprintf(stderr, "laneway: --clock needs an ISO 8601 time such as 2026-12-23T10:00:00Z\n");
-        return 2;
-    }
 
     engine::WorldOptions worldOptions;
     worldOptions.dataDir = options.dataDir;
@@ -76,10 +73,10 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
-    if (options.autoplay > 0) {
+    if (options.autoplay) {
         // The bot plays N runs headless and prints a line per run, then a summary.
         AutoplayOptions play;
-        play.runs = options.autoplay;
+        play.runs = *options.autoplay == 0 ? std::numeric_limits<int>::max() : int(*options.autoplay);
         play.seed = worldOptions.seed;
         play.maxSeconds = options.maxSeconds.value_or(0.f);
         code = RunAutoplay(world, play);
@@ -87,7 +84,7 @@ int main(int argc, char** argv) {
         code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
     } else {
 #ifdef LANEWAY_HAS_WINDOW
-        if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);
+        if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);  // at most kMaxFrames
         code = engine::sdl::RunWindowed(world, windowOptions);
 #else
         std::fprintf(stderr, "laneway: this build has no window back end; running headless\n");

@@ -79,6 +79,16 @@ class Session {
         if (!_window.Open(_options.title, _options.width, _options.height, _options.fullscreen,
                           _options.vsync, error))
             return false;
+        // Without a display SDL falls back to drawing off screen: a window nobody sees would run for
+        // ever. Only a screenshot is worth rendering that way.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+        if (offscreen && _options.screenshotPath.empty()) {
+            if (error)
+                *error = "no display to show it on: start with --headless, or render off screen with "
+                         "--screenshot FILE.png --frames N";
+            return false;
+        }
         if (!_renderer.Init(error)) return false;
         audio::SoundLibrary::Install(_world);
         if (!_audio.Open()) Log::Info("No sound device: audio is mixed silently");
