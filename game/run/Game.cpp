@@ -58,7 +58,9 @@ struct GameStatics {
 
 GameStatics& Statics() { return engine::World::Current().Service<GameStatics>(); }
 
-float Now() { return engine::Time::time(); }
+// The run's own clock reads keep the double precision of the world clock: a run's duration is a
+// difference of two large times.
+double Now() { return engine::World::Current().clock.time; }
 
 void ReadSpeedInfo(const nlohmann::json& data, const char* key, Game::SpeedInfo& info) {
     if (!data.is_object() || !data.contains(key)) return;
@@ -800,7 +802,7 @@ void Game::PlayDieSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayAudioClip(DieSound);
 }
 
-float Game::GetDuration() const { return Now() - startTime; }
+float Game::GetDuration() const { return float(Now() - startTime); }
 
 float Game::NormalizedGameSpeed() const { return speed.min > 0 ? currentSpeed / speed.min : 1.f; }
 

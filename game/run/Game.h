@@ -63,7 +63,7 @@ public:
     struct Swipe {
         engine::Vector3 start{0};
         engine::Vector3 end{0};
-        float startTime = 0;
+        double startTime = 0;
         float endTime = 0;
     };
 
@@ -134,14 +134,14 @@ public:
     std::optional<Swipe> currentSwipe;
     engine::Sequence currentThread;
     bool goingBackToCheckpoint = false;
-    float internalStartTime = 0;
+    double internalStartTime = 0;
     engine::Ref<Flypack> flypack;
     float lastTapTime = std::numeric_limits<float>::lowest();
     SpeedInfo* originalSpeed = nullptr;  // refers to `speed`
     engine::Ref<::SpringJump> springJump;
     float selectedHelmSpeedFOV = 0;
     SpeedInfo selectedHelmSpeedInfo;
-    float startTime = 0;
+    double startTime = 0;
     GameStats* stats = nullptr;  // the world's run statistics (a service: lives as long as the world)
     float waitTimeBeforeScreen = 3.0f;
     engine::Ref<TopMenuAnimations> topMenu;
