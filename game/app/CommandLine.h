@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/InputScript.h"
+
 struct CommandLine {
     bool headless = false;
     std::string dataDir;              // empty: the per-user data folder
@@ -17,6 +19,7 @@ struct CommandLine {
     std::optional<float> maxSeconds;  // the longest a bot's run may last (game seconds)
     std::vector<std::string> grants;  // debug: power-ups started at the next run (--grant KIND)
     std::optional<std::uint64_t> autoplay;  // runs a bot plays (none: a person plays; 0: no end)
+    std::vector<engine::ScriptedInput> keys;  // scripted keys and gestures on frame numbers (--keys)
     bool debugCoinsKey = false;       // debug: the coin-reward key is live
     bool help = false;
 

@@ -25,8 +25,9 @@ namespace {
 constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 
 // maxFrames 0: until the game quits.
-int RunHeadless(engine::World& world, std::uint64_t maxFrames) {
+int RunHeadless(engine::World& world, std::uint64_t maxFrames, std::vector<engine::ScriptedInput> keys) {
     engine::Headless headless(world);
+    headless.Play(std::move(keys));
     for (std::uint64_t i = 0; (maxFrames == 0 || i < maxFrames) && !world.quitRequested; ++i) headless.Step();
     return 0;
 }
@@ -81,14 +82,15 @@ int main(int argc, char** argv) {
         play.maxSeconds = options.maxSeconds.value_or(0.f);
         code = RunAutoplay(world, play);
     } else if (options.headless) {
-        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
     } else {
 #ifdef LANEWAY_HAS_WINDOW
         if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);  // at most kMaxFrames
+        windowOptions.keys = options.keys;
         code = engine::sdl::RunWindowed(world, windowOptions);
 #else
         std::fprintf(stderr, "laneway: this build has no window back end; running headless\n");
-        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
 #endif
     }
     world.SendApplicationQuit();

@@ -7,7 +7,7 @@
 
 #include "engine/audio/synth/SoundLibrary.h"
 #include "engine/backend/sdl/FrameStats.h"
-#include "engine/backend/sdl/KeyGestures.h"
+#include "engine/core/KeyGestures.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/TouchTracker.h"
@@ -273,8 +273,10 @@ class Session {
     void ApplyScriptedKeys(int frame) {
         for (engine::Key k : _releaseNext) _world.input.ReleaseKey(k);
         _releaseNext.clear();
-        for (const WindowOptions::ScriptedKey& s : _options.keys) {
+        for (const ScriptedInput& s : _options.keys) {
             if (s.frame != frame) continue;
+            if (s.gesture) _gestures.Queue(*s.gesture);
+            if (s.key == engine::Key::None) continue;
             Press(s.key);
             _releaseNext.push_back(s.key);
         }

@@ -172,12 +172,17 @@ TEST_F(AppTest, CommandLineRefusesNumbersAndDatesOutOfRange) {
         {{"--clock", "2261-12-31T23:59:59Z"}, true},
         {{"--clock", "2262-06-01T00:00:00Z"}, false},
         {{"--clock", "99999-01-01"}, false},
+        {{"--keys", "10:Left,20:DoubleTap,30:swipe-up"}, true},
+        {{"--keys", "10:Banana"}, false},
+        {{"--keys", "-1:Left"}, false},
     };
     for (const Case& c : cases) {
         const CommandLine parsed = CommandLine::Parse(c.args);
         EXPECT_EQ(parsed.errors.empty(), c.ok) << c.args[0] << " " << c.args[1];
     }
     EXPECT_EQ(CommandLine::Parse(std::vector<std::string>{"--autoplay", "0"}).autoplay.value_or(1), 0u);
+    EXPECT_EQ(CommandLine::Parse(std::vector<std::string>{"--keys", "3:Up,1:Tap"}).keys.size(), 2u)
+        << "--keys is read headless too";
     EXPECT_NE(std::string(CommandLine::Usage()).find("of 0 (--max-frames, --max-seconds, --autoplay) means no limit"), std::string::npos);
 }
 
