@@ -188,8 +188,9 @@ void Animation::Update() {
 void Animation::Load(const nlohmann::json& d) {
     JsonRead(d, "defaultClip", defaultClip);
     JsonRead(d, "playAutomatically", playAutomatically);
-    if (!d.contains("clips")) return;
-    for (const auto& c : d["clips"]) {
+    const nlohmann::json* clips = JsonField(d, "clips");
+    if (!clips || !clips->is_array()) return;
+    for (const auto& c : *clips) {
         const std::string name = c.value("name", std::string());
         if (name.empty()) {
             Log::Warning("An animation clip without a name was skipped");

@@ -6,6 +6,7 @@
 
 #include "engine/audio/synth/SoundLibrary.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldLoadScope.h"
 #include "engine/core/Json.h"
 #include "engine/core/GameObject.h"
 
@@ -37,8 +38,13 @@ World::~World() {
 
 World& World::Current() {
     if (!_current) {
-        static World fallback(WorldOptions{});  // only for code run outside any world
-        return fallback;
+        // A caller outside any world is a fault in the caller: there is no clock, scene or data
+        // folder to hand it, and making one up would write to the player's real folder.
+        const char* message =
+            "World::Current() was called with no world running: create an engine::World first (tests: a "
+            "WorldFixture), or use World::CurrentOrNull() where having no world is expected";
+        Log::Error(message);
+        throw NoWorldError(message);
     }
     return *_current;
 }
@@ -177,17 +183,7 @@ void World::BuildFromJson(GameObject& g, const nlohmann::json& d, const std::str
                 Log::Warning("Unknown component type \"" + type + "\" in \"" + origin + "\"");
                 continue;
             }
-            try {
-                c->Load(cd);
-            } catch (const nlohmann::json::exception& e) {
-                Log::Warning("Bad fields for " + type + " in \"" + origin + "\": " + e.what());
-            }
-            if (auto en = cd.find("enabled"); en != cd.end()) {
-                if (en->is_boolean())
-                    c->_enabled = en->get<bool>();
-                else
-                    WarnKey(origin, entry, type + ".enabled", "not true or false");
-            }
+            LoadFields(*c, cd, origin, g);
             g.Attach(std::move(c));
         }
     });
@@ -204,6 +200,32 @@ void World::BuildFromJson(GameObject& g, const nlohmann::json& d, const std::str
         }
     });
     _loadingOrigin = outerOrigin;
+}
+
+namespace {
+// "Character/Model/Jetpack": the object's names from its root down.
+std::string ObjectPath(const GameObject& g) {
+    std::string path = g.name;
+    for (const Transform* t = g.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    return path;
+}
+}  // namespace
+
+void World::LoadFields(Component& c, const nlohmann::json& cd, const std::string& origin, const GameObject& g) {
+    FieldLoadScope scope(cd, origin, ObjectPath(g), c.TypeName());
+    try {
+        c.Load(cd);
+        scope.WarnUnread({"type", "enabled"});
+    } catch (const std::exception& e) {
+        // A component's own parsing gave up part-way: what it read before stands.
+        Log::Warning(scope.Where("?") + "the rest of the fields were skipped (" + e.what() + ")");
+    }
+    if (const auto it = cd.find("enabled"); it != cd.end()) {
+        if (it->is_boolean())
+            c._enabled = it->get<bool>();
+        else
+            Log::Warning(scope.Where("enabled") + "wrong type, skipped (must be true or false)");
+    }
 }
 
 void World::AwakeTree(GameObject& g) {

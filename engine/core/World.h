@@ -6,6 +6,7 @@
 // (Time::time(), Game::Instance()) find it.
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -33,6 +34,10 @@ namespace engine {
 class GameObject;
 class Transform;
 
+struct NoWorldError : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
 struct WorldOptions {
     std::string assetsDir;      // empty: the build's assets folder (or $LANEWAY_ASSETS)
     std::string dataDir;        // empty: XDG data home + "/laneway"; tests pass a temp folder
@@ -47,7 +52,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();           // the world being stepped (or last created)
+    // The world being stepped (or last created). With no world at all it logs the fault and throws
+    // NoWorldError: code that may run outside a world asks CurrentOrNull() instead.
+    static World& Current();
     static World* CurrentOrNull();
     void MakeCurrent() { _current = this; }
 
@@ -152,6 +159,7 @@ private:
     void RunStarts();
     void BuildFromJson(GameObject& object, const nlohmann::json& d, const std::string& origin, int depth);
     void AwakeTree(GameObject& object);
+    void LoadFields(Component& c, const nlohmann::json& fields, const std::string& origin, const GameObject& object);
 
     static World* _current;
     World* _previous = nullptr;

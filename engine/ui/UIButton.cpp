@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/ui/TextureCache.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace engine::ui {
@@ -39,6 +40,15 @@ bool UIButton::ReactToTouch(TouchKind kind, Vector2 delta) {
     return interactable || kind == TouchKind::Release || kind == TouchKind::Leave;
 }
 
+const SpriteFrame* UIButton::face() const {
+    if (_faceResolved && atlas == _faceAtlas && spriteName == _faceName) return _face;
+    _faceResolved = true;
+    _faceAtlas = atlas;
+    _faceName = spriteName;
+    _face = world().Service<TextureCache>().GetSprite(world().resources, atlas, spriteName);
+    return _face;
+}
+
 void UIButton::OnDisable() {
     _pressed = false;
     UIWidget::OnDisable();
@@ -49,7 +59,7 @@ void UIButton::AppendQuads(const Context& context, std::vector<UiQuad>& out) con
     const Rect r = ScreenRect(context);
     Color face = _pressed ? pressedColor : color;
     if (!interactable) face = Color::Lerp(face, Color(0.5f, 0.5f, 0.5f, face.a), 0.6f);
-    out.push_back(SolidQuad(r, face));
+    AppendFrame(context, r, this->face(), face, sliced, out);
     AppendText(context, r, text, fontSize, textColor, 0, out);
 }
 
@@ -62,6 +72,9 @@ void UIButton::Load(const nlohmann::json& data) {
     JsonRead(data, "clickSound", clickSound);
     JsonRead(data, "interactable", interactable);
     JsonRead(data, "isDefault", isDefault);
+    JsonRead(data, "atlas", atlas);
+    JsonRead(data, "spriteName", spriteName);
+    JsonRead(data, "sliced", sliced);
 }
 
 }  // namespace engine::ui

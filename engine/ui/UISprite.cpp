@@ -38,9 +38,7 @@ const SpriteFrame* UISprite::Resolve() const {
     return _frame;
 }
 
-const SpriteFrame* UISprite::frame() const {
-    return Resolve();
-}
+const SpriteFrame* UISprite::frame() const { return Resolve(); }
 
 void UISprite::OnEnable() {
     UIWidget::OnEnable();
@@ -51,22 +49,12 @@ void UISprite::AppendQuads(const Context& context, std::vector<UiQuad>& out) con
     if (!IsShown()) return;
     const Rect r = ScreenRect(context);
     const SpriteFrame* f = frame();
-    const bool image = f && f->texture;
-    UiQuad whole = SolidQuad(r, color);
-    if (image) {
-        whole.fill = UiQuad::Fill::Image;
-        whole.texture = f->texture;
-        whole.u0 = f->u0;
-        whole.v0 = f->v0;
-        whole.u1 = f->u1;
-        whole.v1 = f->v1;
-    }
-    if (type == Type::Sliced && image) return AppendSliced(context, r, *f, color, out);
-    if (type != Type::Filled) {
-        out.push_back(whole);
-        return;
-    }
+    if (type != Type::Filled) return AppendFrame(context, r, f, color, type == Type::Sliced, out);
     if (_fillAmount <= 0.f) return;
+    std::size_t first = out.size();
+    AppendFrame(context, r, f, color, false, out);
+    const UiQuad whole = out[first];
+    out.resize(first);
     if (fillMethod == FillMethod::Radial360) return AppendRadial(r, whole, out);
     UiQuad q = whole;
     const float a = _fillAmount;
@@ -86,42 +74,6 @@ void UISprite::AppendQuads(const Context& context, std::vector<UiQuad>& out) con
         q.v1 = whole.v0 + (whole.v1 - whole.v0) * a;
     }
     out.push_back(q);
-}
-
-void UISprite::AppendSliced(const Context& context, const Rect& r, const SpriteFrame& f, const Color& c,
-                            std::vector<UiQuad>& out) const {
-    // Border widths on screen: the image's pixels at the screen's scale, shrunk to fit a small widget.
-    const float k = context.Scale();
-    float left = f.border.x * k, bottom = f.border.y * k, right = f.border.z * k, top = f.border.w * k;
-    if (left + right > r.width() && left + right > 0) {
-        const float s = r.width() / (left + right);
-        left *= s;
-        right *= s;
-    }
-    if (bottom + top > r.height() && bottom + top > 0) {
-        const float s = r.height() / (bottom + top);
-        bottom *= s;
-        top *= s;
-    }
-    const float xs[4] = {r.x0, r.x0 + left, r.x1 - right, r.x1};
-    const float ys[4] = {r.y0, r.y0 + bottom, r.y1 - top, r.y1};
-    const float du = (f.u1 - f.u0) / std::max(f.pixelSize.x, 1.f);
-    const float dv = (f.v1 - f.v0) / std::max(f.pixelSize.y, 1.f);
-    const float us[4] = {f.u0, f.u0 + f.border.x * du, f.u1 - f.border.z * du, f.u1};
-    const float vs[4] = {f.v1, f.v1 - f.border.y * dv, f.v0 + f.border.w * dv, f.v0};  // bottom to top
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
-            UiQuad q = SolidQuad({xs[col], ys[row], xs[col + 1], ys[row + 1]}, c);
-            q.fill = UiQuad::Fill::Image;
-            q.texture = f.texture;
-            q.u0 = us[col];
-            q.u1 = us[col + 1];
-            q.v0 = vs[row + 1];
-            q.v1 = vs[row];
-            out.push_back(q);
-        }
-    }
 }
 
 // Four quarters clockwise from twelve o'clock (mirrored for an anticlockwise fill). Each quarter is

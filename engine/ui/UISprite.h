@@ -17,7 +17,7 @@ namespace engine::ui {
 // that names no image is a flat colour on purpose.
 class UISprite : public UIWidget {
     ENGINE_COMPONENT(UISprite, UIWidget)
-  public:
+public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -38,12 +38,10 @@ class UISprite : public UIWidget {
     void Load(const nlohmann::json& data) override;
     void OnEnable() override;
 
-  protected:
+protected:
     virtual const SpriteFrame* Resolve() const;
 
-  private:
-    void AppendSliced(const Context& context, const Rect& r, const SpriteFrame& f, const Color& c,
-                      std::vector<UiQuad>& out) const;
+private:
     void AppendRadial(const Rect& r, const UiQuad& whole, std::vector<UiQuad>& out) const;
 
     float _fillAmount = 1.f;
@@ -56,16 +54,16 @@ class UISprite : public UIWidget {
 // atlas; `uvRect` (x, y, width, height in 0..1) picks a part of it.
 class UITexture : public UISprite {
     ENGINE_COMPONENT(UITexture, UISprite)
-  public:
+public:
     std::string texture;
     Vector4 uvRect{0, 0, 1, 1};
 
     void Load(const nlohmann::json& data) override;
 
-  protected:
+protected:
     const SpriteFrame* Resolve() const override;
 
-  private:
+private:
     mutable SpriteFrame _own;
     mutable std::string _resolvedTexture;
     mutable Vector4 _resolvedUv{-1};

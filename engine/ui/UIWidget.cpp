@@ -10,6 +10,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIProgressBar.h"
+#include "engine/ui/TextureCache.h"
 #include "engine/ui/UIScrollList.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UISprite.h"
@@ -19,9 +20,8 @@
 namespace engine::ui {
 
 bool ReadAnchor(const nlohmann::json& data, const char* key, Vector2& out) {
-    if (!data.is_object()) return false;
-    auto it = data.find(key);
-    if (it == data.end()) return false;
+    const nlohmann::json* it = JsonField(data, key);
+    if (!it) return false;
     if (it->is_string()) {
         static const std::map<std::string, Vector2> kNames = {
             {"TopLeft", {0, 1}},    {"Top", {0.5f, 1}},       {"TopRight", {1, 1}},
@@ -152,6 +152,58 @@ void UIWidget::AppendText(const Context& context, const Rect& box, const std::st
         }
         top -= lineHeight;
         from = to + 1;
+    }
+}
+
+void UIWidget::AppendFrame(const Context& context, const Rect& r, const SpriteFrame* image, const Color& c,
+                           bool sliced, std::vector<UiQuad>& out) const {
+    UiQuad whole = SolidQuad(r, c);
+    if (image && image->texture) {
+        whole.fill = UiQuad::Fill::Image;
+        whole.texture = image->texture;
+        whole.u0 = image->u0;
+        whole.v0 = image->v0;
+        whole.u1 = image->u1;
+        whole.v1 = image->v1;
+    }
+    const bool bordered = image && (image->border.x > 0 || image->border.y > 0 || image->border.z > 0 ||
+                                    image->border.w > 0);
+    if (!sliced || whole.fill != UiQuad::Fill::Image || !bordered) {
+        out.push_back(whole);
+        return;
+    }
+    const SpriteFrame& f = *image;
+    // Border widths on screen: the image's pixels at the screen's scale, shrunk to fit a small widget.
+    const float k = context.Scale();
+    float left = f.border.x * k, bottom = f.border.y * k, right = f.border.z * k, top = f.border.w * k;
+    if (left + right > r.width() && left + right > 0) {
+        const float s = r.width() / (left + right);
+        left *= s;
+        right *= s;
+    }
+    if (bottom + top > r.height() && bottom + top > 0) {
+        const float s = r.height() / (bottom + top);
+        bottom *= s;
+        top *= s;
+    }
+    const float xs[4] = {r.x0, r.x0 + left, r.x1 - right, r.x1};
+    const float ys[4] = {r.y0, r.y0 + bottom, r.y1 - top, r.y1};
+    const float du = (f.u1 - f.u0) / std::max(f.pixelSize.x, 1.f);
+    const float dv = (f.v1 - f.v0) / std::max(f.pixelSize.y, 1.f);
+    const float us[4] = {f.u0, f.u0 + f.border.x * du, f.u1 - f.border.z * du, f.u1};
+    const float vs[4] = {f.v1, f.v1 - f.border.y * dv, f.v0 + f.border.w * dv, f.v0};  // bottom to top
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            UiQuad q = SolidQuad({xs[col], ys[row], xs[col + 1], ys[row + 1]}, c);
+            q.fill = UiQuad::Fill::Image;
+            q.texture = f.texture;
+            q.u0 = us[col];
+            q.u1 = us[col + 1];
+            q.v0 = vs[row + 1];
+            q.v1 = vs[row];
+            out.push_back(q);
+        }
     }
 }
 

@@ -16,6 +16,7 @@ class Font;
 namespace engine::ui {
 
 class UIScrollList;
+struct SpriteFrame;
 
 // Base of the 2D widgets: a rectangle placed relative to a screen anchor, in
 // pixels of a 720-pixel-high reference screen (scaled to the real height), with
@@ -116,6 +117,9 @@ class UIWidget : public Component {
     virtual bool CatchesDrag() const { return false; }
 
     UiQuad SolidQuad(const Rect& r, const Color& c) const;
+    // An image (or, without one, its flat colour) filling `r`; sliced, its border keeps its size.
+    void AppendFrame(const Context& context, const Rect& r, const SpriteFrame* image, const Color& c, bool sliced,
+                     std::vector<UiQuad>& out) const;
     // Appends text laid out inside `box`; alignment -1 left, 0 centre, 1 right.
     void AppendText(const Context& context, const Rect& box, const std::string& text, float fontSize,
                     const Color& c, int alignment, std::vector<UiQuad>& out) const;

@@ -8,6 +8,8 @@
 #include "game/app/Settings.h"
 #include "game/data/CharacterThemes.h"
 #include "game/data/Characters.h"
+#include "game/data/HelmetThemes.h"
+#include "game/data/Helmets.h"
 #include "game/data/Upgrades.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
@@ -54,6 +56,8 @@ bool GlobalInit::LoadDataTables() {
     bool ok = Upgrades::Instance().LoadFile();
     ok = Characters::Instance().LoadFile() && ok;
     ok = CharacterThemes::Instance().LoadFile() && ok;
+    ok = Helmets::Instance().Load() && ok;
+    ok = HelmetThemes::Instance().Load() && ok;
     return ok;
 }
 

@@ -46,7 +46,11 @@ json DataTable::Parse(std::string_view text) {
     } catch (const json::exception& e) {
         throw Error(std::string("not JSON (") + e.what() + ")");
     }
-    if (!duplicate.empty()) throw Error("the member \"" + duplicate + "\" is given twice");
+    if (!duplicate.empty()) {
+        Error e("the member \"" + duplicate + "\" is given twice");
+        e.duplicate = duplicate;
+        throw e;
+    }
     return j;
 }
 
@@ -157,6 +161,4 @@ void DataTable::Put(std::string& object, std::string_view key, const std::string
     object += jsonValue;
 }
 
-std::string DataTable::Quote(std::string_view text) {
-    return json(std::string(text)).dump();
-}
+std::string DataTable::Quote(std::string_view text) { return json(std::string(text)).dump(); }

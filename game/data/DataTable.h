@@ -13,9 +13,10 @@
 #include "game/text/LanguageKey.h"
 
 class DataTable {
-  public:
+public:
     struct Error : std::runtime_error {
         using std::runtime_error::runtime_error;
+        std::string duplicate;  // the member given twice, when that is the fault
     };
 
     // Parses JSON text; throws Error for text that is not JSON or holds a member twice.

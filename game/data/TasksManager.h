@@ -28,6 +28,8 @@ public:
     void RemoveProgressForThis(TaskTarget myTask);
     void ResetProgressForTaskIndex(int index);
     bool IsTaskTargetActive(TaskTarget target) const { return activeTargets.count(target) > 0; }
+    // The number of storyline mission sets (prices stop rising past it).
+    int taskSetStoryCount() const { return storySetCount; }
     // The character's grounded state changed: touching the ground (local height below 1) breaks the
     // coins-without-touching-the-ground streak.
     void OnChangeIsCharacterOnGround(engine::Transform& characterTransform);
@@ -37,6 +39,7 @@ public:
     std::size_t keep = 4096;
     std::vector<TaskTarget> removals;
     std::set<TaskTarget> activeTargets;
+    int storySetCount = 0;
 
     // Sum of the magnitudes reported under one target since the record was last cleared.
     long long Total(TaskTarget target) const;

@@ -105,9 +105,6 @@ int Upgrade::getPrice(int tier, int taskSet, int storySets) const {
 }
 
 LanguageKey Upgrade::GetName() const {
-    Strings& strings = Strings::Instance();
-    if (nameTwoLines != LanguageKey::Null && strings.HasText(nameTwoLines) &&
-        !strings.Get(nameTwoLines).empty())
-        return nameTwoLines;
+    if (nameTwoLines != LanguageKey::Null && !Strings::Instance().Get(nameTwoLines).empty()) return nameTwoLines;
     return name;
 }

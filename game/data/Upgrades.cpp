@@ -30,9 +30,13 @@ bool Upgrades::LoadText(const std::string& text) {
         for (const auto& [key, value] : table.items()) {
             const auto type = ParsePropType(key);
             if (!type || ToString(*type) != key) throw std::runtime_error("unknown PropType \"" + key + "\"");
-            if (upgrades.count(*type)) throw std::runtime_error("\"" + key + "\" is listed twice");
             try {
-                upgrades.emplace(*type, Upgrade::Parse(DataTable::NestedText(value, "the row")));
+                const std::string& row = DataTable::NestedText(value, "the row");
+                // A row that is not an object would read as a row of defaults: no prices, no
+                // durations. Refuse it here, where the entry can be named.
+                const auto parsed = DataTable::TryParse(row);
+                if (!parsed || !parsed->is_object()) throw DataTable::Error("the row is not a JSON object");
+                upgrades.emplace(*type, Upgrade::Parse(row));
             } catch (const std::exception& e) {
                 throw std::runtime_error("row \"" + key + "\": " + e.what());
             }

@@ -67,8 +67,8 @@ void Helmet::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "RemoveObstaclesDistance", RemoveObstaclesDistance);
     engine::JsonRead(data, "CrashSound", CrashSound);
     engine::JsonRead(data, "StartSound", StartSound);
-    auto it = data.find("HelmetSelector");
-    if (it == data.end() || !it->is_array()) return;
+    const nlohmann::json* it = engine::JsonField(data, "HelmetSelector");
+    if (!it || !it->is_array()) return;
     HelmetSelector.clear();
     for (const auto& entry : *it) {
         HelmetSelection selection;

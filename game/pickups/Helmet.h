@@ -17,7 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/pickups/CharacterAttachment.h"
-#include "game/pickups/Helmets.h"
+#include "game/data/Helmets.h"
 
 namespace engine {
 class GameObject;

@@ -99,7 +99,6 @@ void PlayerInfo::InitNew() {
     _taskCompletedSum = 0;
     _helmetUnlockStatus.clear();
     _hasHelmetBeenSeen.clear();
-    _helmetThemesActive.clear();
     _inappHistory.clear();
     _currentHelmet = _previousHelmet = Helmets::HelmType::normal;
     _numberOfBreadCrumbsShownOnFrontPage = 0;
@@ -127,7 +126,7 @@ void PlayerInfo::InitNew() {
     _numberOfInterstitialsPerDay = _numberOfInterstitialsPerHour = _interstitialProviderListVersion = 0;
     _lifetimePowerupPickups = _lifetimeKeysCollected = 0;
     _collectCoinsDummyData = CollectCoinsDummyData();
-    _helmetUserDataText.clear();
+    _helmetUserData = HelmetUserData();
     _dirty = true;
 }
 
@@ -320,14 +319,16 @@ void PlayerInfo::SetPreviousHelmet(Helmets::HelmType type) {
 
 bool PlayerInfo::IsHelmetThemeActive(Helmets::HelmType type, int slot) const {
     if (slot < 0 || slot > 1) return false;
-    auto it = _helmetThemesActive.find(type);
-    return it != _helmetThemesActive.end() && it->second[std::size_t(slot)];
+    return _helmetUserData.IsThemeActive(type, HelmetThemes::Instance().GetThemeIdentifier(type, slot));
 }
 
 void PlayerInfo::SetHelmetThemeActive(Helmets::HelmType type, int slot, bool active) {
     if (slot < 0 || slot > 1) return;
-    _helmetThemesActive[type][std::size_t(slot)] = active;
-    _dirty = true;
+    _helmetUserData.SetThemeActive(type, HelmetThemes::Instance().GetThemeIdentifier(type, slot), active);
+}
+
+void PlayerInfo::UnlockTheme(Helmets::HelmType type, HelmetThemes::ThemeIdentifier id) {
+    _helmetUserData.SetThemeOwned(type, id);
 }
 
 // ---- consumables and tiers
@@ -657,4 +658,5 @@ void PlayerInfo::AddLifetimeKeyCollected() {
 
 void PlayerInfo::SaveIfDirty() {
     _dirty = false;
+    _helmetUserData.ClearDirty();
 }

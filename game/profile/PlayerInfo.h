@@ -20,7 +20,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "game/common/PropType.h"
-#include "game/pickups/Helmets.h"
+#include "game/data/Helmets.h"
+#include "game/data/HelmetUserData.h"
 #include "game/profile/CollectCoinsDummyData.h"
 #include "game/profile/TopRunData.h"
 #include "game/rewards/CelebrationReward.h"
@@ -105,6 +106,10 @@ class PlayerInfo {
     // Which of a helmet's two theme slots is switched on (stand-in for the helmet theme flags).
     bool IsHelmetThemeActive(Helmets::HelmType type, int slot) const;
     void SetHelmetThemeActive(Helmets::HelmType type, int slot, bool active);
+    // Marks a helmet theme owned.
+    void UnlockTheme(Helmets::HelmType type, HelmetThemes::ThemeIdentifier id);
+    HelmetUserData& helmetUserData() { return _helmetUserData; }
+    const HelmetUserData& helmetUserData() const { return _helmetUserData; }
 
     // --- consumables: helmet, headstart500, headstart2000, chest, scorebooster
     int GetUpgradeAmount(PropType type) const;
@@ -285,7 +290,7 @@ class PlayerInfo {
 
     // --- persistence
     bool dirty() const {
-        return _dirty;
+        return _dirty || _helmetUserData.IsDirty();
     }
     void MarkDirty() {
         _dirty = true;
@@ -320,7 +325,6 @@ class PlayerInfo {
     std::map<Helmets::HelmType, bool> _hasHelmetBeenSeen;
     Helmets::HelmType _currentHelmet = Helmets::HelmType::normal;
     Helmets::HelmType _previousHelmet = Helmets::HelmType::normal;
-    std::map<Helmets::HelmType, std::array<bool, 2>> _helmetThemesActive;
     // consumables and upgrades
     std::map<PropType, int> _upgradeAmounts;
     std::map<PropType, int> _upgradeTiers;
@@ -398,7 +402,7 @@ class PlayerInfo {
     int _lifetimePowerupPickups = 0;
     int _lifetimeKeysCollected = 0;
     CollectCoinsDummyData _collectCoinsDummyData;
-    std::string _helmetUserDataText;
+    HelmetUserData _helmetUserData;
     // runtime
     bool _dirty = false;
     bool _doubleScore = false;

@@ -306,7 +306,7 @@ std::vector<std::uint8_t> ProfilePayload::Write(const PlayerInfo& p) {
     date(Key::LastTimeAppWasUpdatedOrInstalled, p._lastTimeAppWasUpdatedOrInstalled);
     date(Key::FirstInstallDate, p._firstInstallDate);
     text(Key::Stats, StatsToString(p));
-    text(Key::HoverboardCustomizationData, p._helmetUserDataText);
+    text(Key::HoverboardCustomizationData, p._helmetUserData.UserDataToString());
     text(Key::CollectCoinsDummyData, p._collectCoinsDummyData.ToString());
     text(Key::PlayerName, top.playerName);
     integer(Key::AmountOfMiniMysteryBoxesOpened, p._amountOfMiniChestesOpened);
@@ -430,7 +430,9 @@ void ProfilePayload::Read(std::span<const std::uint8_t> bytes, PlayerInfo& p, co
     p._lastTimeAppWasUpdatedOrInstalled = e.Date(Key::LastTimeAppWasUpdatedOrInstalled, PlayerInfo::Now());
     p._firstInstallDate = e.Date(Key::FirstInstallDate, DateTime::MinValue());
     ReadStats(e, p, p._lifetimePowerupPickups, p._lifetimeKeysCollected);
-    p._helmetUserDataText = e.Text(Key::HoverboardCustomizationData);
+    if (!p._helmetUserData.FromString(e.Text(Key::HoverboardCustomizationData)))
+        throw SaveFormatError("HoverboardCustomizationData: an unknown helmet");
+    p._helmetUserData.ClearDirty();
     p._collectCoinsDummyData = CollectCoinsDummyData(e.Text(Key::CollectCoinsDummyData));
     top.playerName = e.Text(Key::PlayerName);
     p._amountOfMiniChestesOpened = e.Int(Key::AmountOfMiniMysteryBoxesOpened);

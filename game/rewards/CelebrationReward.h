@@ -10,7 +10,7 @@
 
 #include "game/common/PropType.h"
 #include "game/pickups/Helmet.h"
-#include "game/pickups/Helmets.h"
+#include "game/data/Helmets.h"
 
 enum class CelebrationRewardOrigin : std::int32_t {
     Notset = 0,

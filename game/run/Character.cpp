@@ -38,33 +38,6 @@ constexpr float kWaterJumpHeight = 60;
 constexpr float kFallbackLaneSpacing = 20;
 constexpr float kFallbackLeftX = -20;
 
-// Keys as [t, v] or [t, v, inTangent, outTangent], or objects {time, value, inTangent, outTangent}.
-void ReadCurve(const nlohmann::json& d, const char* key, engine::AnimationCurve& curve) {
-    if (!d.is_object() || !d.contains(key)) return;
-    const auto& keys = d[key];
-    if (!keys.is_array()) {
-        engine::Log::Warning(std::string("Curve \"") + key + "\" is not a list of keys");
-        return;
-    }
-    curve.Clear();
-    for (const auto& k : keys) {
-        if (k.is_array() && k.size() >= 2) {
-            if (k.size() >= 4)
-                curve.AddKey(k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
-            else
-                curve.AddKey(k[0].get<float>(), k[1].get<float>());
-        } else if (k.is_object() && k.contains("time") && k.contains("value")) {
-            if (k.contains("inTangent") || k.contains("outTangent"))
-                curve.AddKey(k["time"].get<float>(), k["value"].get<float>(), k.value("inTangent", 0.f),
-                             k.value("outTangent", 0.f));
-            else
-                curve.AddKey(k["time"].get<float>(), k["value"].get<float>());
-        } else {
-            engine::Log::Warning(std::string("A key of curve \"") + key + "\" was skipped");
-        }
-    }
-}
-
 // A per-lane duration that a tween can run: a speed of 0 upstream gives an infinite or NaN value.
 float SafeDuration(float duration) {
     if (!std::isfinite(duration) || duration < 0) return 0;
@@ -101,8 +74,8 @@ void Character::Load(const nlohmann::json& d) {
     JsonRead(d, "initialTrackIndex", initialTrackIndex);
     JsonRead(d, "trainJumpSampleLength", trainJumpSampleLength);
     JsonRead(d, "verticalSpeed_jumpTolerance", verticalSpeed_jumpTolerance);
-    ReadCurve(d, "glideVerticalSpeed", glideVerticalSpeed);
-    ReadCurve(d, "superSneakersJumpCurve", superSneakersJumpCurve);
+    engine::JsonReadCurve(d, "glideVerticalSpeed", glideVerticalSpeed);
+    engine::JsonReadCurve(d, "superSneakersJumpCurve", superSneakersJumpCurve);
     JsonRead(d, "characterCollider", _colliderName);
     JsonRead(d, "characterModel", _modelName);
     JsonRead(d, "helmetCrashParticleSystem", _helmetCrashName);

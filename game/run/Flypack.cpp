@@ -47,13 +47,6 @@ void ShowJetpack(bool visible) {
     CharacterAttachment::SetPartVisible(CharacterAttachment::FindCharacterPart("meshJetpack"), visible);
 }
 
-void ReadCurve(const nlohmann::json& d, const char* key, engine::AnimationCurve& curve) {
-    auto it = d.find(key);
-    if (it == d.end() || !it->is_array()) return;
-    curve.Clear();
-    for (const auto& k : *it)
-        if (k.is_array() && k.size() >= 2) curve.AddKey(k[0].get<float>(), k[1].get<float>());
-}
 }  // namespace
 
 Flypack* Flypack::Instance() { return engine::SceneInstance<Flypack>(); }
@@ -78,7 +71,7 @@ void Flypack::Load(const nlohmann::json& d) {
     JsonRead(d, "stopBeforeLandingChunkDistance1", stopBeforeLandingChunkDistance1);
     JsonRead(d, "stopBeforeLandingChunkDistance2", stopBeforeLandingChunkDistance2);
     JsonRead(d, "characterChangeTrackLength", characterChangeTrackLength);
-    ReadCurve(d, "flyAhead", flyAhead);
+    engine::JsonReadCurve(d, "flyAhead", flyAhead);
     JsonRead(d, "megaHeadstartFOV", megaHeadstartFOV);
     JsonRead(d, "trasitionTime", trasitionTime);
     JsonRead(d, "changeHeightSpeed", changeHeightSpeed);

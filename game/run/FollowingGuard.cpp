@@ -40,8 +40,8 @@ FollowingGuard::~FollowingGuard() = default;
 
 void FollowingGuard::Load(const nlohmann::json& d) {
     using engine::JsonRead;
-    if (d.contains("defaultAnimations")) {
-        const auto& a = d["defaultAnimations"];
+    if (const nlohmann::json* found = engine::JsonField(d, "defaultAnimations")) {
+        const auto& a = *found;
         ReadList(a, "introGuard", defaultAnimations.introGuard);
         ReadList(a, "runGuard", defaultAnimations.runGuard);
         ReadList(a, "jumpGuard", defaultAnimations.jumpGuard);
@@ -59,9 +59,9 @@ void FollowingGuard::Load(const nlohmann::json& d) {
     JsonRead(d, "gravity", gravity);
     JsonRead(d, "debugCatchAnimationToPlay", debugCatchAnimationToPlay);
     JsonRead(d, "guardProximityLoopVolume", guardProximityLoopVolume);
-    if (d.contains("caughtLeft") && d["caughtLeft"].is_array()) {
+    if (const nlohmann::json* list = engine::JsonField(d, "caughtLeft"); list && list->is_array()) {
         caughtLeft.clear();
-        for (const auto& c : d["caughtLeft"]) {
+        for (const auto& c : *list) {
             CatchAnimationSet set;
             JsonRead(c, "avatar", set.avatar);
             JsonRead(c, "guard", set.guard);

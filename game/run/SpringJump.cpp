@@ -30,19 +30,6 @@ float Dt() {
     return engine::Time::deltaTime();
 }
 
-void ReadCurve(const nlohmann::json& d, const char* key, engine::AnimationCurve& curve) {
-    auto it = d.find(key);
-    if (it == d.end() || !it->is_array()) return;
-    curve.Clear();
-    for (const auto& k : *it) {
-        if (!k.is_array() || k.size() < 2) continue;
-        if (k.size() >= 4)
-            curve.AddKey(k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
-        else
-            curve.AddKey(k[0].get<float>(), k[1].get<float>());
-    }
-}
-
 engine::GameObject* BlobShadow(Character& c) {
     return c.gameObject().FindChild("blobShadow");
 }
@@ -73,9 +60,9 @@ void SpringJump::Load(const nlohmann::json& d) {
     JsonRead(d, "jumpHeight", jumpHeight);
     JsonRead(d, "jumpDistance", jumpDistance);
     JsonRead(d, "characterChangeTrackLength", characterChangeTrackLength);
-    ReadCurve(d, "jumpCurve", jumpCurve.curve);
-    ReadCurve(d, "cameraCurve", cameraCurve.curve);
-    ReadCurve(d, "cameraAimFollowCurve", cameraAimFollowCurve.curve);
+    engine::JsonReadCurve(d, "jumpCurve", jumpCurve.curve);
+    engine::JsonReadCurve(d, "cameraCurve", cameraCurve.curve);
+    engine::JsonReadCurve(d, "cameraAimFollowCurve", cameraAimFollowCurve.curve);
     JsonRead(d, "smoothCameraXDuration", smoothCameraXDuration);
     JsonRead(d, "fadeInPosition", fadeInPosition);
     JsonRead(d, "hangtimePosition", hangtimePosition);
@@ -84,7 +71,7 @@ void SpringJump::Load(const nlohmann::json& d) {
     JsonRead(d, "startRowPosition", startRowPosition);
     JsonRead(d, "endRowPosition", endRowPosition);
     JsonRead(d, "mysteryBoxTemplate", mysteryBoxTemplate);
-    if (auto it = d.find("weightList"); it != d.end() && it->is_array()) {
+    if (const nlohmann::json* it = engine::JsonField(d, "weightList"); it && it->is_array()) {
         weightList.clear();
         for (const auto& w : *it) {
             pickupWeight entry;

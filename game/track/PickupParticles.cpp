@@ -18,21 +18,13 @@ ENGINE_REGISTER_COMPONENT(PickupParticles);
 namespace {
 
 void ReadSound(const nlohmann::json& data, const char* key, PickupParticles::PickupSound& out) {
-    auto it = data.find(key);
-    if (it == data.end() || !it->is_object()) return;
+    const nlohmann::json* it = engine::JsonField(data, key);
+    if (!it || !it->is_object()) return;
     engine::JsonRead(*it, "Clip", out.Clip);
     engine::JsonRead(*it, "minPitch", out.minPitch);
     engine::JsonRead(*it, "maxPitch", out.maxPitch);
     engine::JsonRead(*it, "minVolume", out.minVolume);
     engine::JsonRead(*it, "maxVolume", out.maxVolume);
-}
-
-void ReadCurve(const nlohmann::json& data, const char* key, engine::AnimationCurve& out) {
-    auto it = data.find(key);
-    if (it == data.end() || !it->is_array()) return;
-    out.Clear();
-    for (const auto& k : *it)
-        if (k.is_array() && k.size() >= 2) out.AddKey(k[0].get<float>(), k[1].get<float>());
 }
 
 // Coins lying on the ground or on a standard surface height restart the ladder.
@@ -47,12 +39,12 @@ bool OnStandardSurface(float y) {
 void PickupParticles::Load(const nlohmann::json& data) {
     ReadSound(data, "CoinPickup", CoinPickup);
     ReadSound(data, "PowerUpPickup", PowerUpPickup);
-    ReadCurve(data, "compressCurve", compressCurve);
+    engine::JsonReadCurve(data, "compressCurve", compressCurve);
     for (auto [key, effect] : {std::pair{"coinEffect", &coinEffect}, std::pair{"powerupEffect", &powerupEffect}}) {
-        auto it = data.find(key);
-        if (it == data.end() || !it->is_object()) continue;
+        const nlohmann::json* it = engine::JsonField(data, key);
+        if (!it || !it->is_object()) continue;
         engine::JsonRead(*it, "duration", effect->duration);
-        ReadCurve(*it, "scaleCurve", effect->scaleCurve);
+        engine::JsonReadCurve(*it, "scaleCurve", effect->scaleCurve);
         std::string name;
         if (engine::JsonRead(*it, "target", name)) _effectNames[effect == &coinEffect ? 0 : 1] = name;
     }

@@ -36,7 +36,7 @@ void TrackPiece::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "CheckPoints", CheckPoints);
     engine::JsonRead(data, "isTutorial", isTutorial);
     engine::JsonRead(data, "TurboHeadstart", TurboHeadstart);
-    if (auto it = data.find("trackpieceType"); it != data.end()) {
+    if (const nlohmann::json* it = engine::JsonField(data, "trackpieceType")) {
         if (it->is_number_integer()) {
             trackpieceType = TrackType(it->get<int>());
         } else if (it->is_string()) {

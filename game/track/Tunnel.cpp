@@ -15,7 +15,7 @@ ENGINE_REGISTER_COMPONENT(Tunnel);
 
 void Tunnel::Load(const nlohmann::json& data) {
     // "type" names the component in a template, so the volume's kind is authored as "tunnelType".
-    if (auto it = data.find("tunnelType"); it != data.end()) {
+    if (const nlohmann::json* it = engine::JsonField(data, "tunnelType")) {
         if (it->is_number_integer()) {
             type = TunnelType(std::clamp(it->get<int>(), 0, 3));
         } else if (it->is_string()) {

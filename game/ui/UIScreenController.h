@@ -18,7 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/pickups/Helmet.h"
-#include "game/pickups/Helmets.h"
+#include "game/data/Helmets.h"
 #include "game/ui/MessageReceiver.h"
 
 namespace engine {

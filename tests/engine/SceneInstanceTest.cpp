@@ -50,3 +50,12 @@ TEST(SceneInstanceNoWorld, IsNullWithoutAWorld) {
     ASSERT_EQ(World::CurrentOrNull(), nullptr);
     EXPECT_EQ(SceneInstance<Solo>(), nullptr);
 }
+
+TEST(WorldCurrent, WithoutAWorldIsAnErrorAndMakesNone) {
+    ASSERT_EQ(World::CurrentOrNull(), nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(World::Current(), NoWorldError);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("[error] World::Current() was called with no world running"), std::string::npos) << said;
+    EXPECT_EQ(World::CurrentOrNull(), nullptr) << "no fallback world is made";
+}

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/TextureCache.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UISprite.h"
 #include "support/WorldFixture.h"
 
@@ -17,7 +18,7 @@ using namespace engine::ui;
 namespace {
 
 class SpriteTest : public WorldFixture {
-  protected:
+protected:
     UISprite& Add(const std::string& atlas, const std::string& name) {
         UISprite& s = world().CreateObject("Sprite").AddComponent<UISprite>();
         s.atlas = atlas;
@@ -178,4 +179,25 @@ TEST_F(SpriteTest, TexturesLoadFromTemplatesAndClipKeepsTheImageInPlace) {
     ClipQuads(quads, 0, 0, 0, 10, 10);
     EXPECT_TRUE(quads.empty()) << "wholly outside: gone";
     ExpectNoErrors();
+}
+
+TEST_F(SpriteTest, ButtonFacesAreSlicedImagesOrFlatColours) {
+    struct Case {
+        const char* sprite;
+        std::size_t quads;
+        UiQuad::Fill fill;
+    };
+    const Case cases[] = {{"frame", 9, UiQuad::Fill::Image},
+                          {"", 1, UiQuad::Fill::Solid},
+                          {"missing_face", 1, UiQuad::Fill::Solid}};
+    for (const Case& c : cases) {
+        UIButton& b = world().CreateObject("Button").AddComponent<UIButton>();
+        b.atlas = "UI";
+        b.spriteName = c.sprite;
+        b.size = {240, 80};
+        const auto quads = Quads(b);
+        ASSERT_EQ(quads.size(), c.quads) << c.sprite;
+        EXPECT_EQ(quads[0].fill, c.fill) << c.sprite;
+    }
+    EXPECT_EQ(Warnings("Sprite not found: \"missing_face\" in atlas UI"), 1);
 }

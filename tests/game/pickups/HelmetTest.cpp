@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/data/HelmetThemes.h"
 #include "game/data/TasksManager.h"
 #include "game/pickups/AttachmentFixture.h"
 #include "game/pickups/CharacterAttachmentAudio.h"
@@ -240,6 +241,10 @@ TEST_F(HelmetTest, AbilitiesFollowTheEquippedThemes) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         manager.SetCurrentHelmet(k.type);
+        for (int slot = 0; slot < 2; ++slot)
+            if (auto id = HelmetThemes::Instance().GetThemeIdentifier(k.type, slot);
+                id != HelmetThemes::ThemeIdentifier::none)
+                PlayerInfo::Instance().UnlockTheme(k.type, id);
         manager.SetCustomSetEquipped(k.type, 0, k.theme1);
         manager.SetCustomSetEquipped(k.type, 1, k.theme2);
         EXPECT_EQ(helmet->SetupAbilitys(nullptr), k.abilities);

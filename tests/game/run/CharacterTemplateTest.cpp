@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/synth/SoundLibrary.h"
@@ -124,4 +126,28 @@ TEST_F(CharacterTemplates, ShapesFitTheRollAndTheContacts) {
     EXPECT_LE(character->characterCollider->bounds().max.y - runner->transform().position().y, 8.f);
     character->SqueezeCollider().Remove(this);
     EXPECT_FLOAT_EQ(character->characterController->height, cc.height);
+}
+
+// A bad curve key costs that key only: the authored tuning after it still loads, and the authored
+// tangents are honoured (the shoes' rise is the authored one, not a smoothed copy).
+class CharacterFields : public WorldFixture {};
+
+TEST_F(CharacterFields, ABadCurveKeyLosesNothingElse) {
+    const nlohmann::json description = {
+        {"name", "Runner"},
+        {"components",
+         {{{"type", "Character"},
+           {"glideVerticalSpeed", {{0, 0, 1, 1}, {"bad"}, {1, 1, 1, 1}}},
+           {"superSneakersJumpCurve", {{0, 0, 0, 0}, {1, 1, 4, 4}}},
+           {"jumpHeightNormal", 33}}}}};
+    engine::GameObject* runner = world().InstantiateJson(description, nullptr, "Prefabs/TestRunner");
+    ASSERT_NE(runner, nullptr);
+    const Character& c = *runner->GetComponent<Character>();
+    EXPECT_EQ(c.jumpHeightNormal, 33);
+    EXPECT_EQ(c.glideVerticalSpeed.length(), 2);
+    EXPECT_NEAR(c.glideVerticalSpeed.Evaluate(0.5f), 0.5f, 1e-5f);
+    EXPECT_NEAR(c.superSneakersJumpCurve.Evaluate(0.5f), 0, 1e-5f);
+    ASSERT_EQ(world().log.Count(engine::Log::Level::Warning), 1);
+    EXPECT_TRUE(world().log.Contains(
+        "Template \"Prefabs/TestRunner\", object \"Runner\", component Character, field \"glideVerticalSpeed\": curve key 1"));
 }
