@@ -26,6 +26,7 @@
 #include "game/run/CharacterLook.h"
 #include "game/rewards/Revive.h"
 #include "game/rewards/SaveMeManager.h"
+#include "game/run/CameraView.h"
 #include "game/run/CharacterCamera.h"
 #include "game/run/CharacterState.h"
 #include "game/run/Flypack.h"
@@ -169,6 +170,15 @@ engine::Camera* Game::MainCamera() const {
     return engine::Camera::Main();
 }
 
+void Game::KeepFieldOfViewOnResize() {
+    // A resized window (or F11) keeps the base value the camera shows, under the new aspect.
+    const float aspect = Aspect();
+    if (_viewAspect > 0 && aspect != _viewAspect)
+        if (engine::Camera* cam = MainCamera())
+            cam->fieldOfView = CameraView::VerticalFov(CameraView::BaseFov(cam->fieldOfView, _viewAspect), aspect);
+    _viewAspect = aspect;
+}
+
 float Game::Aspect() const {
     const float a = world().input.aspect();
     return a > 0 ? a : 1.f;
@@ -223,6 +233,7 @@ void Game::Update() {
     } else {
         currentLevelSpeed = Speed(Now() - internalStartTime, currentSpeedInfo);
     }
+    KeepFieldOfViewOnResize();
     StepThread();
     if (characterState && attachment) attachment->Update();
     if (stats) stats->UpdatePowerupTimes(dt);
@@ -316,7 +327,7 @@ void Game::StageMenuSequence() {
     if (TopMenuAnimations* m = topMenu.get()) m->StartPlayIdleRummagesAnimation();
     if (CharacterCamera* cc = characterCamera.get()) cc->SetEnabled(false);
     if (engine::Camera* cam = MainCamera()) {
-        cam->fieldOfView = 43.f / Aspect();
+        cam->fieldOfView = CameraView::VerticalFov(43.f, Aspect());
         const engine::Vector3 base = c ? c->transform().position() : engine::Vector3(0);
         const engine::Vector3 offset = running ? running->cameraOffset : engine::Vector3(0, 33, -33);
         cam->transform().SetPosition(base + offset);
@@ -390,7 +401,7 @@ engine::Sequence Game::Intro() {
     engine::Camera* cam = MainCamera();
     const engine::Ref<engine::Camera> camRef(cam);
     const float fovStart = cam ? cam->fieldOfView : 0.f;
-    const float fovEnd = (running ? running->cameraFOV : 60.f) / Aspect();
+    const float fovEnd = CameraView::VerticalFov(running ? running->cameraFOV : 60.f, Aspect());
     while (Now() < start + length) {
         if (engine::Camera* c = camRef.get()) c->fieldOfView = engine::Lerp(fovStart, fovEnd, (Now() - start) * 0.75f);
         co_await engine::NextFrame();
@@ -517,7 +528,7 @@ void Game::ActivateHighSpeed(const std::string& abilityName) {
     }
     engine::Camera* cam = MainCamera();
     const float fovStart = cam ? cam->fieldOfView : 0.f;
-    const float fovTarget = ((running ? running->cameraFOV : 60.f) + selectedHelmSpeedFOV) / Aspect();
+    const float fovTarget = CameraView::VerticalFov((running ? running->cameraFOV : 60.f) + selectedHelmSpeedFOV, Aspect());
     const SpeedInfo selected = selectedHelmSpeedInfo;
     const engine::Ref<engine::Camera> camRef(cam);
     StartSequence(myTween::To(trasitionTime, [this, selected, fovStart, fovTarget, camRef](float t) {
@@ -531,7 +542,7 @@ void Game::ActivateHighSpeed(const std::string& abilityName) {
 void Game::DeactivateHighSpeed() {
     engine::Camera* cam = MainCamera();
     const float fovStart = cam ? cam->fieldOfView : 0.f;
-    const float fovTarget = (running ? running->cameraFOV : 60.f) / Aspect();
+    const float fovTarget = CameraView::VerticalFov(running ? running->cameraFOV : 60.f, Aspect());
     const SpeedInfo selected = selectedHelmSpeedInfo;
     const engine::Ref<engine::Camera> camRef(cam);
     StartSequence(myTween::To(trasitionTime, [this, selected, fovStart, fovTarget, camRef](float t) {

@@ -246,9 +246,11 @@ private:
     void HandleAdEvent(AdEventType type, int rewardId);
     bool IsStateActive(const ::CharacterState* state) const;
     float Aspect() const;
+    void KeepFieldOfViewOnResize();
     bool TouchEnded() const;
 
     float elapsedGameTime = 0;
+    float _viewAspect = 0;  // the aspect the camera's field of view was last set for
     bool _paused = false;
     bool _steppingThread = false;
     std::optional<engine::Sequence> _pendingThread;  // set while currentThread runs, swapped in after
