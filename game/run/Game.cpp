@@ -255,12 +255,21 @@ float Game::Speed(float t, const SpeedInfo& info) const {
 
 void Game::ChangeState(::CharacterState* state) {
     characterState = state;
+    FollowWithCamera(state);
     if (state) SetThread(state->Begin());
 }
 
 void Game::ChangeState(::CharacterState* state, engine::Sequence thread) {
     characterState = state;
+    FollowWithCamera(state);
     SetThread(std::move(thread));
+}
+
+void Game::FollowWithCamera(const ::CharacterState* state) {
+    // Every movement state places the follow camera, which the menu stage turns off: a flight that
+    // begins before the running state's first step (a granted one) must find it on as well.
+    if (!state) return;
+    if (CharacterCamera* cc = characterCamera.get()) cc->SetEnabled(true);
 }
 
 bool Game::IsStateActive(const ::CharacterState* state) const {
@@ -843,9 +852,11 @@ void Game::TraceFrame() {
     if (second == _tracedSecond || !IsInGame.Value()) return;
     _tracedSecond = second;
     const Character* c = character.get();
+    const CharacterCamera* cc = characterCamera.get();
     Trace::Write("runner", {{"state", state},
                             {"lane", c ? c->trackIndex : -1},
                             {"z", c ? c->z : 0.f},
                             {"y", c ? c->transform().position().y : 0.f},
+                            {"cameraY", cc ? cc->transform().position().y : 0.f},
                             {"speed", currentSpeed}});
 }

@@ -247,6 +247,7 @@ private:
     bool IsStateActive(const ::CharacterState* state) const;
     float Aspect() const;
     void KeepFieldOfViewOnResize();
+    void FollowWithCamera(const ::CharacterState* state);
     bool TouchEnded() const;
 
     float elapsedGameTime = 0;
