@@ -141,6 +141,9 @@ public:
     AudioSystem audio;
     Resources resources;
     DataFolder data;
+    // The store the save file goes through: the data folder, unless a test put a stand-in in place.
+    FileStore& files() { return _files ? *_files : data; }
+    void SetFileStore(std::shared_ptr<FileStore> store) { _files = std::move(store); }
     KeyValueStore prefs;
     WorldOptions options;
 
@@ -187,6 +190,7 @@ private:
     std::string _loadingOrigin;
     bool _iterating = false;
     std::vector<std::unique_ptr<Component>> _graveyard;
+    std::shared_ptr<FileStore> _files;
 };
 
 }  // namespace engine

@@ -62,6 +62,8 @@ std::string DataFolder::DefaultRoot() {
 }
 
 void DataFolder::SetRoot(const std::string& root) {
+    _lock.Release();
+    _lockTaken = false;
     _root = root;
     std::error_code ec;
     fs::create_directories(_root, ec);
@@ -92,7 +94,11 @@ std::optional<std::vector<std::uint8_t>> DataFolder::Read(const std::string& pat
     return bytes;
 }
 
-bool DataFolder::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+bool DataFolder::Write(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (_lockTaken) {
+        Log::Warning("Not written, another copy of the game holds the data folder: \"" + path + "\"");
+        return false;
+    }
     const std::string f = FullPath(path);
     if (f.empty()) {
         Log::Error("Refused to write outside the data folder: \"" + path + "\"");
@@ -103,7 +109,58 @@ bool DataFolder::Write(const std::string& path, const std::vector<std::uint8_t>&
     return WriteFileAtomic(f, bytes.data(), bytes.size());
 }
 
-bool DataFolder::Create(const std::string& path) { return Write(path, {}); }
+bool DataFolder::Create(const std::string& path) { return Write(path, std::span<const std::uint8_t>()); }
+
+std::string DataFolder::FolderPath(const std::string& folder, bool& ok) const {
+    std::string rel = folder;
+    while (!rel.empty() && (rel.front() == '/' || rel.back() == '/'))
+        rel.erase(rel.front() == '/' ? rel.begin() : rel.end() - 1);
+    ok = true;
+    if (rel.empty()) return _root;
+    const std::string f = FullPath(rel);
+    ok = !f.empty();
+    return f;
+}
+
+bool DataFolder::FolderExists(const std::string& folder) const {
+    bool ok = false;
+    const std::string f = FolderPath(folder, ok);
+    std::error_code ec;
+    return ok && fs::is_directory(f, ec);
+}
+
+std::vector<std::string> DataFolder::List(const std::string& folder, std::string_view prefix) const {
+    std::vector<std::string> names;
+    bool ok = false;
+    const std::string f = FolderPath(folder, ok);
+    std::error_code ec;
+    if (!ok || !fs::is_directory(f, ec)) return names;
+    for (fs::directory_iterator it(f, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool DataFolder::Lock() {
+    _lockTaken = false;
+    std::error_code ec;
+    fs::create_directories(_root, ec);
+    switch (_lock.Acquire(_root)) {
+        case FolderLock::Result::Acquired:
+            return true;
+        case FolderLock::Result::Unsupported:
+            Log::Warning("The data folder cannot be locked, saving anyway: \"" + _root + "\"");
+            return true;
+        case FolderLock::Result::Taken:
+            break;
+    }
+    _lockTaken = true;
+    Log::Warning("Another copy of the game is using the data folder \"" + _root +
+                 "\": this copy runs without saving progress.");
+    return false;
+}
 
 bool DataFolder::Delete(const std::string& path) {
     const std::string f = FullPath(path);
@@ -111,7 +168,7 @@ bool DataFolder::Delete(const std::string& path) {
     return !f.empty() && fs::remove(f, ec);
 }
 
-std::optional<std::chrono::system_clock::time_point> DataFolder::GetLastWriteTime(const std::string& path) const {
+std::optional<FileStore::TimePoint> DataFolder::GetLastWriteTime(const std::string& path) const {
     const std::string f = FullPath(path);
     struct stat st {};
     if (f.empty() || ::stat(f.c_str(), &st) != 0) return std::nullopt;
@@ -119,13 +176,15 @@ std::optional<std::chrono::system_clock::time_point> DataFolder::GetLastWriteTim
                                                  std::chrono::nanoseconds(st.st_mtim.tv_nsec));
 }
 
-bool DataFolder::SetLastWriteTime(const std::string& path, std::chrono::system_clock::time_point t) {
+bool DataFolder::SetLastWriteTime(const std::string& path, TimePoint t) {
     const std::string f = FullPath(path);
-    if (f.empty()) return false;
+    if (f.empty() || _lockTaken) return false;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    // Floor division, so a time before 1970 still has a nanosecond part in [0, 1e9).
+    const std::int64_t sec = ns / 1000000000 - (ns % 1000000000 < 0 ? 1 : 0);
     struct timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = time_t(ns / 1000000000);
-    times[0].tv_nsec = times[1].tv_nsec = long(ns % 1000000000);
+    times[0].tv_sec = times[1].tv_sec = time_t(sec);
+    times[0].tv_nsec = times[1].tv_nsec = long(ns - sec * 1000000000);
     return ::utimensat(AT_FDCWD, f.c_str(), times, 0) == 0;
 }
 

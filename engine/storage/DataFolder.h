@@ -1,34 +1,52 @@
 #pragma once
 // The per-user data folder with binary file operations. Paths are relative to the root ("/playerdata1"
-// and "playerdata1" are the same file); a path that tries to leave the root is refused.
+// and "playerdata1" are the same file); a path that tries to leave the root is refused. Only one
+// running copy of the game may write to it: Lock() takes the folder's lock, and a copy that finds it
+// taken runs on without writing files.
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/storage/FileStore.h"
+#include "engine/storage/FolderLock.h"
+
 namespace engine {
 
-class DataFolder {
+class DataFolder : public FileStore {
 public:
+    using FileStore::Write;
+
     // XDG data home ($XDG_DATA_HOME or ~/.local/share) + "/laneway".
     static std::string DefaultRoot();
     void SetRoot(const std::string& root);
     const std::string& root() const { return _root; }
 
-    bool Exists(const std::string& path) const;
-    std::optional<std::vector<std::uint8_t>> Read(const std::string& path) const;
-    // Writes atomically (temp file, fsync, rename). False on failure (logged).
-    bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    bool Exists(const std::string& path) const override;
+    bool FolderExists(const std::string& folder) const override;
+    std::vector<std::string> List(const std::string& folder, std::string_view prefix = "") const override;
+    std::optional<std::vector<std::uint8_t>> Read(const std::string& path) const override;
+    // Writes atomically (temp file, fsync, rename, folder fsync). False on failure (logged), and
+    // while another copy holds the folder's lock.
+    bool Write(const std::string& path, std::span<const std::uint8_t> bytes) override;
     bool Create(const std::string& path);  // an empty file
-    bool Delete(const std::string& path);
-    std::optional<std::chrono::system_clock::time_point> GetLastWriteTime(const std::string& path) const;
-    bool SetLastWriteTime(const std::string& path, std::chrono::system_clock::time_point t);
+    bool Delete(const std::string& path) override;
+    std::optional<TimePoint> GetLastWriteTime(const std::string& path) const override;
+    bool SetLastWriteTime(const std::string& path, TimePoint t) override;
+    bool writable() const override { return !_lockTaken; }
+    // Takes the folder's lock for the life of this object. False when another running copy holds
+    // it (logged); from then on nothing is written. A file system without locks counts as free.
+    bool Lock();
     // Full path of a file in the folder, or "" when the name is not allowed.
     std::string FullPath(const std::string& path) const;
 
 private:
+    // The folder's full path, "" for the root; "" too when the name is not allowed (check `ok`).
+    std::string FolderPath(const std::string& folder, bool& ok) const;
     std::string _root;
+    FolderLock _lock;
+    bool _lockTaken = false;
 };
 
 // Writes bytes to a file atomically; shared by the store and the data folder.

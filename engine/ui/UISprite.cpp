@@ -115,7 +115,8 @@ void UISprite::Load(const nlohmann::json& data) {
     JsonRead(data, "atlas", atlas);
     JsonRead(data, "spriteName", spriteName);
     std::string name;
-    if (JsonRead(data, "type", name)) {
+    // "spriteType": the template's "type" is already the component's own type name.
+    if (JsonRead(data, "spriteType", name)) {
         if (name == "Simple")
             type = Type::Simple;
         else if (name == "Sliced")

@@ -31,6 +31,7 @@ bool Boot(engine::World& world, const CommandLine& options) {
     }
     if (options.seed) world.random.Seed(*options.seed);
     if (world.prefs.path().empty()) world.prefs.Open(world.data.FullPath("settings.json"));
+    world.data.Lock();  // a second running copy plays on without saving
     if (!options.trace.empty() && !Trace::Instance().Open(options.trace)) return false;
     Trace::Write("start", {{"seed", world.random.seed()}, {"headless", options.headless}});
     Settings::debugRewardKeys() = options.debugCoinsKey;
@@ -52,6 +53,16 @@ bool Boot(engine::World& world, const CommandLine& options) {
         kMaxBootFrames);
     // A run on missing content would never end: stop here, naming what is missing.
     const bool usable = world.sceneName() != "Boot" && ContentCheck::Run().errors.empty();
-    if (!ready) engine::Log::Error("Start-up: the game scene did not reach the menu stage.");
-    return ready && usable;
+    if (!ready) {
+        engine::Log::Error("Start-up: the game scene did not reach the menu stage.");
+        return false;
+    }
+    if (!usable) return false;
+    if (UIScreenController* screens = UIScreenController::Instance(); screens && !options.openOnStart.empty()) {
+        if (world.resources.LoadJson(std::string(UIScreenController::kScreensFolder) + options.openOnStart))
+            screens->PushScreen(options.openOnStart);
+        else
+            screens->PushPopup(options.openOnStart);
+    }
+    return true;
 }

@@ -20,6 +20,7 @@ struct CommandLine {
     std::vector<std::string> grants;  // debug: power-ups started at the next run (--grant KIND)
     std::optional<std::uint64_t> autoplay;  // runs a bot plays (none: a person plays; 0: no end)
     std::vector<engine::ScriptedInput> keys;  // scripted keys and gestures on frame numbers (--keys)
+    std::string openOnStart;          // debug: a screen or popup opened over the main menu (--open NAME)
     bool debugCoinsKey = false;       // debug: the coin-reward key is live
     bool help = false;
 

@@ -8,6 +8,7 @@
 #include "game/app/Settings.h"
 #include "game/data/CharacterThemes.h"
 #include "game/data/Characters.h"
+#include "game/data/DailyLandingAwards.h"
 #include "game/data/HelmetThemes.h"
 #include "game/data/Helmets.h"
 #include "game/data/Upgrades.h"
@@ -56,6 +57,7 @@ bool GlobalInit::LoadDataTables() {
     bool ok = Upgrades::Instance().LoadFile();
     ok = Characters::Instance().LoadFile() && ok;
     ok = CharacterThemes::Instance().LoadFile() && ok;
+    ok = DailyLandingAwards::Instance().LoadFile() && ok;
     ok = Helmets::Instance().Load() && ok;
     ok = HelmetThemes::Instance().Load() && ok;
     return ok;

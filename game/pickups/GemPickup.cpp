@@ -15,6 +15,6 @@ void GemPickup::NotifyPickup(PickupParticles* particles) {
     profile.AddSaveGemToUnlock();
     ++GameStats::Instance().saveMeSymbolPickup;
     if (particles) particles->PickedupPowerUp();
-    profile.AddLifetimeKeyCollected();
+    profile.stats().Increment(Stat::KeysCollected);
     IPickup::NotifyPickup(particles);
 }

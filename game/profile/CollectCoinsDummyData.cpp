@@ -3,21 +3,11 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "game/profile/Globals.h"
 
 namespace {
 const char* const kNames[] = {"Friend",  "Homie", "Mate",  "Buddy",  "Pal",   "Chum",     "Sidekick",
                               "Partner", "Crew",  "Rider", "Dasher", "Racer", "Sprinter", "Runner"};
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != separator) continue;
-        parts.push_back(text.substr(start, i - start));
-        start = i + 1;
-    }
-    return parts;
-}
 
 int NumberOr0(std::string_view text) {
     int v = 0;
@@ -44,15 +34,15 @@ CollectCoinsDummyData::CollectCoinsDummyData(std::string_view text) {
         *this = CollectCoinsDummyData();
         return;
     }
-    for (std::string_view item : Split(text, ';')) {
-        const std::vector<std::string_view> parts = Split(item, ':');
+    for (std::string_view item : Globals::Split(text, ';')) {
+        const std::vector<std::string_view> parts = Globals::Split(item, ':');
         if (parts.size() != 4) {
             engine::Log::Error("Unexpected number of parameters: " + std::string(item) +
                                ". Aborting parsing.");
             break;
         }
         _entries.push_back(
-            {NumberOr0(parts[0]), std::string(parts[1]), IsTrue(parts[2]), NumberOr0(parts[3])});
+            {NumberOr0(parts[0]), Globals::UnescapeText(parts[1]), IsTrue(parts[2]), NumberOr0(parts[3])});
     }
 }
 
@@ -65,8 +55,8 @@ std::string CollectCoinsDummyData::ToString() const {
     std::string s;
     for (const Entry& e : _entries) {
         if (!s.empty()) s.push_back(';');
-        s += std::to_string(e.index) + ":" + e.name + ":" + (e.collected ? "True" : "False") + ":" +
-             std::to_string(e.progress);
+        s += std::to_string(e.index) + ":" + Globals::EscapeText(e.name) + ":" + (e.collected ? "True" : "False") +
+             ":" + std::to_string(e.progress);
     }
     return s;
 }

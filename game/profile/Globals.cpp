@@ -40,6 +40,12 @@ int Globals::StringToInt(std::string_view text, int defaultValue) {
     return ParseInteger(text, v) ? v : defaultValue;
 }
 
+std::optional<int> Globals::TryParseInt(std::string_view text) {
+    int v = 0;
+    if (!ParseInteger(text, v)) return std::nullopt;
+    return v;
+}
+
 std::int64_t Globals::StringToLong(std::string_view text, std::int64_t defaultValue) {
     std::int64_t v = 0;
     return ParseInteger(text, v) ? v : defaultValue;

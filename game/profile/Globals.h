@@ -21,7 +21,7 @@
 #include "game/profile/SaveFormatError.h"
 
 class Globals {
-  public:
+public:
     // The persistent data folder as the file store names it: its root, so save paths read
     // GetUserDataPath() + "/playerdata".
     static std::string GetUserDataPath() { return ""; }
@@ -31,6 +31,8 @@ class Globals {
     // Blanks around and a leading sign are allowed; anything else, or a number beyond 32 bits,
     // gives the default.
     static int StringToInt(std::string_view text, int defaultValue);
+    // The same rule, with nothing for a text that is not a 32-bit integer.
+    static std::optional<int> TryParseInt(std::string_view text);
     static std::string LongToString(std::int64_t v) { return std::to_string(v); }
     static std::int64_t StringToLong(std::string_view text, std::int64_t defaultValue);
     static std::string BoolToString(bool v) { return v ? "True" : "False"; }
@@ -81,7 +83,7 @@ class Globals {
     static std::optional<std::pair<std::string_view, std::string_view>> SplitFirst(std::string_view text,
                                                                                    char separator);
 
-  private:
+private:
     static std::string Join(const std::vector<std::string>& items, char separator);
 };
 

@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/data/Upgrades.h"
+#include "game/profile/Globals.h"
 #include "game/profile/ProfileCharacters.h"
+#include "game/profile/ProfilePayload.h"
+#include "game/profile/SaveSecret.h"
 #include "game/scoring/GameStats.h"
 
 namespace {
@@ -54,6 +57,7 @@ PlayerInfo::PlayerInfo()
     for (PropType t : kConsumables) _upgradeAmounts[t] = 0;
     for (PropType t : kTierKeys) _upgradeTiers[t] = 0;
     InitNew();
+    Load();
 }
 
 void PlayerInfo::InitNew() {
@@ -124,7 +128,7 @@ void PlayerInfo::InitNew() {
     _hourlyInterstitialsTimeLeft = utc.AddHours(1);
     _lastTimeInterstitialWasSeen = _lastTimeInterstitialProviderHasChanged = DateTime{};
     _numberOfInterstitialsPerDay = _numberOfInterstitialsPerHour = _interstitialProviderListVersion = 0;
-    _lifetimePowerupPickups = _lifetimeKeysCollected = 0;
+    _stats = Statistics();
     _collectCoinsDummyData = CollectCoinsDummyData();
     _helmetUserData = HelmetUserData();
     _dirty = true;
@@ -644,19 +648,73 @@ void PlayerInfo::SetAchievementProgress(int index, int value) {
     _dirty = true;
 }
 
-void PlayerInfo::AddLifetimePowerupPickup() {
-    _lifetimePowerupPickups = SaturatingAdd(_lifetimePowerupPickups, 1);
-    _dirty = true;
+// ---- persistence
+
+std::string PlayerInfo::GetSavePath() { return Globals::GetUserDataPath() + "/playerdata"; }
+
+void PlayerInfo::Load() {
+    engine::World* w = engine::World::CurrentOrNull();
+    if (!w) {
+        InitNew();
+        return;
+    }
+    engine::FileStore& store = w->files();
+    const std::string secret = SaveSecret::Get();
+    const std::vector<FileUtil::SlotFile> files = FileUtil::GetFilesForPath(store, GetSavePath(), false);
+    for (const FileUtil::SlotFile& file : files) {
+        const auto bytes = store.Read(file.path);
+        if (!bytes) continue;
+        const auto payload = FileUtil::ReadContainer(*bytes, secret);
+        if (!payload) {
+            engine::Log::Warning(file.path + " is damaged; trying an older copy of the profile.");
+            continue;
+        }
+        try {
+            ProfilePayload::Read(*payload, *this, file.path);
+        } catch (const std::exception& e) {
+            engine::Log::Warning(file.path + " could not be read (" + std::string(e.what()) +
+                                 "); trying an older copy of the profile.");
+            continue;
+        }
+        _dirty = false;
+        onCoinsChanged.Invoke();
+        onKeysChanged.Invoke();
+        return;
+    }
+    if (!files.empty()) MoveAside(store, files);
+    InitNew();
 }
 
-void PlayerInfo::AddLifetimeKeyCollected() {
-    _lifetimeKeysCollected = SaturatingAdd(_lifetimeKeysCollected, 1);
-    _dirty = true;
+void PlayerInfo::MoveAside(engine::FileStore& store, const std::vector<FileUtil::SlotFile>& files) {
+    engine::Log::Error("No copy of the profile could be read: a new profile starts, and the unreadable copies are "
+                       "kept as *.unreadable files.");
+    for (const FileUtil::SlotFile& file : files) {
+        const auto bytes = store.Read(file.path);
+        std::string aside = file.path + ".unreadable";
+        for (int n = 1; store.Exists(aside); ++n) aside = file.path + ".unreadable" + std::to_string(n);
+        if (bytes && store.Write(aside, *bytes))
+            store.Delete(file.path);
+        else
+            engine::Log::Error("Could not keep " + file.path + " aside; it is left in place.");
+    }
 }
 
-// ---- persistence (the save file comes with the payload)
+void PlayerInfo::Save() {
+    engine::World* w = engine::World::CurrentOrNull();
+    if (!w) return;
+    try {
+        const std::vector<std::uint8_t> payload = ProfilePayload::Write(*this);
+        FileUtil::Save(w->files(), GetSavePath(), payload, SaveSecret::Get(), 0, int(payload.size()), 1, 5);
+    } catch (const std::exception& e) {
+        engine::Log::Error("Error saving player info: " + std::string(e.what()));
+        return;
+    }
+    _dirty = false;
+    _stats.ClearDirty();
+    _helmetUserData.ClearDirty();
+    _collectCoinsDummyData.ClearDirty();
+}
 
 void PlayerInfo::SaveIfDirty() {
-    _dirty = false;
-    _helmetUserData.ClearDirty();
+    if (dirty()) Save();
 }

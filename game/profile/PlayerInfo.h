@@ -23,6 +23,8 @@
 #include "game/data/Helmets.h"
 #include "game/data/HelmetUserData.h"
 #include "game/profile/CollectCoinsDummyData.h"
+#include "game/profile/FileUtil.h"
+#include "game/profile/Statistics.h"
 #include "game/profile/TopRunData.h"
 #include "game/rewards/CelebrationReward.h"
 
@@ -193,10 +195,8 @@ class PlayerInfo {
     void SetAchievementProgress(int index, int value);
 
     // --- lifetime statistics (saved with the profile)
-    void AddLifetimePowerupPickup();
-    void AddLifetimeKeyCollected();
-    int lifetimePowerupPickups() const { return _lifetimePowerupPickups; }
-    int lifetimeKeysCollected() const { return _lifetimeKeysCollected; }
+    Statistics& stats() { return _stats; }
+    const Statistics& stats() const { return _stats; }
 
     // --- simple stored values: each setter stores and marks the profile dirty
 #define PROFILE_VALUE(T, name, Setter) \
@@ -289,14 +289,21 @@ class PlayerInfo {
     bool willShowSMBAfterDailyChallenge = false;
 
     // --- persistence
+    // True when the profile or a part saved with it (statistics, helmet themes, placeholder list)
+    // changed since the last save or load.
     bool dirty() const {
-        return _dirty || _helmetUserData.IsDirty();
+        return _dirty || _stats.dirty() || _helmetUserData.IsDirty() || _collectCoinsDummyData.IsDirty();
     }
     void MarkDirty() {
         _dirty = true;
     }
     // Writes the save file when the profile (or a part saved with it) changed since the last save.
     void SaveIfDirty();
+    // Fills the profile from the newest copy of the save file that can be read; a new profile when
+    // none can (unreadable copies are kept aside under another name, never overwritten).
+    void Load();
+    // The save file's base path in the data folder ("/playerdata").
+    static std::string GetSavePath();
 
   private:
     friend class ProfilePayload;
@@ -306,6 +313,8 @@ class PlayerInfo {
     static DateTime Now();
     static DateTime UtcNow();
     static std::uint64_t Seed();
+    void Save();
+    static void MoveAside(engine::FileStore& store, const std::vector<FileUtil::SlotFile>& files);
 
     // currencies and scores
     int _amountOfCoins = 0;
@@ -399,8 +408,7 @@ class PlayerInfo {
     std::int64_t _unreportedGamesTimestamp = 0;
     std::map<std::string, std::string> _inappHistory;
     std::vector<int> achievementProgress;
-    int _lifetimePowerupPickups = 0;
-    int _lifetimeKeysCollected = 0;
+    Statistics _stats;
     CollectCoinsDummyData _collectCoinsDummyData;
     HelmetUserData _helmetUserData;
     // runtime

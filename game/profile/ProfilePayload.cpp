@@ -49,18 +49,6 @@ std::map<int, V> FromCharacterKeys(const std::map<ProfileCharacterKey, V>& map) 
     return out;
 }
 
-std::string StatsToString(const PlayerInfo& p) {
-    std::string s;
-    auto add = [&s](const char* name, int v) {
-        if (v == 0) return;
-        if (!s.empty()) s.push_back(';');
-        s += std::string(name) + "=" + std::to_string(v);
-    };
-    add("PickupPowerup", p.lifetimePowerupPickups());
-    add("KeysCollected", p.lifetimeKeysCollected());
-    return s;
-}
-
 std::string PendingRewardsToString(const std::vector<CelebrationReward>& rewards) {
     std::string s;
     for (const CelebrationReward& r : rewards) {
@@ -166,30 +154,6 @@ void ReadFixedList(const Entries& e, Key k, std::vector<int>& values) {
     if (!t) return;
     const std::vector<int> stored = Globals::convertAllStringToInt(*t);
     std::copy_n(stored.begin(), std::min(stored.size(), values.size()), values.begin());
-}
-
-void ReadStats(const Entries& e, PlayerInfo& p, int& powerups, int& keys) {
-    powerups = keys = 0;
-    const std::string* t = e.Find(Key::Stats);
-    if (!t || t->empty()) return;
-    for (std::string_view pair : Globals::Split(*t, ';')) {
-        const auto parts = Globals::SplitFirst(pair, '=');
-        const int value = parts ? Globals::StringToInt(parts->second, 0) : 0;
-        if (!parts || Globals::StringToInt(parts->second, 1) != value)
-            throw SaveFormatError("Stats: \"" + std::string(pair) + "\" is not a statistic and a number");
-        auto same = [](std::string_view a, std::string_view b) {
-            return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                       return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
-                   });
-        };
-        if (same(parts->first, "PickupPowerup"))
-            powerups = value;
-        else if (same(parts->first, "KeysCollected"))
-            keys = value;
-        else
-            e.Warn(Key::Stats, parts->first, "is not a known statistic; skipped");
-    }
-    (void)p;
 }
 
 std::vector<CelebrationReward> ReadPendingRewards(const Entries& e) {
@@ -305,7 +269,7 @@ std::vector<std::uint8_t> ProfilePayload::Write(const PlayerInfo& p) {
     date(Key::LastTimeAVideoForKeysWasSeen, p._lastTimeAVideoForKeysWasSeen);
     date(Key::LastTimeAppWasUpdatedOrInstalled, p._lastTimeAppWasUpdatedOrInstalled);
     date(Key::FirstInstallDate, p._firstInstallDate);
-    text(Key::Stats, StatsToString(p));
+    text(Key::Stats, p._stats.ToString());
     text(Key::HoverboardCustomizationData, p._helmetUserData.UserDataToString());
     text(Key::CollectCoinsDummyData, p._collectCoinsDummyData.ToString());
     text(Key::PlayerName, top.playerName);
@@ -429,7 +393,7 @@ void ProfilePayload::Read(std::span<const std::uint8_t> bytes, PlayerInfo& p, co
     p._lastTimeAVideoForKeysWasSeen = e.Date(Key::LastTimeAVideoForKeysWasSeen, DateTime::MinValue());
     p._lastTimeAppWasUpdatedOrInstalled = e.Date(Key::LastTimeAppWasUpdatedOrInstalled, PlayerInfo::Now());
     p._firstInstallDate = e.Date(Key::FirstInstallDate, DateTime::MinValue());
-    ReadStats(e, p, p._lifetimePowerupPickups, p._lifetimeKeysCollected);
+    p._stats = Statistics::Parse(e.Text(Key::Stats));
     if (!p._helmetUserData.FromString(e.Text(Key::HoverboardCustomizationData)))
         throw SaveFormatError("HoverboardCustomizationData: an unknown helmet");
     p._helmetUserData.ClearDirty();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/common/EnumNames.h"
+#include "game/profile/Globals.h"
 #include "game/profile/ProfileCharacters.h"
 
 namespace {
@@ -48,24 +49,10 @@ std::optional<Helmet::HelmAbility> ParseAbility(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != separator) continue;
-        parts.push_back(text.substr(start, i - start));
-        start = i + 1;
-    }
-    return parts;
-}
 }  // namespace
 
-std::string_view ToString(CelebrationRewardOrigin origin) {
-    return NameOf(kOrigins, origin);
-}
-std::string_view ToString(CelebrationRewardType type) {
-    return NameOf(kTypes, type);
-}
+std::string_view ToString(CelebrationRewardOrigin origin) { return NameOf(kOrigins, origin); }
+std::string_view ToString(CelebrationRewardType type) { return NameOf(kTypes, type); }
 std::optional<CelebrationRewardOrigin> ParseCelebrationRewardOrigin(std::string_view name) {
     return ExactValueOf(kOrigins, name);
 }
@@ -103,7 +90,7 @@ CelebrationReward CelebrationReward::ReadDefaults() {
 std::optional<CelebrationReward> CelebrationReward::Parse(std::string_view text, std::string* error) {
     CelebrationReward r = ReadDefaults();
     if (!text.empty() && text.back() == ',') text.remove_suffix(1);
-    const std::vector<std::string_view> f = Split(text, ',');
+    const std::vector<std::string_view> f = Globals::Split(text, ',');
     if (f.size() < 11) return r;
     auto fail = [&](const char* field, std::string_view value) -> std::optional<CelebrationReward> {
         if (error) *error = std::string("bad ") + field + " \"" + std::string(value) + "\"";

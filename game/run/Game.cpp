@@ -24,6 +24,7 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/data/Characters.h"
 #include "game/run/CharacterLook.h"
+#include "game/rewards/FreeRewardManager.h"
 #include "game/rewards/Revive.h"
 #include "game/rewards/SaveMeManager.h"
 #include "game/run/CameraView.h"
@@ -780,6 +781,8 @@ engine::Sequence Game::DelayedReward(std::string rewardType) {
     co_await engine::WaitSeconds(0.8f);
     Trace::Write("reward", {{"type", rewardType}});
     OnRewardGranted.Invoke(rewardType);
+    if (rewardType == "viewcoins") FreeRewardManager::Instance().SetFreeRewardType(FreeRewardType::viewcoins);
+    if (rewardType == "viewkeys") FreeRewardManager::Instance().SetFreeRewardType(FreeRewardType::viewkeys);
 }
 
 // ---------------------------------------------------------------------------------------------

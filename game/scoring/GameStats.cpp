@@ -103,7 +103,7 @@ void GameStats::InstallReports() {
     pickedUpPowerups.SetWriteHook([](int v) {
         if (v == 0) return;
         Report(TaskTarget::Powerups);
-        PlayerInfo::Instance().AddLifetimePowerupPickup();
+        PlayerInfo::Instance().stats().Increment(Stat::PickupPowerup);
         Missions().RemoveProgressForThis(TaskTarget::NoPowerUpsWithoutScore);
     });
     simple(powerJumperPickups, {TaskTarget::PickUpPowerJumpers, TaskTarget::PickUpPowerJumpersSingleRun});

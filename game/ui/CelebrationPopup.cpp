@@ -6,6 +6,8 @@
 #include "game/data/RewardManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/CelebrationReward.h"
+#include "game/text/Strings.h"
+#include "game/ui/UILocalizedText.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(CelebrationPopup);
@@ -13,23 +15,27 @@ ENGINE_REGISTER_COMPONENT(CelebrationPopup);
 namespace {
 
 std::string Describe(const CelebrationReward& r) {
+    using K = LanguageKey;
+    const std::string amount = std::to_string(r.amount);
     switch (r.rewardType) {
         case CelebrationRewardType::coins:
-            return std::to_string(r.amount) + " coins";
+            return UILocalizedText::Format(K::CELEBRATION_POPUP_COINS_AMOUNT, {amount});
         case CelebrationRewardType::keys:
-            return std::to_string(r.amount) + (r.amount == 1 ? " key" : " keys");
+            return UILocalizedText::Format(
+                r.amount == 1 ? K::CELEBRATION_POPUP_KEY_AMOUNT : K::CELEBRATION_POPUP_KEYS_AMOUNT, {amount});
         case CelebrationRewardType::powerup:
-            return std::to_string(r.amount) + " x " + std::string(ToString(r.powerupType));
+            return UILocalizedText::Format(K::CELEBRATION_POPUP_POWERUP_AMOUNT,
+                                           {amount, std::string(ToString(r.powerupType))});
         case CelebrationRewardType::character:
-            return "a new character";
+            return Strings::Instance().Get(K::CELEBRATION_POPUP_NEW_CHARACTER);
         case CelebrationRewardType::specialHelm:
-            return "a new helmet";
+            return Strings::Instance().Get(K::CELEBRATION_POPUP_NEW_HELMET);
         case CelebrationRewardType::highscore:
-            return "a new high score: " + std::to_string(r.score);
+            return UILocalizedText::Format(K::CELEBRATION_POPUP_NEW_HIGHSCORE, {std::to_string(r.score)});
         case CelebrationRewardType::topRun:
-            return "the top run of the week";
+            return Strings::Instance().Get(K::CELEBRATION_POPUP_TOP_RUN);
         default:
-            return "a reward";
+            return Strings::Instance().Get(K::CELEBRATION_POPUP_A_REWARD);
     }
 }
 
@@ -43,16 +49,15 @@ void CelebrationPopup::Show() {
     UIBaseScreen::Show();
     std::string text;
     const std::size_t boxes = RewardManager::Instance().queue.size();
-    if (boxes == 1) text = "a mystery box";
-    if (boxes > 1) text = std::to_string(boxes) + " mystery boxes";
+    if (boxes == 1) text = Strings::Instance().Get(LanguageKey::CELEBRATION_POPUP_MYSTERY_BOX);
+    if (boxes > 1)
+        text = UILocalizedText::Format(LanguageKey::CELEBRATION_POPUP_MYSTERY_BOXES, {std::to_string(boxes)});
     for (const CelebrationReward& r : PlayerInfo::Instance().pendingRewards()) {
         if (!text.empty()) text += "\n";
         text += Describe(r);
     }
-    if (text.empty())
-        text = "Nothing new this time.";
-    else
-        text = "You got " + text + "!";
+    text = text.empty() ? Strings::Instance().Get(LanguageKey::CELEBRATION_POPUP_NOTHING_NEW)
+                        : UILocalizedText::Format(LanguageKey::CELEBRATION_POPUP_YOU_GOT, {text});
     if (engine::Transform* t = transform().Find("Text")) {
         if (engine::ui::UILabel* label = t->gameObject().GetComponentInChildren<engine::ui::UILabel>(true))
             label->text = text;

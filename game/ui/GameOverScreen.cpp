@@ -6,6 +6,7 @@
 #include "engine/ui/UILabel.h"
 #include "game/scoring/GameStats.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/UILocalizedText.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(GameOverScreen);
@@ -22,7 +23,8 @@ void GameOverScreen::SetupBeforeChest() {
     GameStats& stats = GameStats::Instance();
     SetText("Score", std::to_string(stats.score.value()));
     SetText("Coins", std::to_string(stats.coins.value()));
-    SetText("Meters", std::to_string(int(stats.meters + 0.5f)) + " m");
+    SetText("Meters", UILocalizedText::Format(LanguageKey::GAMEOVER_UI_METERS_VALUE,
+                                              {std::to_string(int(stats.meters + 0.5f))}));
     for (engine::ui::UIButton* b : gameObject().GetComponentsInChildren<engine::ui::UIButton>(true))
         b->interactable = false;
 }

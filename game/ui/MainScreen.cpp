@@ -4,10 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "game/app/Settings.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/SaveMeManager.h"
 #include "game/run/Game.h"
+#include "game/text/Strings.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(MainScreen);
@@ -69,8 +71,12 @@ void MainScreen::ArrivalSteps() {
 void MainScreen::RefreshSoundButton() {
     engine::Transform* t = transform().Find("SoundButton");
     if (!t) return;
+    if (engine::Transform* i = t->Find("SoundIcon"))
+        if (auto* icon = i->gameObject().GetComponent<engine::ui::UISprite>())
+            icon->spriteName = Settings::optionSound() ? "sound_on" : "sound_off";
     if (engine::ui::UIButton* b = t->gameObject().GetComponent<engine::ui::UIButton>())
-        b->text = Settings::optionSound() ? "Sound: On" : "Sound: Off";
+        b->text = Strings::Instance().Get(Settings::optionSound() ? LanguageKey::FRONT_UI_SOUND_ON
+                                                                  : LanguageKey::FRONT_UI_SOUND_OFF);
 }
 
 bool MainScreen::ReceiveMessage(std::string_view operation, engine::GameObject* sender) {

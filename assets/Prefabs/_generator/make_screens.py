@@ -6,10 +6,12 @@ The templates are plain JSON; this script keeps one palette and one layout for a
 screen that grows its own design can leave the script: delete its entry below and edit its file.
 Coordinates are pixels of a 720-pixel-high reference screen, y up, relative to an anchor.
 Draw depths: the background panel 0, screens 10, the coin box inside its screen, popups 30.
-Run: python3 assets/Prefabs/_generator/make_screens.py
+Run: python3 assets/Prefabs/_generator/make_screens.py [--keys]
 """
 import json
 import os
+import re
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PREFABS = os.path.dirname(HERE)
@@ -48,7 +50,60 @@ PAL = {
 }
 
 
+# --- texts: every label and button caption gets a text key, "<SCREEN>_<CHILD>" in upper snake case,
+# except the shared captions and the keys that already exist; `--keys` appends the missing keys to
+# game/text/LanguageKeys.inc and their English texts to assets/Text/english_locale.txt.
+SCREEN = [""]
+TEXTS = {}
+SHARED = {"OK": "UI_OK", "Back": "UI_BACK", "Close": "UI_CLOSE"}
+EXISTING = {("FrontUI", "MissionsButton"): "FRONT_UI_TASKS", ("GameoverUI", "Play"): "GAMEOVER_UI_PLAY",
+            ("PauseUI", "Resume"): "PAUSE_UI_RESUME", ("SaveMePopup", "Title"): "SAVE_ME_POPUP_BUTTON_LABEL",
+            ("RatingPopup", "Title"): "POPUP_RATING_BIG_LABEL"}
+# Texts the code puts together itself.
+CODE_TEXTS = {
+    "FRONT_UI_SOUND_ON": "Sound: On", "FRONT_UI_SOUND_OFF": "Sound: Off",
+    "GAMEOVER_UI_METERS_VALUE": "{0} m",
+    "CELEBRATION_POPUP_YOU_GOT": "You got {0}!", "CELEBRATION_POPUP_NOTHING_NEW": "Nothing new this time.",
+    "CELEBRATION_POPUP_MYSTERY_BOX": "a mystery box", "CELEBRATION_POPUP_MYSTERY_BOXES": "{0} mystery boxes",
+    "CELEBRATION_POPUP_NEW_CHARACTER": "a new character", "CELEBRATION_POPUP_NEW_HELMET": "a new helmet",
+    "CELEBRATION_POPUP_NEW_HIGHSCORE": "a new high score: {0}", "CELEBRATION_POPUP_TOP_RUN": "the top run of the week",
+    "CELEBRATION_POPUP_POWERUP_AMOUNT": "{0} x {1}", "CELEBRATION_POPUP_A_REWARD": "a reward",
+}
+
+
+# Objects whose text the code writes: by name anywhere, or (screen, name) in one screen.
+CODE_SET = {"TitleShadow", "SoundButton", ("CelebrationPopup", "Text")}
+
+
+def snake(name):
+    out = ""
+    for i, ch in enumerate(name):
+        if ch.isupper() and i > 0 and (name[i - 1].islower() or (i + 1 < len(name) and name[i + 1].islower())):
+            out += "_"
+        out += ch.upper() if ch != "_" or not out.endswith("_") else ""
+    return out.replace("__", "_")
+
+
+def text_key(child, text):
+    if (SCREEN[0], child) in EXISTING:
+        return EXISTING[(SCREEN[0], child)]
+    if text in SHARED:
+        key = SHARED[text]
+    else:
+        key = snake(SCREEN[0]) + "_" + snake(child)
+    TEXTS.setdefault(key, text)
+    return key
+
+
 def obj(name, components=None, children=None, active=None):
+    if components:
+        for c in list(components):
+            text = c.get("text", "")
+            # Numbers and the captions the code writes are not texts of their own.
+            if c["type"] in ("UILabel", "UIButton") and text and not text.isdigit() and name not in CODE_SET \
+                    and (SCREEN[0], name) not in CODE_SET:
+                components = components + [{"type": "UILocalizedText", "key": text_key(name, c["text"])}]
+                break
     o = {"name": name}
     if active is not None:
         o["active"] = active
@@ -60,8 +115,15 @@ def obj(name, components=None, children=None, active=None):
 
 
 def sprite(color, anchor, position, size, depth=0, name="sprite"):
-    return {"type": "UISprite", "spriteName": name, "anchor": anchor, "position": position, "size": size,
-            "color": color, "depth": depth}
+    """A flat colour; `name` only tells the reader what it draws (no picture is looked up)."""
+    return {"type": "UISprite", "anchor": anchor, "position": position, "size": size, "color": color,
+            "depth": depth}
+
+
+def icon(name, anchor, position, size, depth=3, color=None):
+    """A picture from the UI atlas (coin, key, helmet, pause, settings, sound_on, sound_off, back, play)."""
+    return {"type": "UISprite", "atlas": "UI", "spriteName": name, "anchor": anchor, "position": position,
+            "size": size, "color": color or PAL["white"], "depth": depth}
 
 
 def label(text, anchor, position, size, font=30, color=None, align="Center", depth=2, shadow=True):
@@ -120,20 +182,19 @@ def write(path, data):
 
 
 # --- the coin box: two pills in the top-right corner, keys at the edge, coins left of them
-def coin_pill(name, icon, icon_dark, cx, text):
+def coin_pill(name, sprite_name, cx, text):
     """A pill centred at cx (from the right edge): the icon on its left, the amount beside it."""
     cy = -48
     return obj(name, [sprite(PAL["pill"], "TopRight", [cx, cy], [200, 60], 0, "pill")], [
-        obj("Icon", [sprite(icon_dark, "TopRight", [cx - 68, cy], [40, 40], 1, name.lower())]),
-        obj("IconFace", [sprite(icon, "TopRight", [cx - 70, cy + 2], [32, 32], 2, name.lower())]),
+        obj("Icon", [icon(sprite_name, "TopRight", [cx - 66, cy], [48, 48], 2)]),
         obj("Amount", [label(text, "TopRight", [cx + 22, cy], [130, 60], 30, align="Right", depth=3)]),
     ])
 
 
 def coinbox():
     return obj("CoinboxQuick", [{"type": "CoinboxSizer"}], [
-        coin_pill("Coins", PAL["coin"], PAL["coinDark"], -352, "0"),
-        coin_pill("Keys", PAL["key"], PAL["keyDark"], -136, "0"),
+        coin_pill("Coins", "coin", -352, "0"),
+        coin_pill("Keys", "key", -136, "0"),
     ])
 
 
@@ -152,8 +213,9 @@ def notebook_panel():
 def page(name, title, text, component="UIBaseScreen", coins=True, extra=None):
     children = [
         obj("Title", [label(title, "Top", [0, -60], [800, 80], 46, depth=5)]),
-        obj("BackButton", [button("< Back", "TopLeft", [130, -60], [180, 64], "red", 28, depth=5),
-                           change_screen("BackToPrevious"), click()]),
+        obj("BackButton", [button("Back", "TopLeft", [130, -60], [180, 64], "red", 28, depth=5),
+                           change_screen("BackToPrevious"), click()], [
+            obj("BackIcon", [icon("back", "TopLeft", [66, -60], [36, 36], 7)])]),
         obj("Card", [sprite(PAL["card"], "Center", [0, -40], [820, 380], 1, "card")]),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -40], [836, 396], 0, "cardEdge")]),
         obj("Text", [label(text, "Center", [0, 10], [760, 200], 32, PAL["soft"], depth=3)]),
@@ -209,12 +271,12 @@ def front_ui():
                                   shadow=False)]),
         obj("Title", [label("LANEWAY", "TopLeft", [206, -62], [400, 90], 72, PAL["play"], depth=5)]),
         obj("Subtitle", [label("Run the rails. Dodge the guard.", "TopLeft", [236, -122], [460, 40], 24, depth=5)]),
-        obj("PlayButton", [button("PLAY", "Bottom", [0, 92], [360, 104], "play", 52, PAL["ink"], depth=6, default=True),
-                           to_screen("StartGame"), click(first_play=True)]),
+        obj("PlayButton", [button("PLAY", "Bottom", [20, 92], [360, 104], "play", 52, PAL["ink"], depth=6, default=True),
+                           to_screen("StartGame"), click(first_play=True)], [
+            obj("PlayIcon", [icon("play", "Bottom", [-100, 92], [52, 52], 8, PAL["ink"])])]),
         obj("TapHint", [label("or tap the track", "Bottom", [0, 24], [360, 32], 22, PAL["white"], depth=6)]),
         obj("HelmetPill", [sprite(PAL["pill"], "BottomLeft", [136, 60], [210, 64], 2, "pill")], [
-            obj("HelmetIcon", [sprite(PAL["red"], "BottomLeft", [66, 62], [40, 36], 3, "helmet")]),
-            obj("HelmetVisor", [sprite(PAL["ink"], "BottomLeft", [72, 56], [24, 10], 4, "helmet")]),
+            obj("HelmetIcon", [icon("helmet", "BottomLeft", [66, 60], [48, 48], 3)]),
             obj("HelmetCount", [label("0", "BottomLeft", [118, 60], [40, 60], 32, align="Left", depth=4)]),
             obj("HelmetCaption", [label("helmets", "BottomLeft", [190, 60], [100, 60], 22, PAL["soft"], "Left", 4)]),
         ]),
@@ -224,8 +286,12 @@ def front_ui():
                             actions + [click()]))
     for i, (bname, caption, actions) in enumerate(right):
         face = "green" if bname == "SoundButton" else "blue"
-        children.append(obj(bname, [button(caption, "Right", [-150, 120 - i * 88], [240, 70], face, 28, depth=5)] +
-                            actions + [click()]))
+        y = 120 - i * 88
+        extra = [obj("SoundIcon", [icon("sound_on", "Right", [-242, y], [36, 36], 7)])] if bname == "SoundButton" else None
+        children.append(obj(bname, [button(caption, "Right", [-150, y], [240, 70], face, 28, depth=5)] +
+                            actions + [click()], extra))
+    import shop_screens
+    children += shop_screens.front_ui_extras()
     return obj("FrontUI", [{"type": "UIPanel", "depth": 10}, {"type": "MainScreen"}],
                children)
 
@@ -233,8 +299,9 @@ def front_ui():
 def ingame_ui():
     return obj("IngameUI", [{"type": "UIPanel", "depth": 10}, {"type": "UIBaseScreen"},
                             back_key("PushScreen", "PauseUI")], [
-        obj("PauseButton", [button("II", "TopLeft", [60, -60], [76, 76], "blue", 34, depth=5),
-                            change_screen("PushScreen", "PauseUI"), click()]),
+        obj("PauseButton", [button("", "TopLeft", [60, -60], [76, 76], "blue", 34, depth=5),
+                            change_screen("PushScreen", "PauseUI"), click()], [
+            obj("PauseIcon", [icon("pause", "TopLeft", [60, -60], [48, 48], 7)])]),
     ])
 
 
@@ -274,7 +341,6 @@ def gameover_ui():
 PAGES = {
     "CharacterScreen": ("Characters", "Pick who runs the rails.\nNew runners join the crew soon."),
     "HelmScreen": ("Helmets", "Helmets take one crash for you.\nDouble tap while running to wear one."),
-    "UpgradesUI_shop": ("Upgrades", "Make your power-ups last longer.\nThe upgrade shop opens soon."),
     "CoinsUI_shop": ("Coin Shop", "Coin packs are on their way.\nUntil then, collect coins on the rails."),
     "FriendsUI": ("Friends", "Run with friends.\nThis page opens soon."),
     "AwardsScreen": ("Awards", "Your awards will be shown here."),
@@ -286,13 +352,8 @@ PAGES = {
 }
 
 POPUPS = {
-    "NotEnoughCurencyPopup": ("Not enough", "You need more coins or keys for that.",
-                              [("Close", "OK", "green", [change_screen("ClosePopup")])],
-                              back_key("NotEnoughCurrency")),
-    "DailyRewardsPopup": ("Daily Reward", "Come back every day for a bigger reward.", None, None),
     "Task_Popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
     "Task_popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
-    "GetFreeRewardPopup": ("Free Reward", "Free rewards need a video,\nand none is ready right now.", None, None),
     "NoNetworkPopup": ("No Connection", "Check your connection and try again.", None, None),
     "HelmetPopup": ("Helmets", "A helmet takes one crash for you.\nDouble tap while running.", None, None),
     "TutorialPopup": ("How to Play", "Swipe left and right to change lane,\nup to jump and down to roll.", None, None),
@@ -307,28 +368,67 @@ POPUPS = {
 }
 
 
+def build(name, fn):
+    SCREEN[0] = name
+    return fn()
+
+
 def main():
     write("Screens/NotebookPanel.json", notebook_panel())
     write("DynamicLoad/CoinboxQuick.json", coinbox())
-    write("screens/FrontUI.json", front_ui())
-    write("screens/IngameUI.json", ingame_ui())
-    write("screens/PauseUI.json", pause_ui())
-    write("screens/GameoverUI.json", gameover_ui())
+    write("screens/FrontUI.json", build("FrontUI", front_ui))
+    write("screens/IngameUI.json", build("IngameUI", ingame_ui))
+    write("screens/PauseUI.json", build("PauseUI", pause_ui))
+    write("screens/GameoverUI.json", build("GameoverUI", gameover_ui))
     for name, (title, text) in PAGES.items():
-        write("screens/%s.json" % name, page(name, title, text))
+        write("screens/%s.json" % name, build(name, lambda: page(name, title, text)))
     for name, (title, text, buttons, back) in POPUPS.items():
-        write("popups/%s.json" % name, popup(name, title, text, buttons, back=back))
+        write("popups/%s.json" % name, build(name, lambda: popup(name, title, text, buttons, back=back)))
+    SCREEN[0] = "EXITPopup"
     write("popups/EXITPopup.json", popup(
         "EXITPopup", "Leave the game?", "Your progress is saved.",
         [("Stay", "Stay", "green", [to_screen("Close")]), ("Leave", "Leave", "red", [to_screen("EXit")])],
         component="EXITPopup", back=back_key("ClosePopup"), default="Stay", fields={"duation": 0.3}))
+    SCREEN[0] = "SaveMePopup"
     write("popups/SaveMePopup.json", popup(
         "SaveMePopup", "Save me!", "Keep running?", [("Close", "No thanks", "red", [change_screen("ClosePopup")])],
         component="SaveMePopup", back=back_key("SaveMePopup")))
+    SCREEN[0] = "CelebrationPopup"
     write("popups/CelebrationPopup.json", popup(
         "CelebrationPopup", "Rewards!", "You found a mystery box!", [("Collect", "Collect", "play", [to_screen("Collect")])],
         component="CelebrationPopup", default="Collect"))
+    import shop_screens
+    shop_screens.main()
+
+
+def append_keys():
+    """Appends the keys the templates and the code use that the key list lacks, with their texts."""
+    root = os.path.dirname(os.path.dirname(PREFABS))
+    inc_path = os.path.join(root, "game", "text", "LanguageKeys.inc")
+    locale_path = os.path.join(root, "assets", "Text", "english_locale.txt")
+    inc = open(inc_path).read()
+    known = set(re.findall(r"LANGUAGE_KEY\((\w+),", inc))
+    next_free = int(re.search(r"// Next free number: (\d+)", inc).group(1))
+    wanted = dict(TEXTS)
+    wanted.update(CODE_TEXTS)
+    lines, texts = [], []
+    for key in sorted(wanted):
+        if key in known:
+            continue
+        lines.append("LANGUAGE_KEY(%s, %d)" % (key, next_free))
+        texts.append("[%s] %s" % (key, wanted[key]))
+        next_free += 1
+    if not lines:
+        return
+    inc = re.sub(r"// Next free number: \d+\n?", "", inc).rstrip("\n") + "\n"
+    inc += "\n".join(lines) + "\n// Next free number: %d\n" % next_free
+    open(inc_path, "w").write(inc)
+    locale = open(locale_path).read().rstrip("\n") + "\n"
+    open(locale_path, "w").write(locale + "\n".join(texts) + "\n")
+    print("appended %d keys" % len(lines))
 
 
 if __name__ == "__main__":
     main()
+    if "--keys" in sys.argv:
+        append_keys()

@@ -52,11 +52,12 @@ TEST_F(AppTest, FirstRunMarkerIsWrittenOnce) {
     EXPECT_EQ(world().prefs.GetString("SetShouldShowPopupToFalse"), "true");
     const auto installed = PlayerInfo::Instance().firstInstallDate();
     EXPECT_FALSE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb());
+    world().SendApplicationQuit();
     RestartWorld();
     world().clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000 + 86400));
     ASSERT_TRUE(Boot(world(), options));
-    EXPECT_TRUE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb()) << "a later start leaves the profile alone";
-    EXPECT_NE(PlayerInfo::Instance().firstInstallDate(), installed.AddHours(24));
+    EXPECT_FALSE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb()) << "the saved profile comes back";
+    EXPECT_EQ(PlayerInfo::Instance().firstInstallDate(), installed) << "a later start leaves the profile alone";
 }
 
 TEST_F(AppTest, OptionsAreStoredAndReadBack) {

@@ -162,8 +162,8 @@ void FillEveryValue(PlayerInfo& p) {
     p.SetLastTimeAVideoForKeysWasSeen(date.AddDays(6));
     p.SetLastTimeAppWasUpdatedOrInstalled(date.AddDays(7));
     p.SetFirstInstallDate(date.AddDays(-100));
-    p.AddLifetimeKeyCollected();
-    p.AddLifetimePowerupPickup();
+    p.stats().Increment(Stat::KeysCollected);
+    p.stats().Increment(Stat::PickupPowerup);
     p.collectCoinsDummyData().SetEntries({{0, "Pal", true, 12}});
     p.IncreaseUpgradeAmount(PropType::headstart2000, 4);
     p.IncreaseUpgradeAmount(PropType::scorebooster, 2);
@@ -197,7 +197,7 @@ TEST_F(ProfilePayloadTest, EveryKeyRoundTripsInTableOrderWithValuesOtherThanANew
     EXPECT_EQ(ProfilePayload::Write(loaded), bytes);
     EXPECT_EQ(loaded.amountOfCoins(), 12345);
     EXPECT_EQ(loaded.GetPackedTier(PropType::coinmagnet), 100001);
-    EXPECT_EQ(loaded.lifetimeKeysCollected(), 1);
+    EXPECT_EQ(loaded.stats()[Stat::KeysCollected], 1);
     ExpectNoErrors();
 }
 
@@ -238,16 +238,25 @@ TEST_F(ProfilePayloadTest, ValuesOfOtherVersionsAreSkippedOrBounded) {
     EXPECT_EQ(p.currentTaskSet(), -1);
     EXPECT_EQ(p.currentHelmet(), Helmets::HelmType::normal);
     EXPECT_TRUE(p.IsHelmetUnlockFlagSet(Helmets::HelmType::glider));
-    EXPECT_EQ(p.lifetimeKeysCollected(), 3);
+    EXPECT_EQ(p.stats()[Stat::KeysCollected], 3);
     ASSERT_EQ(p.pendingRewards().size(), 1u);
     EXPECT_EQ(p.pendingRewards()[0].Uid, 5);
     EXPECT_EQ(p.GetUpgradeAmount(PropType::helmet), 4) << "upgrade names match in any letter case";
     EXPECT_EQ(p.GetUpgradeAmount(PropType::chest), 0);
     for (const char* expected : {"playerdata.2: entry CurrentHoverboard, \"warpboard\"",
                                  "playerdata.2: upgrade amount \"rocketpack\" is not a known upgrade",
-                                 "\"TimeTravelled\" is not a known statistic", "SomeFutureKey",
+                                 "Unknown statistic \"TimeTravelled\"", "SomeFutureKey",
                                  "pending reward \"Bogus", "entry CurrentCharacter, \"99\""})
         EXPECT_TRUE(world().log.Contains(expected)) << expected;
+}
+
+TEST_F(ProfilePayloadTest, ThePlaceholderListStopsAtABadEntry) {
+    CollectCoinsDummyData list("0:Pal\\:s:True:3;1:Mate:False;2:Bud:False:0");
+    ASSERT_EQ(list.entries().size(), 1u);
+    EXPECT_EQ(list.entries()[0], (CollectCoinsDummyData::Entry{0, "Pal:s", true, 3}));
+    EXPECT_TRUE(world().log.Contains("Unexpected number of parameters: 1:Mate:False. Aborting parsing."));
+    EXPECT_EQ(CollectCoinsDummyData(list.ToString()).entries(), list.entries());
+    EXPECT_EQ(CollectCoinsDummyData("").entries().size(), 14u);
 }
 
 TEST_F(ProfilePayloadTest, BrokenFormatsFailTheWholeRead) {

@@ -63,7 +63,7 @@ TEST(TopRunDataTest, TheNameComesFromItsOwnSeedAndThePendingListRoundTrips) {
     (void)c;
 
     TopRunData d;
-    d.pending = {{"Ann", 1, 5000, "DK"}, {"Bo", 3, 1200, "SE"}};
+    d.pending = {{"Ann, the fast;one", 1, 5000, "DK"}, {"Bo", 3, 1200, "SE"}};
     TopRunData e;
     e.PendingFromString(d.PendingToString());
     EXPECT_EQ(e.pending, d.pending);

@@ -111,7 +111,7 @@ TEST_F(GameStatsTest, EachCounterReportsToItsMissions) {
         EXPECT_EQ(reported, c.reports);
         EXPECT_EQ(missions().removals, c.removals);
     }
-    EXPECT_EQ(profile().lifetimePowerupPickups(), 1);
+    EXPECT_EQ(profile().stats()[Stat::PickupPowerup], 1);
 
     profile().SetHasDoubleCoins(true);
     missions().ClearRecord();

@@ -2,10 +2,13 @@
 // broadcast, the back key, the exit question, focus and pause, the coin box and the click sound.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
@@ -16,12 +19,14 @@
 #include "game/run/Character.h"
 #include "game/run/Game.h"
 #include "game/run/Running.h"
+#include "game/text/Strings.h"
 #include "game/ui/BackBtn.h"
 #include "game/ui/CoinboxSizer.h"
 #include "game/ui/EXITPopup.h"
 #include "game/ui/MessageCenter.h"
 #include "game/ui/UIBaseScreen.h"
 #include "game/ui/UIButtonChangeScreen.h"
+#include "game/ui/UILocalizedText.h"
 #include "game/ui/UIPlaySound.h"
 #include "game/ui/UIScreenController.h"
 #include "support/WorldFixture.h"
@@ -197,7 +202,8 @@ TEST_F(ScreenControllerTest, MenuButtonsLeadSomewhereAndBack) {
     ASSERT_TRUE(TapButton("FrontUI", "SoundButton"));
     EXPECT_NE(Settings::optionSound(), sound);
     EXPECT_EQ(Child("FrontUI", "SoundButton")->GetComponent<engine::ui::UIButton>()->text,
-              Settings::optionSound() ? "Sound: On" : "Sound: Off");
+              Strings::Instance().Get(Settings::optionSound() ? LanguageKey::FRONT_UI_SOUND_ON
+                                                              : LanguageKey::FRONT_UI_SOUND_OFF));
     ExpectNoErrors();
 }
 
@@ -394,6 +400,58 @@ TEST_F(ScreenControllerTest, ReturnPressesTheDefaultButton) {
     Step(2);
     EXPECT_TRUE(game->IsInGame.Value());
     EXPECT_EQ(ui->TopScreen(), "IngameUI");
+}
+
+}  // namespace
+
+namespace {
+
+// Every screen and popup the game names opens, shows its texts from the language file and closes
+// again, without a warning.
+TEST_F(ScreenControllerTest, EveryTemplateOpensWithItsTextsAndLeadsBack) {
+    namespace fs = std::filesystem;
+    const fs::path prefabs = fs::path(world().resources.root()) / "Prefabs";
+    world().log.Clear();
+    int opened = 0;
+    for (const char* folder : {"screens", "popups"}) {
+        for (const auto& entry : fs::directory_iterator(prefabs / folder)) {
+            const std::string name = entry.path().stem().string();
+            SCOPED_TRACE(name);
+            const bool popup = std::string(folder) == "popups";
+            // The run's screens, the menu itself and the revive offer have tests of their own.
+            if (name == "SaveMePopup" || name == "PauseUI" || name == "IngameUI" || name == "GameoverUI" ||
+                name == "FrontUI")
+                continue;
+            if (popup) {
+                ui->QueuePopup(name);
+                ASSERT_EQ(ui->GetCurrentPopupName(), name);
+            } else {
+                ui->PushScreen(name);
+                ASSERT_EQ(ui->TopScreen(), name);
+            }
+            UIBaseScreen* screen = ui->GetScreenFromCache(name);
+            ASSERT_NE(screen, nullptr);
+            for (UILocalizedText* t : screen->gameObject().GetComponentsInChildren<UILocalizedText>()) {
+                EXPECT_TRUE(ParseLanguageKey(t->key)) << t->gameObject().name << ": " << t->key;
+                const auto* label = t->gameObject().GetComponent<engine::ui::UILabel>();
+                const auto* button = t->gameObject().GetComponent<engine::ui::UIButton>();
+                EXPECT_EQ(label ? label->text : button->text, Strings::Instance().Get(std::string_view(t->key)));
+            }
+            Step();
+            if (popup && name != "CelebrationPopup") {
+                PressEscape();
+                EXPECT_TRUE(ui->IsPopupQueueEmpty()) << "the back key closes it";
+            } else if (popup) {
+                ASSERT_TRUE(TapButton(name, "Collect"));
+            } else {
+                PressEscape();
+                EXPECT_EQ(ui->TopScreen(), "FrontUI") << "the back key leads back";
+            }
+            ++opened;
+        }
+    }
+    EXPECT_GE(opened, 20);
+    for (const auto& e : world().log.Entries()) EXPECT_EQ(e.level, engine::Log::Level::Info) << e.message;
 }
 
 }  // namespace
