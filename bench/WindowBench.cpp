@@ -4,18 +4,24 @@
 // of 500 widgets (images, sliced frames, a radial fill, labels counting, buttons, a scrolled list)
 // with a model layer, and the heap allocations per frame of that screen while nothing on it changes
 // (a counting allocator; the goal is 0). The windowed cases need a display: run them under xvfb-run
-// with LIBGL_ALWAYS_SOFTWARE=1 for the software-GL figure.
+// with LIBGL_ALWAYS_SOFTWARE=1 for the software-GL figure. The game's own run is measured too: the
+// whole game booted to its menu, the bot playing through the window for ten seconds of running (run it
+// under `taskset -c 0,1` for the two-core figure).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "engine/anim/Animation.h"
 #include "engine/backend/sdl/RunWindowed.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/headless/Headless.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/SceneCollector.h"
 #include "engine/ui/UIButton.h"
@@ -23,6 +29,10 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollList.h"
 #include "engine/ui/UISprite.h"
+#include "game/app/Boot.h"
+#include "game/app/CommandLine.h"
+#include "game/bot/Autopilot.h"
+#include "game/run/Game.h"
 
 using namespace engine;
 
@@ -250,5 +260,58 @@ static void BM_WindowedFrame(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_WindowedFrame)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A run of the game itself: booted to its menu, then the bot starts a run and plays it in the
+// window. Frames are timed from one frame's start to the next (walk, draw, swap), skipping the first
+// five seconds (the menu, the start of the run); p50 / p95 / p99 over the next 15 seconds of running.
+static void BM_GameRunWindowed(benchmark::State& state) {
+    if (!sdl::CanOpenWindow()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    constexpr int kSkipped = 300, kMeasured = 900;
+    std::vector<double> times;
+    times.reserve(kMeasured);
+    for (auto _ : state) {
+        std::filesystem::remove_all("/tmp/laneway-bench-window-run");
+        World world(WorldOptions{"", "/tmp/laneway-bench-window-run", 1, false});
+        world.clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000));
+        CommandLine options;
+        options.headless = true;
+        options.seed = 1;
+        if (!Boot(world, options)) {
+            state.SkipWithError("start-up failed");
+            return;
+        }
+        Headless input(world);
+        Autopilot bot(world, input);
+        sdl::WindowOptions window;
+        window.frames = kSkipped + kMeasured + 1;
+        window.fixedFrameTime = 1.f / 60;
+        window.vsync = false;
+        int frame = 0;
+        auto last = std::chrono::steady_clock::now();
+        sdl::RunWindowed(world, window, [&](World&) {
+            const auto now = std::chrono::steady_clock::now();
+            if (frame++ > kSkipped)
+                times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            bot.Think();
+            input.ApplyScript();
+        });
+        Game* game = Game::Instance();
+        state.counters["in_run"] = game && game->IsInGame.Value() ? 1 : 0;
+    }
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double p) {
+        return times.empty() ? 0 : times[std::size_t(p * double(times.size() - 1))];
+    };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["frames"] = double(times.size());
+}
+BENCHMARK(BM_GameRunWindowed)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

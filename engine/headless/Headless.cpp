@@ -9,6 +9,11 @@ namespace engine {
 void Headless::Step() {
     _world.MakeCurrent();
     if (beforeFrame) beforeFrame();
+    ApplyScript();
+    _world.Frame(frameTime);
+}
+
+void Headless::ApplyScript() {
     if (!_script.empty()) {
         Entry e = std::move(_script.front());
         _script.erase(_script.begin());
@@ -18,7 +23,6 @@ void Headless::Step() {
     }
     PlayTrack();
     ++_frame;
-    _world.Frame(frameTime);
 }
 
 void Headless::Play(std::vector<ScriptedInput> track) {

@@ -20,6 +20,9 @@ public:
 
     // Runs one frame: the script's input for this frame, then World::Frame.
     void Step();
+    // Plays this frame's script entry into the world's input without running the frame (for a back
+    // end that runs its own frames, such as a window driven by a bot).
+    void ApplyScript();
     void Run(int frames);
     // Runs until the condition holds (checked after each frame) or maxFrames pass; true if it held.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames);

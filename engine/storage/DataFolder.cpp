@@ -172,8 +172,10 @@ std::optional<FileStore::TimePoint> DataFolder::GetLastWriteTime(const std::stri
     const std::string f = FullPath(path);
     struct stat st {};
     if (f.empty() || ::stat(f.c_str(), &st) != 0) return std::nullopt;
-    return std::chrono::system_clock::time_point(std::chrono::seconds(st.st_mtim.tv_sec) +
-                                                 std::chrono::nanoseconds(st.st_mtim.tv_nsec));
+    // The clock's own tick may be coarser than nanoseconds (it is microseconds in some libraries).
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
 }
 
 bool DataFolder::SetLastWriteTime(const std::string& path, TimePoint t) {

@@ -18,6 +18,8 @@
 #ifdef LANEWAY_HAS_WINDOW
 #include "engine/backend/sdl/RunWindowed.h"
 #include "engine/backend/sdl/WindowOptions.h"
+#elif defined(LANEWAY_WEB)
+#include "engine/backend/web/RunInBrowser.h"
 #endif
 
 namespace {
@@ -88,6 +90,15 @@ int main(int argc, char** argv) {
         if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);  // at most kMaxFrames
         windowOptions.keys = options.keys;
         code = engine::sdl::RunWindowed(world, windowOptions);
+#elif defined(LANEWAY_WEB)
+        if (engine::web::InBrowser()) {
+            // In a page this plays until the page goes away: the code below runs only on a failed start.
+            const engine::web::BrowserOptions browserOptions;
+            code = engine::web::RunInBrowser(world, browserOptions);
+        } else {
+            std::fprintf(stderr, "laneway: no page to play in (node); running headless\n");
+            code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
+        }
 #else
         std::fprintf(stderr, "laneway: this build has no window back end; running headless\n");
         code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -22,21 +24,55 @@ constexpr const char* kVersion = "#version 300 es\n";
 constexpr const char* kVersion = "#version 330 core\n";
 #endif
 
+// One instanced draw per shape: the model matrix, normal matrix and material of each mesh come from
+// a per-instance buffer written once a frame, so a frame costs a few draw calls however many meshes
+// it shows. Built twice: FLAT_SHADED for the shapes made of flat faces (box, quad, wedge), whose
+// light is the same across each face and so is worked out once per corner instead of per pixel, and
+// without it for the curved ones, lit per pixel.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iEmission;
+layout(location = 12) in vec4 iTexture;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vWorld;
-out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+#ifdef FLAT_SHADED
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
 out vec2 vUv;
+flat out vec3 vShade;
+flat out float vBands;
+#else
+out vec3 vNormal;
+#endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
+    vec3 normal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColor = iColor;
+    vEmission = iEmission;
+#ifdef FLAT_SHADED
+    vec3 n = normalize(normal);
+    if (dot(n, uEye - world.xyz) < 0.0) n = -n;
+    vShade = iColor.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0));
+    vUv = aUv + iTexture.xy;
+    vBands = iTexture.z;
+#else
+    vNormal = normal;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -44,33 +80,37 @@ void main() {
 const char* const kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;
-in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+#ifdef FLAT_SHADED
 in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec2 uTextureOffset;
+flat in vec3 vShade;
+flat in float vBands;
+#else
+in vec3 vNormal;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#endif
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform float uUnlit;
-uniform float uBands;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
     vec3 toEye = uEye - vWorld;
+#ifdef FLAT_SHADED
+    // A faint checker standing for the shape's texture: the main-texture offset scrolls it.
+    vec2 cell = step(vec2(0.5), fract(vUv * 2.0));
+    vec3 lit = vShade * (1.0 - vBands * abs(cell.x - cell.y));
+#else
+    vec3 n = normalize(vNormal);
     if (dot(n, toEye) < 0.0) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    // A faint checker on flat shapes, standing for their texture: the main-texture offset scrolls it.
-    vec2 cell = step(vec2(0.5), fract((vUv + uTextureOffset) * 2.0));
-    float band = 1.0 - uBands * abs(cell.x - cell.y);
-    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse) * band;
-    vec3 rgb = mix(lit, uColor.rgb, uUnlit) + uEmission;
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0));
+#endif
+    vec3 rgb = mix(lit, vColor.rgb, vEmission.a) + vEmission.rgb;
     float d = length(toEye);
     float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(rgb, uFogColor, fog), uColor.a);
+    fragColor = vec4(mix(rgb, uFogColor, fog), vColor.a);
 }
 )";
 
@@ -79,7 +119,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where no mesh stands
 }
 )";
 
@@ -160,10 +200,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* body, std::string* error) {
+GLuint Compile(GLenum type, const char* defines, const char* body, std::string* error) {
     const GLuint s = glCreateShader(type);
-    const char* parts[2] = {kVersion, body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {kVersion, defines, body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -177,10 +217,10 @@ GLuint Compile(GLenum type, const char* body, std::string* error) {
     return s;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint Link(const char* vertex, const char* fragment, std::string* error, const char* defines = "") {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
     if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -224,6 +264,7 @@ PrimitiveShape ShapeOf(MeshRenderer::Mesh m) {
 }
 
 constexpr int kShapeCount = 7;
+constexpr GLuint kFirstInstanceAttribute = 3, kLastInstanceAttribute = 12;
 
 struct ColorVertex {
     float x, y, z;
@@ -236,6 +277,53 @@ struct UiVertex {
     float fill;
 };
 
+// What one mesh gives its instanced draw (the attributes at locations 3..12).
+struct MeshInstance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float emission[4];  // rgb, and 1 for unlit
+    float texture[4];   // texture offset, checker strength, unused
+};
+
+// A stretch of the frame's instances of one shape, drawn with one call.
+struct MeshBatch {
+    int shape = 0;
+    GLsizei first = 0;
+    GLsizei count = 0;
+};
+
+// A mesh waiting for its place in the frame's instance buffer.
+struct MeshItem {
+    int shape = 0;
+    float distance = 0;  // squared, from the eye
+    const MeshDraw* draw = nullptr;
+};
+
+// Shapes made of flat faces only: one normal per face.
+bool FlatFaced(int shape) {
+    const auto p = static_cast<PrimitiveShape>(shape);
+    return p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
+}
+
+// Points the instance attributes of the bound shape at the instances from `first` on.
+void PointInstances(GLuint buffer, GLsizei first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto at = [first](std::size_t offset) {
+        return reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(MeshInstance) + offset);
+    };
+    constexpr GLsizei stride = sizeof(MeshInstance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, model) + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, normal) + c * 12));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, emission)));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, texture)));
+}
+
 // A stretch of the 2D layer's vertices drawn with one image bound.
 struct UiRun {
     GLint first = 0;
@@ -246,17 +334,24 @@ struct UiRun {
 }  // namespace
 
 struct GlRenderer::State {
-    GLuint mesh = 0, sky = 0, color = 0, ui = 0;
+    // The mesh programs: [0] curved shapes, [1] flat-faced ones.
+    std::array<GLuint, 2> mesh{};
+    GLuint sky = 0, color = 0, ui = 0;
     std::array<GLuint, kShapeCount> meshVao{}, meshVbo{};
     std::array<GLsizei, kShapeCount> meshCount{};
     GLuint emptyVao = 0;
+    GLuint instanceVbo = 0;
+    std::vector<MeshItem> opaqueItems, clearItems;
+    std::vector<MeshInstance> instances;
+    std::vector<MeshBatch> opaqueBatches, clearBatches;
     GLuint colorVao = 0, colorVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
     GLuint atlas = 0;
-    // mesh uniforms
-    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uEmission = -1,
-          uTextureOffset = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uEye = -1,
-          uFogColor = -1, uFogRange = -1, uUnlit = -1, uBands = -1;
+    struct MeshUniforms {
+        GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, eye = -1,
+              fogColor = -1, fogRange = -1;
+    };
+    std::array<MeshUniforms, 2> meshUniforms;
     GLint uSkyInverse = -1, uSkyTop = -1, uSkyBottom = -1, uSkyHasCamera = -1, uSkyOffset = -1;
     GLint uColorViewProjection = -1;
     GLint uUiScreen = -1, uUiAtlas = -1, uUiImage = -1;
@@ -284,13 +379,14 @@ struct GlRenderer::State {
     }
 
     ~State() {
-        glDeleteProgram(mesh);
+        for (GLuint p : mesh) glDeleteProgram(p);
         glDeleteProgram(sky);
         glDeleteProgram(color);
         glDeleteProgram(ui);
         glDeleteVertexArrays(kShapeCount, meshVao.data());
         glDeleteBuffers(kShapeCount, meshVbo.data());
         glDeleteVertexArrays(1, &emptyVao);
+        glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &colorVao);
         glDeleteBuffers(1, &colorVbo);
         glDeleteVertexArrays(1, &uiVao);
@@ -303,40 +399,31 @@ struct GlRenderer::State {
 GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::Release() {
-    _s.reset();
-}
+void GlRenderer::Release() { _s.reset(); }
 
-const char* GlRenderer::MeshVertexSource() {
-    return kMeshVertex;
-}
-const char* GlRenderer::MeshFragmentSource() {
-    return kMeshFragment;
-}
+const char* GlRenderer::MeshVertexSource() { return kMeshVertex; }
+const char* GlRenderer::MeshFragmentSource() { return kMeshFragment; }
 
 bool GlRenderer::Init(std::string* error) {
     auto s = std::make_unique<State>();
-    s->mesh = Link(kMeshVertex, kMeshFragment, error);
+    s->mesh[0] = Link(kMeshVertex, kMeshFragment, error);
+    s->mesh[1] = Link(kMeshVertex, kMeshFragment, error, "#define FLAT_SHADED 1\n");
     s->sky = Link(kSkyVertex, kSkyFragment, error);
     s->color = Link(kColorVertex, kColorFragment, error);
     s->ui = Link(kUiVertex, kUiFragment, error);
-    if (!s->mesh || !s->sky || !s->color || !s->ui) return false;
+    if (!s->mesh[0] || !s->mesh[1] || !s->sky || !s->color || !s->ui) return false;
 
     const auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    s->uModel = u(s->mesh, "uModel");
-    s->uViewProjection = u(s->mesh, "uViewProjection");
-    s->uNormalMatrix = u(s->mesh, "uNormalMatrix");
-    s->uColor = u(s->mesh, "uColor");
-    s->uEmission = u(s->mesh, "uEmission");
-    s->uTextureOffset = u(s->mesh, "uTextureOffset");
-    s->uLightDirection = u(s->mesh, "uLightDirection");
-    s->uLightColor = u(s->mesh, "uLightColor");
-    s->uAmbient = u(s->mesh, "uAmbient");
-    s->uEye = u(s->mesh, "uEye");
-    s->uFogColor = u(s->mesh, "uFogColor");
-    s->uFogRange = u(s->mesh, "uFogRange");
-    s->uUnlit = u(s->mesh, "uUnlit");
-    s->uBands = u(s->mesh, "uBands");
+    for (std::size_t i = 0; i < s->mesh.size(); ++i) {
+        State::MeshUniforms& m = s->meshUniforms[i];
+        m.viewProjection = u(s->mesh[i], "uViewProjection");
+        m.lightDirection = u(s->mesh[i], "uLightDirection");
+        m.lightColor = u(s->mesh[i], "uLightColor");
+        m.ambient = u(s->mesh[i], "uAmbient");
+        m.eye = u(s->mesh[i], "uEye");
+        m.fogColor = u(s->mesh[i], "uFogColor");
+        m.fogRange = u(s->mesh[i], "uFogRange");
+    }
     s->uSkyInverse = u(s->sky, "uInverseViewProjection");
     s->uSkyTop = u(s->sky, "uSkyTop");
     s->uSkyBottom = u(s->sky, "uSkyBottom");
@@ -349,6 +436,7 @@ bool GlRenderer::Init(std::string* error) {
 
     glGenVertexArrays(kShapeCount, s->meshVao.data());
     glGenBuffers(kShapeCount, s->meshVbo.data());
+    glGenBuffers(1, &s->instanceVbo);
     for (int i = 0; i < kShapeCount; ++i) {
         const std::vector<Vertex> v = MakePrimitive(static_cast<PrimitiveShape>(i), 16);
         s->meshCount[static_cast<size_t>(i)] = static_cast<GLsizei>(v.size());
@@ -364,6 +452,10 @@ bool GlRenderer::Init(std::string* error) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(6 * sizeof(float)));
+        for (GLuint a = kFirstInstanceAttribute; a <= kLastInstanceAttribute; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
     }
     glGenVertexArrays(1, &s->emptyVao);
 
@@ -426,18 +518,18 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Matrix4 viewProjection = list.projection * list.view;
-    glUseProgram(s.sky);
-    const Matrix4 inverse = glm::inverse(viewProjection);
-    glUniformMatrix4fv(s.uSkyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3f(s.uSkyTop, list.skyTop.r, list.skyTop.g, list.skyTop.b);
-    glUniform3f(s.uSkyBottom, list.skyBottom.r, list.skyBottom.g, list.skyBottom.b);
-    glUniform1f(s.uSkyHasCamera, list.hasCamera ? 1.0f : 0.0f);
-    glUniform1f(s.uSkyOffset, list.skyOffset);
-    glBindVertexArray(s.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
-    if (list.hasCamera) {
-        DrawMeshes(list, 0, viewProjection, list.eye, true);
+    if (!list.hasCamera) {
+        DrawSky(list, viewProjection);
+    } else {
+        // Opaque meshes first, nearest first, so hidden pixels fail the depth test before they are
+        // shaded; the sky then fills only what they left uncovered, and see-through meshes and the
+        // particles blend over both.
+        DrawMeshes(list, 0, viewProjection, list.eye, true, true);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        DrawSky(list, viewProjection);
+        DrawMeshes(list, 0, viewProjection, list.eye, true, false);
         if (!list.particles.empty()) {
             s.colorVertices.clear();
             const Vector3 right(list.view[0][0], list.view[1][0], list.view[2][0]);
@@ -482,66 +574,123 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
         DrawUi(drawn, below, width, height);
         drawn = below;
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawMeshes(list, static_cast<int>(v + 1), model.projection * model.view, model.eye, false);
+        const Matrix4 modelViewProjection = model.projection * model.view;
+        DrawMeshes(list, static_cast<int>(v + 1), modelViewProjection, model.eye, false, true);
+        DrawMeshes(list, static_cast<int>(v + 1), modelViewProjection, model.eye, false, false);
     }
     DrawUi(drawn, s.uiOrder.size(), width, height);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawMeshes(const RenderList& list, int view, const Matrix4& viewProjection, const Vector3& eye,
-                            bool fog) {
+void GlRenderer::DrawSky(const RenderList& list, const Matrix4& viewProjection) {
     State& s = *_s;
+    glUseProgram(s.sky);
+    const Matrix4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(s.uSkyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(s.uSkyTop, list.skyTop.r, list.skyTop.g, list.skyTop.b);
+    glUniform3f(s.uSkyBottom, list.skyBottom.r, list.skyBottom.g, list.skyBottom.b);
+    glUniform1f(s.uSkyHasCamera, list.hasCamera ? 1.0f : 0.0f);
+    glUniform1f(s.uSkyOffset, list.skyOffset);
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& eye) {
+    State& s = *_s;
+    s.opaqueItems.clear();
+    s.clearItems.clear();
+    for (const MeshDraw& m : list.meshes) {
+        if (m.view != view || m.color.a <= 0.0f) continue;
+        const float det = glm::determinant(glm::mat3(m.model));
+        if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;
+        const Vector3 toEye = Vector3(m.model[3]) - eye;
+        const MeshItem item{static_cast<int>(ShapeOf(m.mesh)), glm::dot(toEye, toEye), &m};
+        (m.color.a < 0.999f ? s.clearItems : s.opaqueItems).push_back(item);
+    }
+    // Opaque: by shape, nearest first within each. See-through: in the scene's order, so they blend
+    // as they always did; neighbours of one shape share a call.
+    std::sort(s.opaqueItems.begin(), s.opaqueItems.end(), [](const MeshItem& a, const MeshItem& b) {
+        return a.shape != b.shape ? a.shape < b.shape : a.distance < b.distance;
+    });
+    s.instances.clear();
+    const auto fill = [&s](const std::vector<MeshItem>& items, std::vector<MeshBatch>& batches) {
+        batches.clear();
+        for (const MeshItem& item : items) {
+            const MeshDraw& m = *item.draw;
+            if (batches.empty() || batches.back().shape != item.shape)
+                batches.push_back({item.shape, static_cast<GLsizei>(s.instances.size()), 0});
+            ++batches.back().count;
+            MeshInstance& in = s.instances.emplace_back();
+            std::memcpy(in.model, glm::value_ptr(m.model), sizeof in.model);
+            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(m.model));
+            std::memcpy(in.normal, glm::value_ptr(normal), sizeof in.normal);
+            in.color[0] = m.color.r;
+            in.color[1] = m.color.g;
+            in.color[2] = m.color.b;
+            in.color[3] = m.color.a;
+            in.emission[0] = m.emission.r;
+            in.emission[1] = m.emission.g;
+            in.emission[2] = m.emission.b;
+            in.emission[3] = m.unlit ? 1.0f : 0.0f;
+            const auto p = static_cast<PrimitiveShape>(item.shape);
+            const bool flat =
+                p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
+            in.texture[0] = m.textureOffset.x;
+            in.texture[1] = m.textureOffset.y;
+            in.texture[2] = flat ? 0.07f : 0.0f;
+            in.texture[3] = 0;
+        }
+    };
+    fill(s.opaqueItems, s.opaqueBatches);
+    fill(s.clearItems, s.clearBatches);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(MeshInstance)),
+                 s.instances.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawMeshes(const RenderList& list, int view, const Matrix4& viewProjection,
+                            const Vector3& eye, bool fog, bool opaque) {
+    State& s = *_s;
+    if (opaque) PrepareMeshes(list, view, eye);
+    const std::vector<MeshBatch>& batches = opaque ? s.opaqueBatches : s.clearBatches;
+    if (batches.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glUseProgram(s.mesh);
-    glUniformMatrix4fv(s.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    if (opaque) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    } else {
+        // See-through meshes over the rest, without writing depth.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
     Vector3 light = list.lightDirection;
     light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vector3(0, -1, 0);
-    glUniform3f(s.uLightDirection, light.x, light.y, light.z);
     const float k = list.lightIntensity;
-    glUniform3f(s.uLightColor, list.lightColor.r * k, list.lightColor.g * k, list.lightColor.b * k);
-    glUniform3f(s.uAmbient, list.ambient.r, list.ambient.g, list.ambient.b);
-    glUniform3f(s.uEye, eye.x, eye.y, eye.z);
-    glUniform3f(s.uFogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
-    // Models shown on a screen stand in no weather.
-    if (fog)
-        glUniform2f(s.uFogRange, list.fogStart, list.fogEnd);
-    else
-        glUniform2f(s.uFogRange, 1e9f, 2e9f);
-    // Opaque first, then see-through meshes over them without writing depth.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
-        int bound = -1;
-        for (const MeshDraw& m : list.meshes) {
-            if (m.view != view) continue;
-            if ((m.color.a < 0.999f) != (pass == 1) || m.color.a <= 0.0f) continue;
-            const glm::mat3 upper(m.model);
-            const float det = glm::determinant(upper);
-            if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;
-            const int shape = static_cast<int>(ShapeOf(m.mesh));
-            if (shape != bound) {
-                glBindVertexArray(s.meshVao[static_cast<size_t>(shape)]);
-                const auto p = static_cast<PrimitiveShape>(shape);
-                const bool flat = p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
-                glUniform1f(s.uBands, flat ? 0.07f : 0.0f);
-                bound = shape;
-            }
-            const glm::mat3 normal = glm::inverseTranspose(upper);
-            glUniformMatrix4fv(s.uModel, 1, GL_FALSE, glm::value_ptr(m.model));
-            glUniformMatrix3fv(s.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-            glUniform4f(s.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform3f(s.uEmission, m.emission.r, m.emission.g, m.emission.b);
-            glUniform2f(s.uTextureOffset, m.textureOffset.x, m.textureOffset.y);
-            glUniform1f(s.uUnlit, m.unlit ? 1.0f : 0.0f);
-            glDrawArrays(GL_TRIANGLES, 0, s.meshCount[static_cast<size_t>(shape)]);
-        }
+    for (std::size_t i = 0; i < s.mesh.size(); ++i) {
+        const State::MeshUniforms& u = s.meshUniforms[i];
+        glUseProgram(s.mesh[i]);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(u.lightDirection, light.x, light.y, light.z);
+        glUniform3f(u.lightColor, list.lightColor.r * k, list.lightColor.g * k, list.lightColor.b * k);
+        glUniform3f(u.ambient, list.ambient.r, list.ambient.g, list.ambient.b);
+        glUniform3f(u.eye, eye.x, eye.y, eye.z);
+        glUniform3f(u.fogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
+        // Models shown on a screen stand in no weather.
+        if (fog)
+            glUniform2f(u.fogRange, list.fogStart, list.fogEnd);
+        else
+            glUniform2f(u.fogRange, 1e9f, 2e9f);
+    }
+    GLuint program = s.mesh.back();
+    for (const MeshBatch& b : batches) {
+        const GLuint wanted = s.mesh[FlatFaced(b.shape) ? 1 : 0];
+        if (wanted != program) glUseProgram(program = wanted);
+        glBindVertexArray(s.meshVao[static_cast<size_t>(b.shape)]);
+        PointInstances(s.instanceVbo, b.first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, s.meshCount[static_cast<size_t>(b.shape)], b.count);
     }
     glDepthMask(GL_TRUE);
 }
@@ -554,7 +703,9 @@ void GlRenderer::DrawUi(std::size_t from, std::size_t to, int width, int height)
     s.uiRuns.push_back({});
     for (std::size_t i = from; i < to; ++i) {
         const UiDraw* d = s.uiOrder[i];
-        const float fill = d->fill == UiDraw::Fill::Text ? 1.0f : d->fill == UiDraw::Fill::Image ? 2.0f : 0.0f;
+        const float fill = d->fill == UiDraw::Fill::Text    ? 1.0f
+                           : d->fill == UiDraw::Fill::Image ? 2.0f
+                                                            : 0.0f;
         if (d->fill == UiDraw::Fill::Image) {
             if (!d->texture) continue;
             UiRun& run = s.uiRuns.back();
@@ -568,8 +719,15 @@ void GlRenderer::DrawUi(std::size_t from, std::size_t to, int width, int height)
         if (d->polygon) {
             UiVertex v[4];
             for (std::size_t k = 0; k < 4; ++k) {
-                v[k] = {d->corners[k].x, d->corners[k].y, d->cornerUvs[k].x, d->cornerUvs[k].y,
-                        c.r,             c.g,             c.b,               c.a, fill};
+                v[k] = {d->corners[k].x,
+                        d->corners[k].y,
+                        d->cornerUvs[k].x,
+                        d->cornerUvs[k].y,
+                        c.r,
+                        c.g,
+                        c.b,
+                        c.a,
+                        fill};
             }
             s.uiVertices.insert(s.uiVertices.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
         } else {

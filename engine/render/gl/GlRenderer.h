@@ -9,15 +9,16 @@
 
 namespace engine::gl {
 
-// Draws a RenderList with OpenGL 3.3 core: a sky gradient behind everything,
-// the primitive meshes lit by one directional light plus ambient and fogged
-// towards the fog colour, camera-facing particle quads, then the 2D layer
+// Draws a RenderList with OpenGL 3.3 core: the primitive meshes, one instanced
+// call per shape, lit by one directional light plus ambient and fogged towards
+// the fog colour, a sky gradient behind them (drawn after the opaque meshes, on
+// the pixels they left free), camera-facing particle quads, then the 2D layer
 // (coloured quads, text from the font atlas and images) sorted by draw depth,
 // in one batch per image; the model views of overlay cameras are drawn in
-// between, each over the widgets beneath its depth and under the rest. Shader bodies avoid anything outside GLSL ES 3.00 so the phone
-// build only swaps the version line. GL types stay out of this header.
+// between, each over the widgets beneath its depth and under the rest. Shader bodies avoid anything outside
+// GLSL ES 3.00 so the phone build only swaps the version line. GL types stay out of this header.
 class GlRenderer {
-  public:
+public:
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -37,8 +38,13 @@ class GlRenderer {
     static const char* MeshVertexSource();
     static const char* MeshFragmentSource();
 
-  private:
-    void DrawMeshes(const RenderList& list, int view, const Matrix4& viewProjection, const Vector3& eye, bool fog);
+private:
+    void DrawSky(const RenderList& list, const Matrix4& viewProjection);
+    // Sorts one view's meshes into shape batches and uploads their instances.
+    void PrepareMeshes(const RenderList& list, int view, const Vector3& eye);
+    // The opaque batches (preparing them first) or the see-through ones of one view.
+    void DrawMeshes(const RenderList& list, int view, const Matrix4& viewProjection, const Vector3& eye,
+                    bool fog, bool opaque);
     // Draws the sorted 2D quads [from, to) over what is already drawn.
     void DrawUi(std::size_t from, std::size_t to, int width, int height);
 
