@@ -10,6 +10,7 @@
 #include "game/app/LoadScene.h"
 #include "game/app/Settings.h"
 #include "game/app/Trace.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/run/Game.h"
 #include "game/ui/UIScreenController.h"
 
@@ -42,6 +43,7 @@ bool Boot(engine::World& world, const CommandLine& options) {
         engine::Log::Error("Start-up failed before the game scene was loaded.");
         return false;
     }
+    if (options.skipTutorial) PlayerInfo::Instance().SetTutorialCompleted(true);
     engine::Headless headless(world);
     const bool ready = headless.RunUntil(
         [] {

@@ -30,8 +30,8 @@ bool ParsePositive(const std::string& text, float& out) {
 
 const char* CommandLine::Usage() {
     return "usage: laneway [--headless] [--data-dir DIR] [--seed S] [--clock ISO8601] [--trace FILE]\n"
-           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--keys F:NAME,...]\n"
-           "               [--debug-coins-key] [--open NAME] [--help]\n"
+           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--character NAME[:OUTFIT]]\n"
+           "               [--keys F:NAME,...] [--skip-tutorial] [--debug-coins-key] [--open NAME] [--help]\n"
            "  a count or limit of 0 (--max-frames, --max-seconds, --autoplay) means no limit\n"
            "  --keys: at frame F press the key NAME (Left, Space, Escape, A, ...) or make the gesture NAME\n"
            "          (SwipeLeft, SwipeRight, SwipeUp, SwipeDown, Tap, DoubleTap); in the window and headless\n";
@@ -106,6 +106,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 c.errors.push_back("--keys needs entries like 10:Left,20:Space,30:DoubleTap, not '" + text + "'");
         } else if (a == "--open") {
             value(c.openOnStart);
+        } else if (a == "--character") {
+            value(c.character);
+        } else if (a == "--skip-tutorial") {
+            c.skipTutorial = true;
         } else if (a == "--debug-coins-key") {
             c.debugCoinsKey = true;
         } else if (a == "--help" || a == "-h") {

@@ -18,10 +18,12 @@ struct CommandLine {
     std::optional<std::uint64_t> maxFrames;
     std::optional<float> maxSeconds;  // the longest a bot's run may last (game seconds)
     std::vector<std::string> grants;  // debug: power-ups started at the next run (--grant KIND)
+    std::string character;            // debug: run as this character, "NAME" or "NAME:OUTFIT"
     std::optional<std::uint64_t> autoplay;  // runs a bot plays (none: a person plays; 0: no end)
     std::vector<engine::ScriptedInput> keys;  // scripted keys and gestures on frame numbers (--keys)
     std::string openOnStart;          // debug: a screen or popup opened over the main menu (--open NAME)
     bool debugCoinsKey = false;       // debug: the coin-reward key is live
+    bool skipTutorial = false;        // the profile counts the tutorial as done (runs start on ordinary track)
     bool help = false;
 
     std::vector<std::string> errors;  // one line per bad argument; the program stops when not empty

@@ -1,5 +1,6 @@
 // The `laneway` program: builds the world, runs the boot scene (start-up, then the loading screen
 // brings in the game scene) and plays it in a window, or headless for a given number of frames.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -12,6 +13,10 @@
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
+#include "game/data/CharacterThemes.h"
+#include "game/data/Characters.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/run/Game.h"
 #include "game/pickups/CharacterAttachmentGrant.h"
 #include "game/bot/AutoplaySession.h"
 
@@ -32,6 +37,37 @@ int RunHeadless(engine::World& world, std::uint64_t maxFrames, std::vector<engin
     headless.Play(std::move(keys));
     for (std::uint64_t i = 0; (maxFrames == 0 || i < maxFrames) && !world.quitRequested; ++i) headless.Step();
     return 0;
+}
+
+// Debug: makes "NAME" or "NAME:OUTFIT" the profile's character and outfit and dresses the runner in
+// it. An unknown name or an outfit the character lacks is refused with the names there are.
+bool ChooseCharacter(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const std::string name = text.substr(0, colon);
+    int outfit = 0;
+    if (colon != std::string::npos) {
+        const std::string number = text.substr(colon + 1);
+        const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), outfit);
+        if (number.empty() || ec != std::errc() || ptr != number.data() + number.size()) outfit = -1;
+    }
+    const auto type = Characters::ParseCharacterType(name);
+    const Characters::Model* row = type ? Characters::Instance().Find(*type) : nullptr;
+    if (!row) {
+        std::fprintf(stderr, "laneway: unknown character %s (", name.c_str());
+        for (Characters::CharacterType t : Characters::Instance().characterOrder)
+            std::fprintf(stderr, " %s", std::string(Characters::ToString(t)).c_str());
+        std::fprintf(stderr, " )\n");
+        return false;
+    }
+    if (outfit < 0 || (outfit > 0 && !CharacterThemes::Instance().GetThemeForCharacter(*type, outfit))) {
+        std::fprintf(stderr, "laneway: %s has no outfit %s\n", name.c_str(), text.substr(colon + 1).c_str());
+        return false;
+    }
+    PlayerInfo& profile = PlayerInfo::Instance();
+    profile.SetCurrentCharacter(int(*type));
+    profile.SetCurrentThemeIndex(outfit);
+    if (Game* game = Game::Instance()) game->DressCharacter(row->modelName, outfit);
+    return true;
 }
 
 }  // namespace
@@ -74,6 +110,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, " )\n");
         return 2;
     }
+
+    if (!options.character.empty() && !ChooseCharacter(options.character)) return 2;
 
     int code = 0;
     if (options.autoplay) {

@@ -122,7 +122,8 @@ TEST_F(AppTest, BackHomeAdvertisementAfterTwentySecondsAwayOncePerPause) {
 TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     const CommandLine c = CommandLine::Parse(std::vector<std::string>{
         "--headless", "--data-dir", "/tmp/x", "--seed", "42", "--clock", "2026-12-23T10:00:00Z", "--trace", "t.jsonl",
-        "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--debug-coins-key"});
+        "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--character", "mira:1",
+        "--skip-tutorial", "--debug-coins-key"});
     EXPECT_TRUE(c.errors.empty());
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.dataDir, "/tmp/x");
@@ -133,10 +134,12 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_FLOAT_EQ(c.maxSeconds.value_or(0), 2.5f);
     EXPECT_EQ(c.autoplay.value_or(0), 3u);
     ASSERT_EQ(c.grants.size(), 1u);
+    EXPECT_EQ(c.character, "mira:1");
+    EXPECT_TRUE(c.skipTutorial);
     EXPECT_TRUE(c.debugCoinsKey);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--seed", "x1"}, {"--seed"}, {"--max-frames", "-3"}, {"--max-seconds", "-1"}, {"--wat"}})
+             {"--seed", "x1"}, {"--seed"}, {"--max-frames", "-3"}, {"--max-seconds", "-1"}, {"--character"}, {"--wat"}})
         EXPECT_FALSE(CommandLine::Parse(bad).errors.empty()) << bad[0];
 }
 

@@ -242,6 +242,7 @@ protected:
         WorldFixture::SetUp();
         CommandLine options;
         options.headless = true;
+        options.skipTutorial = true;  // these runs start on the ordinary track
         ASSERT_TRUE(Boot(world(), options));
         game = Game::Instance();
         ui = UIScreenController::Instance();
