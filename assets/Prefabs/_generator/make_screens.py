@@ -500,8 +500,6 @@ def gameover_ui():
 
 
 PAGES = {
-    "CharacterScreen": ("Characters", "Pick who runs the rails.\nNew runners join the crew soon."),
-    "HelmScreen": ("Helmets", "Helmets take one crash for you.\nDouble tap while running to wear one."),
     "CoinsUI_shop": ("Coin Shop", "Coin packs are on their way.\nUntil then, collect coins on the rails."),
     "AwardsScreen": ("Awards", "Your awards will be shown here."),
     "LeaderhelmUI": ("Top Helmets", "The best helmet runs will be shown here."),

@@ -31,6 +31,7 @@
 #include "game/ui/UIPowerupHelper.h"
 #include "game/ui/SaveMePopup.h"
 #include "game/ui/UIScreenController.h"
+#include "support/MissionRecorder.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -107,7 +108,7 @@ public:
 
 TEST_F(RunScreensTest, TheDisplayShowsTheRunAndItsScoreGrowsOnlyWhileItIsUp) {
     StartRun();
-    EXPECT_TRUE(TasksManager::Instance().inRun);
+    EXPECT_TRUE(TasksManager::Instance().inRun());
     StepSeconds(2);
     GameStats& stats = GameStats::Instance();
     EXPECT_GT(stats.score.value(), 0);
@@ -306,6 +307,7 @@ TEST_F(RunScreensTest, TheRunsCoinsAreBookedOnceWithOrWithoutRewardsWaiting) {
             const CelebrationReward box = RewardManager::Instance().GetWeeklyHuntRewardsToUnlock().back();
             if (box.rewardType == CelebrationRewardType::coins) boxCoins = box.amount;
         }
+        MissionRecorder missions;
         GameOverScreen* over = Crash();
         ASSERT_NE(over, nullptr);
         const int coins = GameStats::Instance().coins.value();
@@ -326,9 +328,8 @@ TEST_F(RunScreensTest, TheRunsCoinsAreBookedOnceWithOrWithoutRewardsWaiting) {
         EXPECT_EQ(PlayerInfo::Instance().amountOfCoins() - before, coins + boxCoins) << "a second call books nothing";
         EXPECT_EQ(over->scoreTo,
                   GameStats::Instance().score.value() + GameStats::CoinToScoreConversion(coins));
-        EXPECT_EQ(TasksManager::Instance().Total(TaskTarget::GetExactlyAmountOfCoins), coins);
-        TasksManager::Instance().ClearRecord();
-        EXPECT_FALSE(TasksManager::Instance().inRun);
+        EXPECT_EQ(missions.Total(TaskTarget::GetExactlyAmountOfCoins), coins);
+        EXPECT_FALSE(TasksManager::Instance().inRun());
     }
 }
 

@@ -7,7 +7,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/data/Characters.h"
-#include "game/data/TasksManager.h"
+#include "game/data/TasksData.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/Stat.h"
 #include "game/profile/Statistics.h"
@@ -24,7 +24,8 @@ protected:
         WorldFixture::SetUp();
         ASSERT_TRUE(Strings::Instance().SetLanguage("english"));
         ASSERT_TRUE(Characters::Instance().LoadFile());
-        TasksManager::Instance().storySetCount = kStorySets;
+        TasksData::Instance().EnsureLoaded();
+        TasksData::Instance().singleuseTasks.resize(kStorySets);
         ASSERT_NE(world().Instantiate("Prefabs/SlideIns/SlideIns", nullptr), nullptr);
         slider = UISliderInController::Instance();
         ASSERT_NE(slider, nullptr);
@@ -56,9 +57,9 @@ TEST_F(SlideInTest, ThreeMissionNoticesTakeTurnsOnRealTimeWhileTheRunIsFrozen) {
     // When each notice begins (real seconds) and what it shows.
     std::vector<std::pair<float, std::string>> starts{{0.f, Text(panel->line1)}};
     std::size_t waiting = slider->queueSliderIn().size();
-    const float gameTime = world().clock.time;
+    const double gameTime = world().clock.time;
     float lowest = 1e9f;
-    const float t0 = world().clock.unscaledTime;
+    const double t0 = world().clock.unscaledTime;
     while (world().clock.unscaledTime - t0 < 13.f) {
         Step();
         if (slider->queueSliderIn().size() < waiting) {
