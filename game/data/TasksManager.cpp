@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/data/RewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/data/TasksData.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/run/Character.h"
@@ -151,7 +151,7 @@ void TasksManager::Complete(int slot) {
     PlayerDidThis(TaskTarget::TaskSet, 1, -1);
     if (_currentRunProgress) _currentRunProgress->fill(0);
     if (currentTaskSet() + 1 > taskSetStoryCount()) {
-        RewardManager::AddRewardToUnlock(CelebrationRewardOrigin::SuperChest);
+        RewardManager::Instance().AddRewardToUnlock(CelebrationRewardOrigin::SuperChest);
         if (!inRun())
             if (UIScreenController* screens = UIScreenController::Instance()) screens->QueueChest();
     }

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/data/DailyWord.h"
-#include "game/data/RewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/data/TasksManager.h"
 #include "game/data/Upgrades.h"
 #include "game/pickups/DailyLetterPickupManager.h"
@@ -645,7 +645,7 @@ void PlayerInfo::PayOutDailyWord() {
             if (slider) slider->QueueSlideIn(SlideIn(SlideInType::LettersCompleteCoins));
             break;
         case T::Chest:
-            RewardManager::AddRewardToUnlock(reward->mysteryBoxType == DailyWord::ChestType::Normal
+            RewardManager::Instance().AddRewardToUnlock(reward->mysteryBoxType == DailyWord::ChestType::Normal
                                                  ? CelebrationRewardOrigin::Chest
                                                  : CelebrationRewardOrigin::SuperChest);
             willShowSMBAfterDailyChallenge = true;

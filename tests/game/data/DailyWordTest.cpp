@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "game/data/DailyWord.h"
-#include "game/data/RewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "support/MissionRecorder.h"
 #include "support/WorldFixture.h"
 
 namespace {
+
+// The origins of the queued rewards, in order.
+std::vector<CelebrationRewardOrigin> QueuedOrigins() {
+    std::vector<CelebrationRewardOrigin> out;
+    for (const CelebrationReward& r : RewardManager::Instance().GetWeeklyHuntRewardsToUnlock())
+        out.push_back(r.CelebrationRewardOrigin);
+    return out;
+}
 
 class DailyWordTest : public WorldFixture {
 protected:
@@ -84,7 +92,8 @@ TEST_F(DailyWordTest, ACompletedWordPaysOnceByItsStreakDay) {
     int day = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inRowBefore);
-        RewardManager::Instance().queue.clear();
+        for (const CelebrationReward& r : RewardManager::Instance().GetWeeklyHuntRewardsToUnlock())
+            RewardManager::Instance().RewardPayedOut(r);
         ++day;
         Today("JUMP", day, day - 1, c.inRowBefore);
         const int keys = profile().amountOfKeys(), coins = profile().amountOfCoins();
@@ -93,11 +102,11 @@ TEST_F(DailyWordTest, ACompletedWordPaysOnceByItsStreakDay) {
         EXPECT_TRUE(profile().dailyWordPayedOut());
         EXPECT_EQ(profile().amountOfKeys() - keys, c.keys);
         EXPECT_EQ(profile().amountOfCoins() - coins, c.coins);
-        EXPECT_EQ(RewardManager::Instance().queue.size(), c.boxes);
+        EXPECT_EQ(QueuedOrigins().size(), c.boxes);
     }
     EXPECT_EQ(missions.Total(TaskTarget::DailyQuests), 4);
     EXPECT_EQ(missions.Total(TaskTarget::DailyQuestInRow), 4);
-    EXPECT_EQ(RewardManager::Instance().queue,
+    EXPECT_EQ(QueuedOrigins(),
               std::vector<CelebrationRewardOrigin>{CelebrationRewardOrigin::SuperChest});
 }
 

@@ -5,13 +5,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/RewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/data/TasksData.h"
 #include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "support/WorldFixture.h"
 
 namespace {
+
+// The origins of the queued rewards, in order.
+std::vector<CelebrationRewardOrigin> QueuedOrigins() {
+    std::vector<CelebrationRewardOrigin> out;
+    for (const CelebrationReward& r : RewardManager::Instance().GetWeeklyHuntRewardsToUnlock())
+        out.push_back(r.CelebrationRewardOrigin);
+    return out;
+}
 
 using Set = std::vector<std::pair<const char*, int>>;
 
@@ -167,7 +175,7 @@ TEST_F(TasksManagerTest, CompletingASetAdvancesAndRepeatableSetsGrantASuperBox) 
     tasks().PlayerDidThis(TaskTarget::Roll);
     EXPECT_EQ(tasks().currentTaskSet(), 1);
     EXPECT_EQ(Stored(), (std::vector<int>{0, 0, 0}));
-    EXPECT_TRUE(RewardManager::Instance().queue.empty()) << "a storyline set grants no box";
+    EXPECT_TRUE(QueuedOrigins().empty()) << "a storyline set grants no box";
     EXPECT_EQ(setEvents, 1);
     EXPECT_EQ(profile().taskCompletedSum(), sum + 1);
     EXPECT_EQ(profile().rawMultiplier(), 2);
@@ -177,7 +185,7 @@ TEST_F(TasksManagerTest, CompletingASetAdvancesAndRepeatableSetsGrantASuperBox) 
     tasks().PlayerDidThis(TaskTarget::StayInOneLane, 1);
     EXPECT_EQ(tasks().currentTaskSet(), 2);
     EXPECT_EQ(Stored(), (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(RewardManager::Instance().queue,
+    EXPECT_EQ(QueuedOrigins(),
               std::vector<CelebrationRewardOrigin>{CelebrationRewardOrigin::SuperChest});
     EXPECT_EQ(profile().taskCompletedSum(), sum + 2);
 

@@ -8,9 +8,9 @@
 
 #include "engine/core/World.h"
 #include "game/data/Characters.h"
-#include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/Chest.h"
+#include "support/MissionRecorder.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -174,12 +174,11 @@ TEST_F(ChestTest, SymbolsGoToUsefulCharactersByWeight) {
 TEST_F(ChestTest, CoinPrizesFromFiveThousandCountForTheGrandPrizeMission) {
     ASSERT_TRUE(chest().LoadPrizeTables(
         Tables({Entry("coins", "1", 4999, 4999)}, {Entry("coins", "1", 5000, 5000)})));
-    TasksManager& tasks = TasksManager::Instance();
-    tasks.reports.clear();
+    MissionRecorder missions;
     chest().Roll(Chest::Type::Normal);
-    EXPECT_TRUE(tasks.reports.empty());
+    EXPECT_EQ(missions.Total(TaskTarget::ChestGrandPrize), 0);
     chest().Roll(Chest::Type::Super);
-    EXPECT_EQ(tasks.reports, (std::vector<TasksManager::Report>{{TaskTarget::ChestGrandPrize, 1, -1}}));
+    EXPECT_EQ(missions.Total(TaskTarget::ChestGrandPrize), 1);
 }
 
 TEST_F(ChestTest, JackpotDependsOnTheBox) {
