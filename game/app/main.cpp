@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,9 +31,11 @@ namespace {
 
 constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 
-int RunHeadless(engine::World& world, std::uint64_t maxFrames) {
+// maxFrames 0: until the game quits.
+int RunHeadless(engine::World& world, std::uint64_t maxFrames, std::vector<engine::ScriptedInput> keys) {
     engine::Headless headless(world);
-    for (std::uint64_t i = 0; i < maxFrames && !world.quitRequested; ++i) headless.Step();
+    headless.Play(std::move(keys));
+    for (std::uint64_t i = 0; (maxFrames == 0 || i < maxFrames) && !world.quitRequested; ++i) headless.Step();
     return 0;
 }
 
@@ -91,11 +94,6 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stderr);
         return 2;
     }
-    engine::WallTime fixedClock{};
-    if (!options.clock.empty() && !engine::Clock::ParseIso8601(options.clock, fixedClock)) {
-        std::fprintf(stderr, "laneway: --clock needs an ISO 8601 time such as 2026-12-23T10:00:00Z\n");
-        return 2;
-    }
 
     engine::WorldOptions worldOptions;
     worldOptions.dataDir = options.dataDir;
@@ -116,18 +114,19 @@ int main(int argc, char** argv) {
     if (!options.character.empty() && !ChooseCharacter(options.character)) return 2;
 
     int code = 0;
-    if (options.autoplay > 0) {
+    if (options.autoplay) {
         // The bot plays N runs headless and prints a line per run, then a summary.
         AutoplayOptions play;
-        play.runs = options.autoplay;
+        play.runs = *options.autoplay == 0 ? std::numeric_limits<int>::max() : int(*options.autoplay);
         play.seed = worldOptions.seed;
         play.maxSeconds = options.maxSeconds.value_or(0.f);
         code = RunAutoplay(world, play);
     } else if (options.headless) {
-        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
     } else {
 #ifdef LANEWAY_HAS_WINDOW
-        if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);
+        if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);  // at most kMaxFrames
+        windowOptions.keys = options.keys;
         code = engine::sdl::RunWindowed(world, windowOptions);
 #elif defined(LANEWAY_WEB)
         if (engine::web::InBrowser()) {
@@ -136,11 +135,11 @@ int main(int argc, char** argv) {
             code = engine::web::RunInBrowser(world, browserOptions);
         } else {
             std::fprintf(stderr, "laneway: no page to play in (node); running headless\n");
-            code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+            code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
         }
 #else
         std::fprintf(stderr, "laneway: this build has no window back end; running headless\n");
-        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
 #endif
     }
     world.SendApplicationQuit();

@@ -56,9 +56,9 @@ TEST_F(SlideInTest, ThreeMissionNoticesTakeTurnsOnRealTimeWhileTheRunIsFrozen) {
     // When each notice begins (real seconds) and what it shows.
     std::vector<std::pair<float, std::string>> starts{{0.f, Text(panel->line1)}};
     std::size_t waiting = slider->queueSliderIn().size();
-    const float gameTime = world().clock.time;
+    const double gameTime = world().clock.time;
     float lowest = 1e9f;
-    const float t0 = world().clock.unscaledTime;
+    const double t0 = world().clock.unscaledTime;
     while (world().clock.unscaledTime - t0 < 13.f) {
         Step();
         if (slider->queueSliderIn().size() < waiting) {
