@@ -471,6 +471,14 @@ void PlayerInfo::InitCurrentTaskSet(int taskSet, int taskCount, bool resetProgre
     onScoreMultiplierChanged.Invoke();
 }
 
+void PlayerInfo::EnsureCurrentTaskProgressLength(int taskCount) {
+    if (_currentTaskSet < 0) return;
+    if (!_currentTaskProgress) _currentTaskProgress.emplace();
+    if (int(_currentTaskProgress->size()) >= taskCount) return;
+    _currentTaskProgress->resize(std::size_t(taskCount), 0);
+    _dirty = true;
+}
+
 int PlayerInfo::GetCurrentTaskProgress(int task) const {
     if (!_currentTaskProgress || task < 0 || task >= int(_currentTaskProgress->size())) return 0;
     return (*_currentTaskProgress)[std::size_t(task)];

@@ -149,6 +149,9 @@ class PlayerInfo {
     void TriggerOnScoreMultiplierChanged() { onScoreMultiplierChanged.Invoke(); }
     void InitCurrentTaskSet(int taskSet, int taskCount, bool resetProgress);
     int GetCurrentTaskProgress(int task) const;
+    // Pads the progress of the current set to `taskCount` entries (a file of another version may
+    // hold fewer, or none), so no mission's progress is dropped.
+    void EnsureCurrentTaskProgressLength(int taskCount);
     // Ignored (with a warning) for a task past the current set.
     void SetCurrentTaskProgress(int task, int progress);
     // Progress + 1 unless the target is reached; true when this step reached it.
