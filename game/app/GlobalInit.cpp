@@ -8,6 +8,7 @@
 #include "game/app/Settings.h"
 #include "game/data/CharacterThemes.h"
 #include "game/data/Characters.h"
+#include "game/data/DailyWord.h"
 #include "game/data/DailyLandingAwards.h"
 #include "game/data/HelmetThemes.h"
 #include "game/data/Helmets.h"
@@ -60,6 +61,7 @@ bool GlobalInit::LoadDataTables() {
     ok = Characters::Instance().LoadFile() && ok;
     ok = CharacterThemes::Instance().LoadFile() && ok;
     ok = DailyLandingAwards::Instance().LoadFile() && ok;
+    ok = DailyWord::Instance().LoadFile() && ok;
     ok = Helmets::Instance().Load() && ok;
     ok = HelmetThemes::Instance().Load() && ok;
     return ok;
