@@ -120,6 +120,18 @@ ICONS = {
     "dial": [(circle(0, 0, 0.96), WHITE)],
 }
 
+# The power-up icons the shop images leave out (named as the upgrade table names them), and the trophy.
+BLUE, ORANGE = (60, 150, 255), (255, 150, 40)
+chevron = lambda y: union(segment(-0.55, y - 0.3, 0, y + 0.2, 0.13), segment(0, y + 0.2, 0.55, y - 0.3, 0.13))
+ICONS.update({
+    "icon_pogo": [(box(0, 0.25, 0.1, 0.7), (200, 200, 215)), (box(0, 0.55, 0.5, 0.1, 0.05), BLUE),
+                  (union(*[segment(-0.3, -0.1 - 0.2 * k, 0.3, -0.2 - 0.2 * k, 0.07) for k in range(4)]), ORANGE)],
+    "icon_doublejump": [(union(chevron(0.35), chevron(-0.25)), WHITE)],
+    "trophy": [(union(cut(circle(0, 0.35, 0.55), box(0, 0.95, 1, 0.6)), box(0, 0.72, 0.55, 0.1),
+                      ring(-0.55, 0.4, 0.22, 0.08), ring(0.55, 0.4, 0.22, 0.08),
+                      box(0, -0.35, 0.1, 0.3), box(0, -0.72, 0.45, 0.12, 0.04)), WHITE)],
+})
+
 
 def main():
     sprites = {}

@@ -31,6 +31,7 @@ if (typeof process === 'object' && process.versions && process.versions.node) {
       ok: false,        // the folder is backed by the browser's storage
       syncs: 0,         // completed writes to the storage
       failures: 0,      // writes that failed (retried)
+      otherTab: false,  // another page holds the folder: this one does not start
       _syncing: false,
       _again: false,
       _scheduled: false,
@@ -105,6 +106,23 @@ if (typeof process === 'object' && process.versions && process.versions.node) {
         return result;
       };
     }
+    // One page at a time keeps the folder: two tabs would each save their own copy over the
+    // other's. A second tab waits with a message instead of starting.
+    Module['preRun'].push(function () {
+      if (typeof navigator === 'undefined' || !navigator.locks || !navigator.locks.request) return;
+      addRunDependency('laneway-one-tab');
+      navigator.locks.request('laneway-data-folder', {ifAvailable: true}, function (lock) {
+        if (!lock) {
+          storage.otherTab = true;
+          if (Module['showMessage']) {
+            Module['showMessage']('Laneway is already open in another tab or window. Close it there, then reload this page.', true);
+          }
+          return;  // the game does not start in this page
+        }
+        removeRunDependency('laneway-one-tab');
+        return new Promise(function () {});  // held as long as the page lives
+      });
+    });
     Module['preRun'].push(function () {
       FS.mkdir(root);
       if (typeof indexedDB === 'undefined' || !indexedDB) {

@@ -39,6 +39,8 @@ public:
     std::size_t keep = 4096;
     std::vector<TaskTarget> removals;
     std::set<TaskTarget> activeTargets;
+    // A run is being played (the in-run display sets it, the game over clears it).
+    bool inRun = false;
     int storySetCount = 0;
 
     // Sum of the magnitudes reported under one target since the record was last cleared.

@@ -225,8 +225,7 @@ void Game::Update() {
     StepThread();
     if (characterState && attachment) attachment->Update();
     if (stats) stats->UpdatePowerupTimes(dt);
-    // The score follows the metres gained this frame (the in-run display's once-a-frame update).
-    if (stats && IsInGame.Value() && !isDead) stats->CalculateScore();
+    // The score follows the metres gained: the in-run display (IngameScreen) adds them once a frame.
     // The back key (Escape) goes through the screen controller, which asks to leave only when no
     // screen takes it; the home key always asks.
     if (in.GetKeyDown(engine::Key::Home)) OlvarSdk::Instance().OnExit();
@@ -397,7 +396,12 @@ engine::Sequence Game::Intro() {
     if (engine::Camera* c = camRef.get()) c->fieldOfView = fovEnd;
     if (stats) stats->Reset();
     TrackPieceController::Shared().IsOtherPiece = false;
-    isReadyForSlideinPowerups = false;
+    // Every run but the tutorial's offers the boosters the player holds.
+    const PlayerInfo& holder = PlayerInfo::Instance();
+    const Track* laid = track.get();
+    isReadyForSlideinPowerups = !(laid && laid->IsRunningOnTutorialTrack) &&
+                                (holder.GetUpgradeAmount(PropType::headstart2000) >= 1 ||
+                                 holder.GetUpgradeAmount(PropType::scorebooster) >= 1);
     ChangeState(running.get());
     UIScreenController::isGetBtnPressed() = false;
     co_await engine::NextFrame();

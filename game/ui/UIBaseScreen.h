@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/ui/MessageReceiver.h"
 
@@ -48,6 +49,13 @@ public:
                                           float xOffset, float yOffset, float zOffset, bool move);
 
     void Load(const nlohmann::json& data) override;
+
+    // Component T of the object called `name` anywhere below the screen (nullptr when missing).
+    template <class T>
+    T* Part(const std::string& name) const {
+        engine::Transform* t = transform().Find(name);
+        return t ? t->gameObject().template GetComponent<T>() : nullptr;
+    }
 
 protected:
     engine::Ref<engine::GameObject> _footerHandler;

@@ -14,6 +14,7 @@
 #include "game/app/LoadScene.h"
 #include "game/app/Trace.h"
 #include "game/data/RewardManager.h"
+#include "game/data/TasksManager.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/CelebrationReward.h"
@@ -497,11 +498,11 @@ void UIScreenController::GameOverTriggered() {
     if (TopScreen() == "GameoverUI") return;
     ++gameOverCount;
     Trace::Write("gameover", {{"count", gameOverCount}});
-    // The run is completed, its coins booked and the profile saved before the screen shows.
+    // The run is completed and saved before the screen shows; the screen books the run's coins.
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.RunCompleted();
-    if (const GameStats* stats = world().ServiceIfExists<GameStats>()) profile.AddCoins(int(stats->coins));
     profile.SaveIfDirty();
+    TasksManager::Instance().inRun = false;
     ActivateScreen("GameoverUI");
 }
 

@@ -52,6 +52,20 @@ class Chromium:
         for domain in ("Page", "Runtime"):
             self.call(domain + ".enable")
 
+    def open_page(self, url):
+        """Opens another tab on `url` and returns its session; `use(session)` switches to it."""
+        target = self.call("Target.createTarget", {"url": url}, browser=True)["targetId"]
+        session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
+                            browser=True)["sessionId"]
+        return session, target
+
+    def use(self, session):
+        self.session = session
+        self.call("Runtime.enable")
+
+    def close_page(self, target):
+        self.call("Target.closeTarget", {"targetId": target}, browser=True)
+
     def close(self):
         try:
             self.call("Browser.close", browser=True, timeout=5)

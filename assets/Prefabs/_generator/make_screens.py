@@ -72,7 +72,9 @@ CODE_TEXTS = {
 
 
 # Objects whose text the code writes: by name anywhere, or (screen, name) in one screen.
-CODE_SET = {"TitleShadow", "SoundButton", ("CelebrationPopup", "Text")}
+CODE_SET = {"TitleShadow", "SoundButton", ("CelebrationPopup", "Text"), ("PauseUI", "Resume"),
+            ("GameoverUI", "Play"), ("GameoverUI", "FreeDelayTime"), ("IngameUI", "ScoreLabel"),
+            ("IngameUI", "MultiplierLabel"), ("IngameUI", "CoinLabel")}
 
 
 def snake(name):
@@ -124,6 +126,12 @@ def icon(name, anchor, position, size, depth=3, color=None):
     """A picture from the UI atlas (coin, key, helmet, pause, settings, sound_on, sound_off, back, play)."""
     return {"type": "UISprite", "atlas": "UI", "spriteName": name, "anchor": anchor, "position": position,
             "size": size, "color": color or PAL["white"], "depth": depth}
+
+
+def image(name, anchor, position, size, depth=3, color=None):
+    """A standalone picture of Sprites/ (the power-up icons the upgrade table names)."""
+    return {"type": "UISprite", "spriteName": name, "anchor": anchor, "position": position, "size": size,
+            "color": color or PAL["white"], "depth": depth}
 
 
 def label(text, anchor, position, size, font=30, color=None, align="Center", depth=2, shadow=True):
@@ -205,7 +213,7 @@ def notebook_panel():
     return obj("NotebookPanel", [{"type": "UIPanel", "depth": 0}, {"type": "UIBaseScreen"}], [
         obj("Paper", [sprite(PAL["notebook"], "Center", [0, 0], [4000, 1000], 0, "paper")]),
         obj("Lines", children=lines),
-        obj("Band", [sprite(PAL["notebookTop"], "Top", [0, 0], [4000, 120], 2, "band")]),
+        obj("Band", [sprite(PAL["notebookTop"], "Top", [0, -60], [4000, 120], 2, "band")]),
     ])
 
 
@@ -297,11 +305,55 @@ def front_ui():
 
 
 def ingame_ui():
-    return obj("IngameUI", [{"type": "UIPanel", "depth": 10}, {"type": "UIBaseScreen"},
+    """The in-run display: score, coins and multiplier top right, pause top left, the helmet button on
+    the right edge, the resume countdown in the middle, the booster offer on the left edge and the
+    power-up timers along the bottom (made from "DynamicLoad/PowerupSlot")."""
+    def booster(name, icon_name, i):
+        # Authored where the offer parks them (off-screen left); the offer moves the face.
+        y = 60 + 100
+        return obj(name, [button("", "Left", [-100, y], [96, 96], "blue", 24, depth=4),
+                          {"type": "SlideinPowerupButton"}, click()], [
+            obj("Background", [sprite([0, 0, 0, 0.5], "Left", [-100, y], [84, 84], 5, "booster")]),
+            obj("Icon", [image(icon_name, "Left", [-100, y], [64, 64], 6)]),
+            obj("Amount", [label("0", "Left", [-70, y - 32], [40, 30], 24, depth=7, align="Right")]),
+        ])
+    return obj("IngameUI", [{"type": "UIPanel", "depth": 10}, {"type": "IngameScreen"},
                             back_key("PushScreen", "PauseUI")], [
         obj("PauseButton", [button("", "TopLeft", [60, -60], [76, 76], "blue", 34, depth=5),
                             change_screen("PushScreen", "PauseUI"), click()], [
             obj("PauseIcon", [icon("pause", "TopLeft", [60, -60], [48, 48], 7)])]),
+        obj("ScoreBG", [sprite(PAL["pill"], "TopRight", [-170, -48], [300, 64], 1, "pill")]),
+        obj("ScoreLabel", [label("000000", "TopRight", [-180, -48], [270, 64], 44, depth=3, align="Right")]),
+        obj("MultiplierBG", [sprite(PAL["pill"], "TopRight", [-374, -48], [96, 64], 1, "pill")]),
+        obj("MultiplierLabel", [label("x1", "TopRight", [-374, -48], [96, 64], 36, [1, 219 / 255, 0, 1], depth=3)]),
+        obj("CoinsBG", [sprite(PAL["pill"], "TopRight", [-170, -122], [300, 56], 1, "pill")]),
+        obj("CoinIcon", [icon("coin", "TopRight", [-286, -122], [40, 40], 3)]),
+        obj("CoinLabel", [label("0", "TopRight", [-145, -122], [200, 56], 34, PAL["coin"], depth=3, align="Right")]),
+        obj("HelmetButton", [button("", "Right", [-74, -40], [100, 100], "blue", 24, depth=5),
+                             to_screen("ThemeBtnClick"), click()], [
+            obj("HelmetIcon", [icon("helmet", "Right", [-74, -40], [68, 68], 7)])]),
+        obj("CountdownStartingLabel", [label("", "Center", [0, 130], [600, 60], 40, depth=8)]),
+        obj("CountdownLabel", [label("", "Center", [0, 10], [300, 180], 140, PAL["coin"], depth=8)]),
+        obj("TutorialHint", [label("Swipe to dodge, double tap to wear a helmet", "Bottom", [0, 36], [700, 40], 24,
+                                   depth=3)]),
+        obj("Boosters", [{"type": "SlideinPowerupHelper", "powerupButtons": ["HeadstartButton", "ScoreBoosterButton"],
+                          "types": ["headstart2000", "scorebooster"], "positionOff": [-100, 60],
+                          "positionOn": [60, 60], "yOff": 110}], [
+            booster("HeadstartButton", "icon_headstart_large", 0),
+            booster("ScoreBoosterButton", "icon_scorebooster", 1),
+        ]),
+        obj("PowerupTimers", [{"type": "UIPowerupHandler", "slotTemplate": "Prefabs/DynamicLoad/PowerupSlot"}]),
+    ])
+
+
+def powerup_slot():
+    """One power-up timer; positions are offsets from the slot's corner, which the handler places."""
+    return obj("PowerupSlot", [{"type": "UIPowerupHelper"}], [
+        obj("IconBG", [dict(icon("dial", "BottomLeft", [28, 28], [56, 56], 2), color=PAL["card"])]),
+        obj("Icon", [image("icon_jetpack", "BottomLeft", [28, 28], [42, 42], 3)]),
+        obj("SliderBG", [sprite(PAL["pill"], "BottomLeft", [126, 28], [150, 20], 1, "bar")]),
+        obj("Slider", [{"type": "UIProgressBar", "anchor": "BottomLeft", "position": [128, 28], "size": [140, 12],
+                        "color": PAL["coin"], "backgroundColor": [0, 0, 0, 0.3], "value": 1, "depth": 2}]),
     ])
 
 
@@ -309,28 +361,52 @@ def pause_ui():
     return obj("PauseUI", [{"type": "UIPanel", "depth": 10}, {"type": "PauseScreen"},
                            back_key("PushScreen", "IngameUI")], [
         obj("Title", [label("Paused", "Top", [0, -60], [800, 80], 46, depth=5)]),
-        obj("Card", [sprite(PAL["card"], "Center", [0, -40], [560, 360], 1, "card")]),
-        obj("Resume", [button("Resume", "Center", [0, 40], [320, 84], "green", 36, depth=3, default=True),
-                       change_screen("PushScreen", "IngameUI"), click()]),
-        obj("Menu", [button("Main menu", "Center", [0, -90], [320, 84], "red", 36, depth=3),
-                     {"type": "UIButtonMessageCenter", "functionName": "GoToMainMenuFromGame"}, click()]),
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -20], [576, 336], 0, "cardEdge")]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, -20], [560, 320], 1, "card")]),
+        obj("PauseIcon", [icon("pause", "Center", [0, 90], [56, 56], 3, PAL["soft"])]),
+        obj("Resume", [button("Resume", "Center", [0, -10], [340, 84], "green", 36, depth=3, default=True),
+                       change_screen("PushScreen", "IngameUI"), {"type": "ResumeButtonHelper"}, click()], [
+            obj("ResumeIcon", [icon("play", "Center", [-130, -10], [40, 40], 5)])]),
+        obj("Menu", [button("Main menu", "Center", [0, -110], [340, 72], "red", 32, depth=3),
+                     {"type": "UIButtonMessageCenter", "functionName": "GoToMainMenuFromGame"}, click()], [
+            obj("MenuIcon", [icon("back", "Center", [-130, -110], [36, 36], 5)])]),
     ])
 
 
 def gameover_ui():
+    """The run's numbers on a card in the middle, the extras (double coins, the free gift, the
+    leaderboard) in a column on the right like the main menu's, home and play again at the bottom."""
     def figure(name, caption, y, color):
         return [obj(name + "Caption", [label(caption, "Center", [-150, y], [260, 56], 30, PAL["soft"], "Left", 3)]),
                 obj(name, [label("0", "Center", [150, y], [260, 56], 40, color, "Right", 3)])]
+    def extra(name, caption, face, y, function, icon_name, more=None):
+        return obj(name, [button(caption, "Right", [-150, y], [240, 70], face, 26, depth=5), to_screen(function),
+                          click()], [obj(name + "Icon", [icon(icon_name, "Right", [-242, y], [36, 36], 7)])] + (more or []))
     children = [
         obj("Title", [label("Game Over", "Top", [0, -60], [800, 80], 46, depth=5)]),
-        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 10], [616, 356], 0, "cardEdge")]),
-        obj("Card", [sprite(PAL["card"], "Center", [0, 10], [600, 340], 1, "card")]),
-    ] + figure("Score", "Score", 110, PAL["white"]) + figure("Coins", "Coins", 30, PAL["coin"]) + \
-        figure("Meters", "Distance", -50, PAL["soft"]) + [
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [-60, 30], [616, 316], 0, "cardEdge")]),
+        obj("Card", [sprite(PAL["card"], "Center", [-60, 30], [600, 300], 1, "card")]),
+    ]
+    for c in figure("Score", "Score", 110, PAL["white"]) + figure("Coins", "Coins", 30, PAL["coin"]) + \
+            figure("Meters", "Distance", -50, PAL["soft"]):
+        for comp in c["components"]:
+            if "position" in comp:
+                comp["position"][0] -= 60
+        children.append(c)
+    children.append(obj("DoubledCoins", [label("0", "Center", [230, 30], [120, 40], 26, PAL["coin"], "Left", 3)],
+                        active=False))
+    children += [
+        extra("DoubleButton", "Double coins", "green", 110, "DoubleOnClick", "play"),
+        extra("GiftButton", "Free gift", "play", 22, "FreeRewardOnClick", "coin", [
+            obj("FreeDelayTime", [label("", "Right", [-150, -24], [240, 28], 22, PAL["ink"], depth=7, shadow=False)])]),
+        extra("LeaderboardButton", "Leaderboard", "blue", -66, "GameOverShowLeardboard", "trophy", [
+            obj("RedPoint", [dict(icon("dial", "Right", [-36, -36], [20, 20], 8), color=PAL["red"])], active=False)]),
         obj("Menu", [button("Menu", "Bottom", [-170, 90], [280, 90], "blue", 36, depth=3),
-                     change_screen("PushScreen", "FrontUI"), click()]),
+                     change_screen("PushScreen", "FrontUI"), click()], [
+            obj("MenuIcon", [icon("back", "Bottom", [-270, 90], [40, 40], 5)])]),
         obj("Play", [button("PLAY", "Bottom", [170, 90], [280, 90], "play", 44, PAL["ink"], depth=3, default=True),
-                     to_screen("StartGame"), click(first_play=True)]),
+                     {"type": "UIGameOverScreenButton"}, click(first_play=True)], [
+            obj("PlayIcons", [], [obj("PlayIcon", [icon("play", "Bottom", [70, 90], [44, 44], 5, PAL["ink"])])])]),
     ]
     return obj("GameoverUI", [{"type": "UIPanel", "depth": 10},
                               {"type": "GameOverScreen",
@@ -380,6 +456,7 @@ def main():
     write("screens/IngameUI.json", build("IngameUI", ingame_ui))
     write("screens/PauseUI.json", build("PauseUI", pause_ui))
     write("screens/GameoverUI.json", build("GameoverUI", gameover_ui))
+    write("DynamicLoad/PowerupSlot.json", powerup_slot())
     for name, (title, text) in PAGES.items():
         write("screens/%s.json" % name, build(name, lambda: page(name, title, text)))
     for name, (title, text, buttons, back) in POPUPS.items():

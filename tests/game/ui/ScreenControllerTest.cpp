@@ -300,6 +300,8 @@ TEST_F(ScreenControllerTest, TheQuestionFadesOnRealTimeAndStayingInARunPauses) {
     EXPECT_FALSE(question->gameObject().activeSelf()) << "faded out, then hidden";
     ASSERT_TRUE(TapButton("PauseUI", "Resume"));
     EXPECT_EQ(ui->TopScreen(), "IngameUI");
+    EXPECT_EQ(engine::Time::timeScale(), 0.f) << "frozen until the resume countdown ends";
+    StepSeconds(1.8f);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
