@@ -124,6 +124,10 @@ ICONS = {
     "up1": [(box(0, 0, 0.8, 0.9, 0.3), (60, 75, 120)), (box(0, 0, 0.62, 0.74, 0.22), (36, 48, 86))],
     "up2": [(box(0, 0, 0.8, 0.9, 0.3), GREEN_DARK), (box(0, 0, 0.62, 0.74, 0.22), GREEN),
             (box(0, 0.4, 0.45, 0.14, 0.07), (120, 230, 160))],
+    # white parts of the helmet screen's helmet, tinted by the theme shown
+    "helm_dome": [(cut(circle(0, -0.3, 0.9), box(0, -0.95, 1, 0.5)), WHITE), (box(0, -0.5, 0.95, 0.08, 0.04), WHITE)],
+    "helm_visor": [(box(0, 0, 0.9, 0.55, 0.5), WHITE)],
+    "helm_shine": [(box(0, 0, 0.8, 0.35, 0.35), WHITE)],
     # a pointing hand for hints
     "finger": [(union(box(0, -0.3, 0.45, 0.45, 0.2), box(-0.1, 0.35, 0.14, 0.5, 0.14)), WHITE),
                (box(0, -0.3, 0.35, 0.35, 0.15), (255, 220, 190)), (box(-0.1, 0.35, 0.06, 0.42, 0.06), (255, 220, 190))],

@@ -168,6 +168,9 @@ def main():
         if name == "frame":
             entry["border"] = [16, 16, 16, 16]
         sprites[name] = entry
+    # The names the slide-in notices use for a key and a coin amount.
+    sprites["diamond"] = dict(sprites["key"])
+    sprites["coins2"] = dict(sprites["coin"])
     write_png(os.path.join(ROOT, "Atlases", "UI.png"), aw, ah, atlas)
     with open(os.path.join(ROOT, "Atlases", "UI.json"), "w") as f:
         json.dump({"image": "Atlases/UI.png", "sprites": sprites}, f, indent=1)

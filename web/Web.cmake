@@ -67,7 +67,14 @@ set_target_properties(laneway PROPERTIES SUFFIX ".js" LINK_DEPENDS "${LANEWAY_WE
 file(GLOB_RECURSE LANEWAY_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET laneway APPEND PROPERTY LINK_DEPENDS "${LANEWAY_ASSET_FILES}")
 
-add_custom_command(TARGET laneway POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
-          ${CMAKE_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_BINARY_DIR}/page.js)
+# The page itself, copied beside the program whenever it changes.
+set(LANEWAY_PAGE_FILES index.html page.js)
+set(LANEWAY_PAGE_OUTPUTS)
+foreach(f ${LANEWAY_PAGE_FILES})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+  list(APPEND LANEWAY_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${f})
+endforeach()
+add_custom_target(laneway_page ALL DEPENDS ${LANEWAY_PAGE_OUTPUTS})
+add_dependencies(laneway laneway_page)

@@ -9,6 +9,10 @@
   var notice = document.getElementById('notice');
   var started = performance.now();
 
+  // A touch screen held upright is asked to turn (the style sheet shows the hint).
+  if (navigator.maxTouchPoints > 0 || 'ontouchstart' in window) document.body.classList.add('touch');
+  window.addEventListener('touchstart', function () { document.body.classList.add('touch'); }, {passive: true});
+
   reload.addEventListener('click', function () { location.reload(); });
 
   function showMessage(text, offerReload) {

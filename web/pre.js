@@ -148,6 +148,8 @@ if (typeof process === 'object' && process.versions && process.versions.node) {
         FS.syncfs(true, function (err) {
           if (err) refused(String(err));
           else storage.ok = true;
+          // Asks the browser to keep the folder even when space runs short (it may say no).
+          if (!err && navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
           removeRunDependency('laneway-storage');
         });
       } catch (e) {

@@ -37,10 +37,44 @@ std::int64_t Clock::MonotonicMilliseconds() const {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && LeapYear(y) ? 29 : kDays[m - 1];
+}
+
+// Reads exactly `digits` decimal digits at text[at].
+bool Digits(const std::string& text, std::size_t at, int digits, int& out) {
+    if (at + std::size_t(digits) > text.size()) return false;
+    out = 0;
+    for (int i = 0; i < digits; ++i) {
+        const char c = text[at + std::size_t(i)];
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+    }
+    return true;
+}
+}  // namespace
+
 bool Clock::ParseIso8601(const std::string& text, WallTime& out) {
+    // YYYY-MM-DD, optionally followed by THH:MM:SS and an optional Z (UTC either way). The clock
+    // counts nanoseconds in 64 bits, so only the years 1678 to 2261 can be represented.
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    const int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
-    if (n < 3 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+    if (!Digits(text, 0, 4, y) || text.size() < 10 || text[4] != '-' || !Digits(text, 5, 2, mo) ||
+        text[7] != '-' || !Digits(text, 8, 2, d))
+        return false;
+    std::size_t at = 10;
+    if (at < text.size() && text[at] == 'T') {
+        if (!Digits(text, 11, 2, h) || text.size() < 19 || text[13] != ':' || !Digits(text, 14, 2, mi) ||
+            text[16] != ':' || !Digits(text, 17, 2, s))
+            return false;
+        at = 19;
+    }
+    if (at < text.size() && text[at] == 'Z') ++at;
+    if (at != text.size()) return false;
+    if (y < 1678 || y > 2261 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
         return false;
     std::tm tm{};
     tm.tm_year = y - 1900;

@@ -18,8 +18,8 @@ public:
     // Advances one frame of `realDelta` seconds of real time.
     void Advance(float realDelta);
 
-    float time = 0;               // scaled game seconds since start
-    float unscaledTime = 0;       // real seconds since start
+    double time = 0;              // scaled game seconds since start (double: a float stops counting 1/60 steps)
+    double unscaledTime = 0;      // real seconds since start
     float deltaTime = 0;          // scaled frame time
     float unscaledDeltaTime = 0;  // real frame time
     float timeScale = 1;
@@ -45,7 +45,7 @@ public:
 private:
     bool _fixed = false;
     WallTime _fixedWall{};
-    float _fixedAtUnscaled = 0;
+    double _fixedAtUnscaled = 0;
 };
 
 namespace Time {

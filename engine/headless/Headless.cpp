@@ -1,5 +1,7 @@
 #include "engine/headless/Headless.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -19,6 +21,30 @@ void Headless::ApplyScript() {
         for (Key k : e.release) _world.input.ReleaseKey(k);
         if (!e.touches.empty()) _world.input.SetTouches(e.touches);
     }
+    PlayTrack();
+    ++_frame;
+}
+
+void Headless::Play(std::vector<ScriptedInput> track) {
+    _track = std::move(track);
+    std::stable_sort(_track.begin(), _track.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
+    _next = 0;
+}
+
+void Headless::PlayTrack() {
+    for (Key k : _releaseNext) _world.input.ReleaseKey(k);
+    _releaseNext.clear();
+    for (; _next < _track.size() && std::uint64_t(_track[_next].frame) <= _frame; ++_next) {
+        const ScriptedInput& s = _track[_next];
+        if (s.gesture) _gestures.Queue(*s.gesture);
+        if (s.key == Key::None) continue;
+        _world.input.PressKey(s.key);
+        _releaseNext.push_back(s.key);
+        if (auto g = KeyGestures::ForKey(s.key)) _gestures.Queue(*g);
+    }
+    if (auto touch = _gestures.Next(_world.input.screenWidth, _world.input.screenHeight))
+        _world.input.SetTouches({*touch});
 }
 
 void Headless::Run(int frames) {
@@ -44,7 +70,8 @@ void Headless::Swipe(Vector2 from, Vector2 to, int frames) {
         t.position = from + (to - from) * u;
         t.deltaPosition = t.position - last;
         last = t.position;
-        t.phase = i == 0 ? Touch::Phase::Began : (i == frames - 1 ? Touch::Phase::Ended : Touch::Phase::Moved);
+        t.phase =
+            i == 0 ? Touch::Phase::Began : (i == frames - 1 ? Touch::Phase::Ended : Touch::Phase::Moved);
         _script.push_back({{t}, {}, {}});
     }
 }
@@ -67,7 +94,8 @@ void Headless::HoldTouch(Vector2 at, int frames) {
     for (int i = 0; i < frames; ++i) {
         Touch t;
         t.position = at;
-        t.phase = i == 0 ? Touch::Phase::Began : (i == frames - 1 ? Touch::Phase::Ended : Touch::Phase::Stationary);
+        t.phase =
+            i == 0 ? Touch::Phase::Began : (i == frames - 1 ? Touch::Phase::Ended : Touch::Phase::Stationary);
         _script.push_back({{t}, {}, {}});
     }
 }

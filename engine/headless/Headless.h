@@ -1,10 +1,13 @@
 #pragma once
 // The headless back end: fixed frame steps and scripted input. Every test and the autoplay mode use
 // it; nothing here touches a display or a sound card.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/InputScript.h"
+#include "engine/core/KeyGestures.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -30,7 +33,10 @@ public:
     void Tap(Vector2 at = {640, 360});
     void TapKey(Key key);
     void HoldTouch(Vector2 at, int frames);
-    bool scriptIdle() const { return _script.empty(); }
+    bool scriptIdle() const { return _script.empty() && _next >= _track.size() && !_gestures.Busy(); }
+    // Plays a scripted input track (keys and gestures on frame numbers, counted from this back
+    // end's first step): the headless twin of the window's --keys.
+    void Play(std::vector<ScriptedInput> track);
 
     float frameTime;
     std::function<void()> beforeFrame;  // called before each frame's input is applied (bots)
@@ -40,8 +46,15 @@ private:
         std::vector<Touch> touches;
         std::vector<Key> press, release;
     };
+    void PlayTrack();
+
     World& _world;
     std::vector<Entry> _script;
+    std::vector<ScriptedInput> _track;
+    std::size_t _next = 0;  // the first entry of _track not played yet
+    std::uint64_t _frame = 0;
+    KeyGestures _gestures;
+    std::vector<Key> _releaseNext;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ const Font* FontCache::Get(const Resources& resources, const std::string& path) 
     if (it == _fonts.end()) {
         auto font = std::make_unique<Font>();
         if (!font->LoadFile(resources.FullPath(path))) {
-            Log::Warning("Font not found: " + path);
+            Log::Error("Font cannot be used (missing or damaged): " + path + "; text is not drawn");
             font.reset();
         }
         it = _fonts.emplace(path, std::move(font)).first;

@@ -4,11 +4,13 @@
 #include "engine/core/World.h"
 #include "engine/headless/Headless.h"
 #include "game/app/CommandLine.h"
+#include "game/app/ContentCheck.h"
 #include "game/app/GlobalInit.h"
 #include "game/app/Layers.h"
 #include "game/app/LoadScene.h"
 #include "game/app/Settings.h"
 #include "game/app/Trace.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/run/Game.h"
 #include "game/ui/UIScreenController.h"
 
@@ -41,6 +43,7 @@ bool Boot(engine::World& world, const CommandLine& options) {
         engine::Log::Error("Start-up failed before the game scene was loaded.");
         return false;
     }
+    if (options.skipTutorial) PlayerInfo::Instance().SetTutorialCompleted(true);
     engine::Headless headless(world);
     const bool ready = headless.RunUntil(
         [] {
@@ -50,10 +53,13 @@ bool Boot(engine::World& world, const CommandLine& options) {
                    (!screens || screens->TopScreen() == "FrontUI");
         },
         kMaxBootFrames);
+    // A run on missing content would never end: stop here, naming what is missing.
+    const bool usable = world.sceneName() != "Boot" && ContentCheck::Run().errors.empty();
     if (!ready) {
         engine::Log::Error("Start-up: the game scene did not reach the menu stage.");
         return false;
     }
+    if (!usable) return false;
     if (UIScreenController* screens = UIScreenController::Instance(); screens && !options.openOnStart.empty()) {
         if (world.resources.LoadJson(std::string(UIScreenController::kScreensFolder) + options.openOnStart))
             screens->PushScreen(options.openOnStart);

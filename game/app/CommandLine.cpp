@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include "engine/core/InputScript.h"
+#include "engine/core/Time.h"
 
 namespace {
 
@@ -26,7 +30,11 @@ bool ParsePositive(const std::string& text, float& out) {
 
 const char* CommandLine::Usage() {
     return "usage: laneway [--headless] [--data-dir DIR] [--seed S] [--clock ISO8601] [--trace FILE]\n"
-           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--debug-coins-key] [--open NAME] [--help]\n";
+           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--character NAME[:OUTFIT]]\n"
+           "               [--keys F:NAME,...] [--skip-tutorial] [--debug-coins-key] [--open NAME] [--help]\n"
+           "  a count or limit of 0 (--max-frames, --max-seconds, --autoplay) means no limit\n"
+           "  --keys: at frame F press the key NAME (Left, Space, Escape, A, ...) or make the gesture NAME\n"
+           "          (SwipeLeft, SwipeRight, SwipeUp, SwipeDown, Tap, DoubleTap); in the window and headless\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -47,11 +55,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
-        auto number = [&](std::uint64_t& out) {
+        auto number = [&](std::uint64_t& out, std::uint64_t max) {
             std::string text;
             if (!value(text)) return false;
-            if (!ParseUnsigned(text, out)) {
-                c.errors.push_back(a + " needs a whole number, not '" + text + "'");
+            if (!ParseUnsigned(text, out) || out > max) {
+                c.errors.push_back(a + " needs a whole number from 0 to " + std::to_string(max) + ", not '" + text +
+                                   "'");
                 return false;
             }
             return true;
@@ -62,31 +71,45 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             value(c.dataDir);
         } else if (a == "--seed") {
             std::uint64_t s = 0;
-            if (number(s)) c.seed = s;
+            if (number(s, std::numeric_limits<std::uint64_t>::max())) c.seed = s;
         } else if (a == "--clock") {
-            value(c.clock);
+            engine::WallTime t{};
+            if (value(c.clock) && !engine::Clock::ParseIso8601(c.clock, t))
+                c.errors.push_back("--clock needs a real UTC time from 1678 to 2261 such as 2026-12-23T10:00:00Z, not '" +
+                                   c.clock + "'");
         } else if (a == "--trace") {
             value(c.trace);
         } else if (a == "--max-frames") {
             std::uint64_t n = 0;
-            if (number(n)) c.maxFrames = n;
+            if (number(n, kMaxFrames)) c.maxFrames = n;
         } else if (a == "--max-seconds") {
             std::string text;
             float seconds = 0;
             if (value(text)) {
-                if (ParsePositive(text, seconds))
+                if (text == "0")
+                    c.maxSeconds = 0.f;
+                else if (ParsePositive(text, seconds) && seconds <= kMaxSeconds)
                     c.maxSeconds = seconds;
                 else
-                    c.errors.push_back(a + " needs a positive number of seconds, not '" + text + "'");
+                    c.errors.push_back(a + " needs a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)) +
+                                       ", not '" + text + "'");
             }
         } else if (a == "--autoplay") {
             std::uint64_t n = 0;
-            if (number(n)) c.autoplay = int(n);
+            if (number(n, kMaxRuns)) c.autoplay = n;
         } else if (a == "--grant") {
             std::string kind;
             if (value(kind)) c.grants.push_back(kind);
+        } else if (a == "--keys") {
+            std::string text;
+            if (value(text) && !engine::InputScript::Parse(text, c.keys))
+                c.errors.push_back("--keys needs entries like 10:Left,20:Space,30:DoubleTap, not '" + text + "'");
         } else if (a == "--open") {
             value(c.openOnStart);
+        } else if (a == "--character") {
+            value(c.character);
+        } else if (a == "--skip-tutorial") {
+            c.skipTutorial = true;
         } else if (a == "--debug-coins-key") {
             c.debugCoinsKey = true;
         } else if (a == "--help" || a == "-h") {

@@ -6,18 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/InputScript.h"
+
 struct CommandLine {
     bool headless = false;
     std::string dataDir;              // empty: the per-user data folder
     std::optional<std::uint64_t> seed;
     std::string clock;                // ISO 8601 text of a fixed wall clock, empty: the system clock
     std::string trace;                // JSON-lines trace file, empty: no trace
+    // Limits and counts: 0 means no limit, for every one of them.
     std::optional<std::uint64_t> maxFrames;
     std::optional<float> maxSeconds;  // the longest a bot's run may last (game seconds)
     std::vector<std::string> grants;  // debug: power-ups started at the next run (--grant KIND)
-    int autoplay = 0;                 // runs a bot plays (0: a person plays)
+    std::string character;            // debug: run as this character, "NAME" or "NAME:OUTFIT"
+    std::optional<std::uint64_t> autoplay;  // runs a bot plays (none: a person plays; 0: no end)
+    std::vector<engine::ScriptedInput> keys;  // scripted keys and gestures on frame numbers (--keys)
     std::string openOnStart;          // debug: a screen or popup opened over the main menu (--open NAME)
     bool debugCoinsKey = false;       // debug: the coin-reward key is live
+    bool skipTutorial = false;        // the profile counts the tutorial as done (runs start on ordinary track)
     bool help = false;
 
     std::vector<std::string> errors;  // one line per bad argument; the program stops when not empty
@@ -25,5 +31,9 @@ struct CommandLine {
     static CommandLine Parse(int argc, const char* const* argv);
     static CommandLine Parse(const std::vector<std::string>& args);
     static const char* Usage();
+
+    static constexpr std::uint64_t kMaxFrames = 2'000'000'000;  // the window counts frames in an int
+    static constexpr std::uint64_t kMaxRuns = 1'000'000'000;
+    static constexpr float kMaxSeconds = 1e9f;
 };
 

@@ -1,7 +1,9 @@
 // The `laneway` program: builds the world, runs the boot scene (start-up, then the loading screen
 // brings in the game scene) and plays it in a window, or headless for a given number of frames.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
+#include "game/data/CharacterThemes.h"
+#include "game/data/Characters.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/run/Game.h"
 #include "game/pickups/CharacterAttachmentGrant.h"
 #include "game/bot/AutoplaySession.h"
 
@@ -25,10 +31,43 @@ namespace {
 
 constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 
-int RunHeadless(engine::World& world, std::uint64_t maxFrames) {
+// maxFrames 0: until the game quits.
+int RunHeadless(engine::World& world, std::uint64_t maxFrames, std::vector<engine::ScriptedInput> keys) {
     engine::Headless headless(world);
-    for (std::uint64_t i = 0; i < maxFrames && !world.quitRequested; ++i) headless.Step();
+    headless.Play(std::move(keys));
+    for (std::uint64_t i = 0; (maxFrames == 0 || i < maxFrames) && !world.quitRequested; ++i) headless.Step();
     return 0;
+}
+
+// Debug: makes "NAME" or "NAME:OUTFIT" the profile's character and outfit and dresses the runner in
+// it. An unknown name or an outfit the character lacks is refused with the names there are.
+bool ChooseCharacter(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const std::string name = text.substr(0, colon);
+    int outfit = 0;
+    if (colon != std::string::npos) {
+        const std::string number = text.substr(colon + 1);
+        const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), outfit);
+        if (number.empty() || ec != std::errc() || ptr != number.data() + number.size()) outfit = -1;
+    }
+    const auto type = Characters::ParseCharacterType(name);
+    const Characters::Model* row = type ? Characters::Instance().Find(*type) : nullptr;
+    if (!row) {
+        std::fprintf(stderr, "laneway: unknown character %s (", name.c_str());
+        for (Characters::CharacterType t : Characters::Instance().characterOrder)
+            std::fprintf(stderr, " %s", std::string(Characters::ToString(t)).c_str());
+        std::fprintf(stderr, " )\n");
+        return false;
+    }
+    if (outfit < 0 || (outfit > 0 && !CharacterThemes::Instance().GetThemeForCharacter(*type, outfit))) {
+        std::fprintf(stderr, "laneway: %s has no outfit %s\n", name.c_str(), text.substr(colon + 1).c_str());
+        return false;
+    }
+    PlayerInfo& profile = PlayerInfo::Instance();
+    profile.SetCurrentCharacter(int(*type));
+    profile.SetCurrentThemeIndex(outfit);
+    if (Game* game = Game::Instance()) game->DressCharacter(row->modelName, outfit);
+    return true;
 }
 
 }  // namespace
@@ -55,11 +94,6 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stderr);
         return 2;
     }
-    engine::WallTime fixedClock{};
-    if (!options.clock.empty() && !engine::Clock::ParseIso8601(options.clock, fixedClock)) {
-        std::fprintf(stderr, "laneway: --clock needs an ISO 8601 time such as 2026-12-23T10:00:00Z\n");
-        return 2;
-    }
 
     engine::WorldOptions worldOptions;
     worldOptions.dataDir = options.dataDir;
@@ -77,19 +111,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!options.character.empty() && !ChooseCharacter(options.character)) return 2;
+
     int code = 0;
-    if (options.autoplay > 0) {
+    if (options.autoplay) {
         // The bot plays N runs headless and prints a line per run, then a summary.
         AutoplayOptions play;
-        play.runs = options.autoplay;
+        play.runs = *options.autoplay == 0 ? std::numeric_limits<int>::max() : int(*options.autoplay);
         play.seed = worldOptions.seed;
         play.maxSeconds = options.maxSeconds.value_or(0.f);
         code = RunAutoplay(world, play);
     } else if (options.headless) {
-        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
     } else {
 #ifdef LANEWAY_HAS_WINDOW
-        if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);
+        if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);  // at most kMaxFrames
+        windowOptions.keys = options.keys;
         code = engine::sdl::RunWindowed(world, windowOptions);
 #elif defined(LANEWAY_WEB)
         if (engine::web::InBrowser()) {
@@ -98,11 +135,11 @@ int main(int argc, char** argv) {
             code = engine::web::RunInBrowser(world, browserOptions);
         } else {
             std::fprintf(stderr, "laneway: no page to play in (node); running headless\n");
-            code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+            code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
         }
 #else
         std::fprintf(stderr, "laneway: this build has no window back end; running headless\n");
-        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames));
+        code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
 #endif
     }
     world.SendApplicationQuit();

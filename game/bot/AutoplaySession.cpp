@@ -174,6 +174,7 @@ int RunAutoplay(engine::World& world, const AutoplayOptions& options) {
         if (Game* g = Game::Instance())
             if (Character* c = Character::Instance()) watcher.Attach(*g, *c);
         headless.Step();
+        if (options.onFrame) options.onFrame();
         watcher.Observe();
         ++frames;
         if (watcher.finished() != lastFinished) {

@@ -33,6 +33,7 @@ struct AutoplayOptions {
     float frameTime = 1.f / 60.f;
     bool print = true;              // run lines and the summary on standard output
     std::function<void(const RunResult&)> onRun;  // called after each run (tests, the soak check)
+    std::function<void()> onFrame;                // called after each frame (tests)
 };
 
 // Drives the already booted world (menu stage shown) until the runs are done. Returns 0 when every

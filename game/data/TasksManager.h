@@ -6,6 +6,9 @@
 #include <set>
 #include <vector>
 
+#include <string>
+
+#include "engine/core/Event.h"
 #include "game/common/TaskTarget.h"
 
 namespace engine {
@@ -42,6 +45,10 @@ public:
     // A run is being played (the in-run display sets it, the game over clears it).
     bool inRun = false;
     int storySetCount = 0;
+
+    // A mission was completed (its completion text); a whole set was completed.
+    engine::Event<const std::string&> onTaskComplete;
+    engine::Event<> onTaskSetComplete;
 
     // Sum of the magnitudes reported under one target since the record was last cleared.
     long long Total(TaskTarget target) const;

@@ -23,6 +23,9 @@ void ScoreMultiplierAttachment::Before() {
     PlayerInfo::Instance().SetDoubleScore(true);
     startDuration = Powerup ? Powerup->timeLeft : 0;
     ratio = 1;
+    // A "2x" badge over the runner's head shows the multiplier is on while it lasts.
+    badge = FindCharacterPart("meshMultiplier");
+    SetPartVisible(badge.get(), true);
 }
 
 void ScoreMultiplierAttachment::EveryFrame() {
@@ -32,4 +35,5 @@ void ScoreMultiplierAttachment::EveryFrame() {
 
 void ScoreMultiplierAttachment::After() {
     PlayerInfo::Instance().SetDoubleScore(false);
+    SetPartVisible(badge.get(), false);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The 2x score multiplier: while it runs the profile's doubleScore flag is set, which doubles the score
-// multiplier. `ratio` is the share of its time still left, for the in-run display.
+// multiplier, and a "2x" badge floats over the runner. `ratio` is the share of its time still left,
+// for the in-run display.
+#include "engine/core/Ref.h"
 #include "game/pickups/CharacterAttachment.h"
 
 class ScoreMultiplierAttachment : public CharacterAttachment {
@@ -21,4 +23,5 @@ protected:
 
 private:
     float startDuration = 0;
+    engine::Ref<engine::GameObject> badge;  // "meshMultiplier" on the character, shown while running
 };

@@ -80,8 +80,8 @@ void PlayerInfo::InitNew() {
     _currentCharacter = 0;
     _currentTaskSet = -1;
     _currentTaskProgress.reset();
-    // No tutorial exists yet: a new player goes straight to the run.
-    _tutorialCompleted = true;
+    // A new player's first run is the tutorial.
+    _tutorialCompleted = false;
     _hasDoubleCoins = false;
     _hasShownTask1Popup = _shouldShowTask1Popup = _hasShownTask2Popup = _shouldShowTask2Popup = false;
     _hasShownPlayerMenuPopup = _shouldShowPlayerMenuPopup = false;

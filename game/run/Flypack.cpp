@@ -18,6 +18,7 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/run/Character.h"
 #include "game/run/CharacterCamera.h"
+#include "game/run/CameraView.h"
 #include "game/run/Game.h"
 #include "game/run/Running.h"
 #include "game/run/SpringJump.h"
@@ -481,9 +482,9 @@ engine::Sequence Flypack::FOVBlend(float baseTarget, bool onlyInFlightStates) {
         engine::Camera* cam = cameraRef.get();
         Game* g = Game::Instance();
         if (!cam || !g) co_return;
-        const float aspect = cam->aspect() > 0 ? cam->aspect() : 1.f;
+        const float aspect = world().input.aspect();
         Running* running = g->running.get();
-        const float plain = (running ? running->cameraFOV : 60.f) / aspect;
+        const float plain = CameraView::VerticalFov(running ? running->cameraFOV : 60.f, aspect);
         const bool flightOrRun =
             g->characterState.get() == this || (running && g->characterState.get() == running);
         if (onlyInFlightStates && !flightOrRun) {
@@ -491,7 +492,7 @@ engine::Sequence Flypack::FOVBlend(float baseTarget, bool onlyInFlightStates) {
             co_return;
         }
         const float t = trasitionTime > 0 ? engine::Clamp01((Now() - startAt) / trasitionTime) : 1.f;
-        cam->fieldOfView = engine::Lerp(from, baseTarget / aspect, t);
+        cam->fieldOfView = engine::Lerp(from, CameraView::VerticalFov(baseTarget, aspect), t);
         if (t >= 1) co_return;
         co_await engine::NextFrame();
     }

@@ -27,6 +27,7 @@
 #include "game/rewards/FreeRewardManager.h"
 #include "game/rewards/Revive.h"
 #include "game/rewards/SaveMeManager.h"
+#include "game/run/CameraView.h"
 #include "game/run/CharacterCamera.h"
 #include "game/run/CharacterState.h"
 #include "game/run/Flypack.h"
@@ -59,7 +60,9 @@ struct GameStatics {
 
 GameStatics& Statics() { return engine::World::Current().Service<GameStatics>(); }
 
-float Now() { return engine::Time::time(); }
+// The run's own clock reads keep the double precision of the world clock: a run's duration is a
+// difference of two large times.
+double Now() { return engine::World::Current().clock.time; }
 
 void ReadSpeedInfo(const nlohmann::json& data, const char* key, Game::SpeedInfo& info) {
     if (!data.is_object() || !data.contains(key)) return;
@@ -168,6 +171,15 @@ engine::Camera* Game::MainCamera() const {
     return engine::Camera::Main();
 }
 
+void Game::KeepFieldOfViewOnResize() {
+    // A resized window (or F11) keeps the base value the camera shows, under the new aspect.
+    const float aspect = Aspect();
+    if (_viewAspect > 0 && aspect != _viewAspect)
+        if (engine::Camera* cam = MainCamera())
+            cam->fieldOfView = CameraView::VerticalFov(CameraView::BaseFov(cam->fieldOfView, _viewAspect), aspect);
+    _viewAspect = aspect;
+}
+
 float Game::Aspect() const {
     const float a = world().input.aspect();
     return a > 0 ? a : 1.f;
@@ -222,6 +234,7 @@ void Game::Update() {
     } else {
         currentLevelSpeed = Speed(Now() - internalStartTime, currentSpeedInfo);
     }
+    KeepFieldOfViewOnResize();
     StepThread();
     if (characterState && attachment) attachment->Update();
     if (stats) stats->UpdatePowerupTimes(dt);
@@ -242,12 +255,21 @@ float Game::Speed(float t, const SpeedInfo& info) const {
 
 void Game::ChangeState(::CharacterState* state) {
     characterState = state;
+    FollowWithCamera(state);
     if (state) SetThread(state->Begin());
 }
 
 void Game::ChangeState(::CharacterState* state, engine::Sequence thread) {
     characterState = state;
+    FollowWithCamera(state);
     SetThread(std::move(thread));
+}
+
+void Game::FollowWithCamera(const ::CharacterState* state) {
+    // Every movement state places the follow camera, which the menu stage turns off: a flight that
+    // begins before the running state's first step (a granted one) must find it on as well.
+    if (!state) return;
+    if (CharacterCamera* cc = characterCamera.get()) cc->SetEnabled(true);
 }
 
 bool Game::IsStateActive(const ::CharacterState* state) const {
@@ -314,7 +336,7 @@ void Game::StageMenuSequence() {
     if (TopMenuAnimations* m = topMenu.get()) m->StartPlayIdleRummagesAnimation();
     if (CharacterCamera* cc = characterCamera.get()) cc->SetEnabled(false);
     if (engine::Camera* cam = MainCamera()) {
-        cam->fieldOfView = 43.f / Aspect();
+        cam->fieldOfView = CameraView::VerticalFov(43.f, Aspect());
         const engine::Vector3 base = c ? c->transform().position() : engine::Vector3(0);
         const engine::Vector3 offset = running ? running->cameraOffset : engine::Vector3(0, 33, -33);
         cam->transform().SetPosition(base + offset);
@@ -388,7 +410,7 @@ engine::Sequence Game::Intro() {
     engine::Camera* cam = MainCamera();
     const engine::Ref<engine::Camera> camRef(cam);
     const float fovStart = cam ? cam->fieldOfView : 0.f;
-    const float fovEnd = (running ? running->cameraFOV : 60.f) / Aspect();
+    const float fovEnd = CameraView::VerticalFov(running ? running->cameraFOV : 60.f, Aspect());
     while (Now() < start + length) {
         if (engine::Camera* c = camRef.get()) c->fieldOfView = engine::Lerp(fovStart, fovEnd, (Now() - start) * 0.75f);
         co_await engine::NextFrame();
@@ -520,7 +542,7 @@ void Game::ActivateHighSpeed(const std::string& abilityName) {
     }
     engine::Camera* cam = MainCamera();
     const float fovStart = cam ? cam->fieldOfView : 0.f;
-    const float fovTarget = ((running ? running->cameraFOV : 60.f) + selectedHelmSpeedFOV) / Aspect();
+    const float fovTarget = CameraView::VerticalFov((running ? running->cameraFOV : 60.f) + selectedHelmSpeedFOV, Aspect());
     const SpeedInfo selected = selectedHelmSpeedInfo;
     const engine::Ref<engine::Camera> camRef(cam);
     StartSequence(myTween::To(trasitionTime, [this, selected, fovStart, fovTarget, camRef](float t) {
@@ -534,7 +556,7 @@ void Game::ActivateHighSpeed(const std::string& abilityName) {
 void Game::DeactivateHighSpeed() {
     engine::Camera* cam = MainCamera();
     const float fovStart = cam ? cam->fieldOfView : 0.f;
-    const float fovTarget = (running ? running->cameraFOV : 60.f) / Aspect();
+    const float fovTarget = CameraView::VerticalFov(running ? running->cameraFOV : 60.f, Aspect());
     const SpeedInfo selected = selectedHelmSpeedInfo;
     const engine::Ref<engine::Camera> camRef(cam);
     StartSequence(myTween::To(trasitionTime, [this, selected, fovStart, fovTarget, camRef](float t) {
@@ -807,7 +829,7 @@ void Game::PlayDieSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayAudioClip(DieSound);
 }
 
-float Game::GetDuration() const { return Now() - startTime; }
+float Game::GetDuration() const { return float(Now() - startTime); }
 
 float Game::NormalizedGameSpeed() const { return speed.min > 0 ? currentSpeed / speed.min : 1.f; }
 
@@ -837,9 +859,11 @@ void Game::TraceFrame() {
     if (second == _tracedSecond || !IsInGame.Value()) return;
     _tracedSecond = second;
     const Character* c = character.get();
+    const CharacterCamera* cc = characterCamera.get();
     Trace::Write("runner", {{"state", state},
                             {"lane", c ? c->trackIndex : -1},
                             {"z", c ? c->z : 0.f},
                             {"y", c ? c->transform().position().y : 0.f},
+                            {"cameraY", cc ? cc->transform().position().y : 0.f},
                             {"speed", currentSpeed}});
 }

@@ -63,7 +63,7 @@ public:
     struct Swipe {
         engine::Vector3 start{0};
         engine::Vector3 end{0};
-        float startTime = 0;
+        double startTime = 0;
         float endTime = 0;
     };
 
@@ -134,14 +134,14 @@ public:
     std::optional<Swipe> currentSwipe;
     engine::Sequence currentThread;
     bool goingBackToCheckpoint = false;
-    float internalStartTime = 0;
+    double internalStartTime = 0;
     engine::Ref<Flypack> flypack;
     float lastTapTime = std::numeric_limits<float>::lowest();
     SpeedInfo* originalSpeed = nullptr;  // refers to `speed`
     engine::Ref<::SpringJump> springJump;
     float selectedHelmSpeedFOV = 0;
     SpeedInfo selectedHelmSpeedInfo;
-    float startTime = 0;
+    double startTime = 0;
     GameStats* stats = nullptr;  // the world's run statistics (a service: lives as long as the world)
     float waitTimeBeforeScreen = 3.0f;
     engine::Ref<TopMenuAnimations> topMenu;
@@ -246,9 +246,12 @@ private:
     void HandleAdEvent(AdEventType type, int rewardId);
     bool IsStateActive(const ::CharacterState* state) const;
     float Aspect() const;
+    void KeepFieldOfViewOnResize();
+    void FollowWithCamera(const ::CharacterState* state);
     bool TouchEnded() const;
 
     float elapsedGameTime = 0;
+    float _viewAspect = 0;  // the aspect the camera's field of view was last set for
     bool _paused = false;
     bool _steppingThread = false;
     std::optional<engine::Sequence> _pendingThread;  // set while currentThread runs, swapped in after

@@ -398,22 +398,28 @@ void Running::StartUpstair(float stairLength, Tunnel* stairTunnel) {
     inStair = true;
     tunnel = stairTunnel;
     if (Character* c = character.get()) tunnelStartZ = c->z;
-    offsetDeltaCurve = Curve();
-    offsetDeltaCurve.AddKey(0, engine::Vector3(0), -kUp, -kUp);
-    offsetDeltaCurve.AddKey(stairDeltaLength, kUp * upstairDelta);
-    offsetDeltaCurve.AddKey(stairLength - stairDeltaLength, kUp * upstairDelta);
-    offsetDeltaCurve.AddKey(stairLength, engine::Vector3(0), kUp * 0.001f, kUp * 0.001f);
+    SetStairCurve(stairLength, upstairDelta, -kUp, kUp * 0.001f);
 }
 
 void Running::StartDownstair(float stairLength, Tunnel* stairTunnel) {
     inStair = true;
     tunnel = stairTunnel;
     if (Character* c = character.get()) tunnelStartZ = c->z;
+    SetStairCurve(stairLength, downstairDelta, kUp, -kUp * 0.001f);
+}
+
+void Running::SetStairCurve(float stairLength, float delta, engine::Vector3 startSlope, engine::Vector3 endSlope) {
+    // The camera eases by `delta` over the first stairDeltaLength of the stairs and back over the
+    // last, and is back at 0 where they end. Stairs shorter than two easings reach the delta halfway
+    // (with the keys kept in order: out of order, the curve would end on the delta and hold the
+    // camera low for the rest of the run).
+    const float ease = std::clamp(stairDeltaLength, 0.f, std::max(stairLength, 0.f) / 2);
     offsetDeltaCurve = Curve();
-    offsetDeltaCurve.AddKey(0, engine::Vector3(0), kUp, kUp);
-    offsetDeltaCurve.AddKey(stairDeltaLength, kUp * downstairDelta);
-    offsetDeltaCurve.AddKey(stairLength - stairDeltaLength, kUp * downstairDelta);
-    offsetDeltaCurve.AddKey(stairLength, engine::Vector3(0), -kUp * 0.001f, -kUp * 0.001f);
+    offsetDeltaCurve.AddKey(0, engine::Vector3(0), startSlope, startSlope);
+    if (ease <= 0) return;  // no stairs to ease along
+    offsetDeltaCurve.AddKey(ease, kUp * delta);
+    if (stairLength - ease > ease) offsetDeltaCurve.AddKey(stairLength - ease, kUp * delta);
+    if (stairLength > ease) offsetDeltaCurve.AddKey(stairLength, engine::Vector3(0), endSlope, endSlope);
 }
 
 void Running::EndUpstair() {

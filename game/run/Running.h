@@ -77,6 +77,8 @@ public:
     void EndUpstair();
     void StartDownstair(float stairLength, Tunnel* stairTunnel);
     void EndDownstair();
+    // The camera's height offset along stairs of this length (see StartUpstair, StartDownstair).
+    void SetStairCurve(float stairLength, float delta, engine::Vector3 startSlope, engine::Vector3 endSlope);
     // Height of the stairs under the character (or at z); 0 without a stair volume.
     float GetStairYAtZ() const;
     float GetStairYAtZ(float z) const;

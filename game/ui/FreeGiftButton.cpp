@@ -32,7 +32,7 @@ void FreeGiftButton::Redraw() {
         button->text = "Free gift!";
     } else {
         char text[16];
-        std::snprintf(text, sizeof text, "%d:%02d", left / 60, left % 60);
+        std::snprintf(text, sizeof text, "%02d:%02d", left / 60, left % 60);
         button->text = text;
     }
 }

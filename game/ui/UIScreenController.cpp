@@ -1,4 +1,5 @@
 #include "game/ui/UIScreenController.h"
+#include "game/ui/UIMessageHelper.h"
 
 #include <algorithm>
 #include <climits>
@@ -187,7 +188,13 @@ void UIScreenController::ShowStep(const std::string& name) {
 }
 
 void UIScreenController::DisableMessageHelper() {
-    if (engine::GameObject* helper = messageHelper.get()) helper->SetActive(false);
+    engine::GameObject* helper = messageHelper.get();
+    if (!helper) return;
+    // The message line hides its label and remembers it held a message; its queue goes on.
+    if (UIMessageHelper* line = helper->GetComponent<UIMessageHelper>())
+        line->DisableShowLabel();
+    else
+        helper->SetActive(false);
 }
 
 void UIScreenController::SetBackground(const std::string& screenName) {

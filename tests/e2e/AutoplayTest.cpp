@@ -27,6 +27,7 @@ protected:
     std::vector<RunResult> Play(int runs, float maxSeconds, std::function<void(const RunResult&)> each = {}) {
         CommandLine options;
         options.headless = true;
+        options.skipTutorial = true;  // the endless track: a run this short never finishes the tutorial
         options.seed = seed;
         EXPECT_TRUE(Boot(world(), options));
         AutoplayOptions play;

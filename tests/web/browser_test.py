@@ -138,6 +138,7 @@ def test_menu_run_and_reload(url, checks, keep, report, fresh):
         checks.check(browser.evaluate("getComputedStyle(document.getElementById('loading')).display") == "none",
                      "the loading screen is gone after the first frame")
         s = stats(browser)
+        report["audio_before_touch"] = s["audio"]
         checks.check((s["width"], s["height"]) == (VIEW["width"] * 2, VIEW["height"] * 2),
                      "the canvas draws at the device's pixel ratio", f"({s['width']}x{s['height']})")
         png = browser.screenshot()
@@ -153,6 +154,8 @@ def test_menu_run_and_reload(url, checks, keep, report, fresh):
         # "or tap the track": a tap above the button starts the run.
         browser.tap(VIEW["width"] * 0.5, VIEW["height"] * 0.45)
         browser.pump(3.0)
+        checks.check(stats(browser)["audio"] == "running", "the sound starts with the first touch",
+                     f"({stats(browser)['audio']})")
         png = browser.screenshot()
         save(browser, keep, "run.png", png)
         run = Image(png)
@@ -188,6 +191,11 @@ def test_menu_run_and_reload(url, checks, keep, report, fresh):
         browser.pump(0.5)
         wait_first_frame(browser)
         again = saved_files(browser)
+        # The packed assets come from the browser's cache the second time (only a revalidation).
+        transfer = browser.evaluate("""(performance.getEntriesByType('resource')
+            .find((e) => e.name.endsWith('laneway.data')) || {transferSize: -1}).transferSize""")
+        report["data_bytes_on_reload"] = transfer
+        checks.check(0 <= transfer < 10000, "the second load takes the assets from the cache", f"({transfer} bytes)")
         checks.check(files and all(again.get(n) == h for n, h in files.items()),
                      "a second load finds the saved progress", f"({sorted(again)})")
         report["console_tail"] = browser.console[-3:]

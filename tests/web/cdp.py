@@ -32,8 +32,7 @@ class Chromium:
         cmd_read, self._cmd_write, self._answer_read, answer_write = ends
         args = [binary, "--headless", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--remote-debugging-pipe", f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
-                "--no-first-run", "--no-default-browser-check", "--disable-extensions",
-                "--autoplay-policy=no-user-gesture-required", "about:blank"]
+                "--no-first-run", "--no-default-browser-check", "--disable-extensions", "about:blank"]
         self.proc = subprocess.Popen(
             args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             pass_fds=(3, 4), preexec_fn=lambda: (os.dup2(cmd_read, 3), os.dup2(answer_write, 4)))

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/backend/sdl/KeyGestures.h"
+#include "engine/core/KeyGestures.h"
 #include "engine/backend/sdl/TouchTracker.h"
 #include "engine/backend/sdl/WindowOptions.h"
 
@@ -134,28 +134,23 @@ TEST(KeyGestures, SpaceIsTwoTapsAndGesturesQueue) {
 TEST(WindowOptions, ParsesItsFlagsAndLeavesTheRest) {
     std::vector<std::string> args = {
         "--seed",  "7",      "--screenshot",          "a.png",  "--frames", "30",
-        "--stats", "--keys", "5:Left, 2:space,9:esc", "--size", "800x600",  "--headless"};
+        "--stats", "--keys", "5:Left", "--size", "800x600",  "--headless"};
     WindowOptions o;
     std::string error;
     ASSERT_TRUE(o.Parse(args, &error)) << error;
-    EXPECT_EQ(args, (std::vector<std::string>{"--seed", "7", "--headless"}));
+    EXPECT_EQ(args, (std::vector<std::string>{"--seed", "7", "--keys", "5:Left", "--headless"}))
+        << "scripted keys are the game's option, played by either back end";
     EXPECT_EQ(o.screenshotPath, "a.png");
     EXPECT_EQ(o.frames, 30);
     EXPECT_FLOAT_EQ(o.fixedFrameTime, 1.f / 60.f) << "a counted run steps fixed frames";
     EXPECT_TRUE(o.stats);
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
-    ASSERT_EQ(o.keys.size(), 3u);
-    EXPECT_EQ(o.keys[0].frame, 2) << "scripted keys come in frame order";
-    EXPECT_EQ(o.keys[0].key, Key::Space);
-    EXPECT_EQ(o.keys[1].key, Key::Left);
-    EXPECT_EQ(o.keys[2].key, Key::Escape);
 }
 
 TEST(WindowOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},         {"--frames", "0"},      {"--frames", "ten"}, {"--keys", "Left"},
-        {"--keys", "x:Left"}, {"--keys", "3:Banana"}, {"--keys", "-1:Up"}, {"--size", "800"},
+        {"--frames"},         {"--frames", "0"},      {"--frames", "ten"}, {"--size", "800"},
         {"--size", "0x600"},  {"--screenshot"},
     };
     for (auto args : bad) {

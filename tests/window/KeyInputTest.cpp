@@ -68,7 +68,7 @@ TEST_F(KeyInputTest, ScriptedRightKeyMovesTheBoxRightOnScreen) {
     EXPECT_EQ(stepper.steps, 0);
 
     sdl::WindowOptions options;
-    ASSERT_TRUE(sdl::WindowOptions::ParseKeys("2:Right", options.keys));
+    ASSERT_TRUE(engine::InputScript::Parse("2:Right", options.keys));
     const gl::Image after = Shoot("after.png", 12, options);
     EXPECT_EQ(stepper.steps, 1) << "one key press is one swipe";
 
@@ -81,7 +81,7 @@ TEST_F(KeyInputTest, ScriptedRightKeyMovesTheBoxRightOnScreen) {
 TEST_F(KeyInputTest, KeysThatAreNotSwipesMoveNothing) {
     SwipeStepper& stepper = BuildScene();
     sdl::WindowOptions options;
-    ASSERT_TRUE(sdl::WindowOptions::ParseKeys("1:Left,3:Up,5:Escape", options.keys));
+    ASSERT_TRUE(engine::InputScript::Parse("1:Left,3:Up,5:Escape", options.keys));
     Shoot("other.png", 10, options);
     EXPECT_EQ(stepper.steps, 0);
 }

@@ -7,6 +7,7 @@ screen that grows its own design can leave the script: delete its entry below an
 Coordinates are pixels of a 720-pixel-high reference screen, y up, relative to an anchor.
 Draw depths: the background panel 0, screens 10, the coin box inside its screen, popups 30.
 Run: python3 assets/Prefabs/_generator/make_screens.py [--keys]
+(FriendsUI, HelmetPopup and TutorialPopup come from make_onboarding.py, with the slide-in notices.)
 """
 import json
 import os
@@ -415,10 +416,7 @@ def gameover_ui():
 
 
 PAGES = {
-    "CharacterScreen": ("Characters", "Pick who runs the rails.\nNew runners join the crew soon."),
-    "HelmScreen": ("Helmets", "Helmets take one crash for you.\nDouble tap while running to wear one."),
     "CoinsUI_shop": ("Coin Shop", "Coin packs are on their way.\nUntil then, collect coins on the rails."),
-    "FriendsUI": ("Friends", "Run with friends.\nThis page opens soon."),
     "AwardsScreen": ("Awards", "Your awards will be shown here."),
     "LeaderhelmUI": ("Top Helmets", "The best helmet runs will be shown here."),
     "EarnCoinsScreen": ("Earn Coins", "Ways to earn extra coins will be listed here."),
@@ -431,8 +429,6 @@ POPUPS = {
     "Task_Popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
     "Task_popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
     "NoNetworkPopup": ("No Connection", "Check your connection and try again.", None, None),
-    "HelmetPopup": ("Helmets", "A helmet takes one crash for you.\nDouble tap while running.", None, None),
-    "TutorialPopup": ("How to Play", "Swipe left and right to change lane,\nup to jump and down to roll.", None, None),
     "RatingPopup": ("Enjoying Laneway?", "Thank you for playing!", None, None),
     "RatePopup": ("Rate Laneway", "Thank you for playing!", None, None),
     "SecretPopup": ("A Secret!", "You found a hidden bonus.", None, None),

@@ -18,6 +18,8 @@ POPUPS = ("NotEnoughCurencyPopup", "GetFreeRewardPopup", "DailyRewardsPopup", "U
 
 # Objects whose text the code writes: by name anywhere, or (screen, name) in one screen.
 ms.CODE_SET.update({"FreeMessageLabel", "dayLbl", "rewardLbl", "Missing", "GiftButton", "Description", "Amount",
+                    "CharacterName", "HelmetName", "HelmetDescription", "Counter", "Status", "SelectButton",
+                    "Outfit0", "Outfit1", "Outfit2", "Theme0", "Theme1", "Theme2",
                     ("NotEnoughCurencyPopup", "Title"), ("NotEnoughCurencyPopup", "Text"), ("UpgradeRow", "Title")})
 ATLAS_ICONS = {"coin", "key", "helmet", "pause", "settings", "sound_on", "sound_off", "back", "play", "dial"}
 
@@ -167,6 +169,86 @@ def daily_rewards():
                                      back_key("ClosePopup")], children)
 
 
+# --- the character and helmet screens: a stage card on the left, the choices on the right
+def stage(title_child, floor=True):
+    return ([obj("Floor", [sprite(PAL["dim"], "Center", [-250, -178], [200, 26], 3, "")])] if floor else []) + [
+        obj("StageEdge", [sprite(PAL["cardEdge"], "Center", [-250, -40], [536, 476], 1, "")]),
+        obj("Stage", [sprite(PAL["card"], "Center", [-250, -40], [520, 460], 2, "")]),
+        obj("Previous", [button("<", "Center", [-462, -20], [64, 96], "blue", 44, depth=6), to_screen("Previous"),
+                         click()]),
+        obj("Next", [button(">", "Center", [-38, -20], [64, 96], "blue", 44, depth=6), to_screen("Next"), click()]),
+        obj(title_child, [label("", "Center", [-250, -214], [440, 50], 40, PAL["coin"], depth=5)]),
+        obj("Counter", [label("1 / 1", "Center", [-250, -250], [200, 30], 22, PAL["soft"], depth=5, shadow=False)]),
+    ]
+
+
+def choices(caption, prefix, operation, names):
+    out = [
+        obj("ChoicesEdge", [sprite(PAL["cardEdge"], "Center", [300, -40], [576, 476], 1, "")]),
+        obj("Choices", [sprite(PAL["card"], "Center", [300, -40], [560, 460], 2, "")]),
+        obj("ChoicesTitle", [label(caption, "Center", [300, 150], [500, 44], 30, PAL["soft"], depth=5)]),
+    ]
+    for i, text in enumerate(names):
+        y = 88 - i * 76
+        out.append(obj("%s%d" % (prefix, i), [button(text, "Center", [300, y], [440, 64], "blue", 26, depth=5),
+                                              to_screen(operation), click()], [
+            icon("%s%dLock" % (prefix, i), "icon_lock", "Center", [118, y], [40, 40], 7),
+            icon("%s%dCheck" % (prefix, i), "icon_check", "Center", [484, y], [40, 40], 7),
+        ]))
+    out += [
+        obj("Status", [label("", "Center", [300, -136], [520, 40], 24, PAL["soft"], depth=5, shadow=False)]),
+        obj("SelectButton", [button("", "Center", [300, -206], [360, 84], "play", 34, PAL["ink"], depth=5,
+                                    default=True), to_screen("Select"), click()], [
+            icon("SelectCoin", "coin", "Center", [240, -206], [48, 48], 7),
+            icon("SelectKey", "key", "Center", [240, -206], [48, 48], 7),
+            obj("SelectPrice", [label("", "Center", [320, -206], [160, 60], 36, PAL["ink"], "Left", 7, shadow=False)]),
+        ]),
+    ]
+    return out
+
+
+def figure():
+    """The runner drawn from flat parts, recoloured for the outfit shown."""
+    x = -250
+
+    def part(name, pos, size, depth, picture_name=None):
+        comp = picture(picture_name, "Center", pos, size, depth) if picture_name else \
+            sprite(PAL["white"], "Center", pos, size, depth, "")
+        return obj(name, [comp])
+    return [
+        part("FigureLegL", [x - 24, -118], [36, 112], 4), part("FigureLegR", [x + 24, -118], [36, 112], 4),
+        part("FigureBody", [x, 0], [116, 132], 5),
+        part("FigureSleeveL", [x - 74, 30], [36, 64], 5), part("FigureSleeveR", [x + 74, 30], [36, 64], 5),
+        part("FigureArmL", [x - 74, -32], [30, 66], 4), part("FigureArmR", [x + 74, -32], [30, 66], 4),
+        part("FigureHead", [x, 118], [100, 100], 6, "dial"),
+        part("FigureCap", [x, 150], [104, 44], 7), part("FigureBrim", [x + 40, 132], [76, 14], 7),
+    ]
+
+
+def character_screen():
+    children = header("Characters") + stage("CharacterName") + figure() + \
+        choices("Outfits", "Outfit", "Outfit", ["Original", "Outfit", "Outfit"])
+    return obj("CharacterScreen", [{"type": "UIPanel", "depth": 10},
+                                   {"type": "CharacterScreen",
+                                    "dynamicallyLoadedElements": ["Prefabs/DynamicLoad/CoinboxQuick"]},
+                                   back_key("BackToPrevious")], children)
+
+
+def helm_screen():
+    x = -250
+    helmet = [
+        icon("HelmetDome", "helm_dome", "Center", [x, 10], [280, 280], 5),
+        icon("HelmetVisor", "helm_visor", "Center", [x + 50, 0], [150, 56], 6),
+        icon("HelmetShine", "helm_shine", "Center", [x - 62, 66], [60, 22], 6, [1, 1, 1, 0.45]),
+        obj("HelmetDescription", [label("", "Center", [x, -150], [460, 40], 22, PAL["soft"], depth=5, shadow=False)]),
+    ]
+    children = header("Helmets") + stage("HelmetName", floor=False) + helmet + \
+        choices("Helmet and themes", "Theme", "Theme", ["Helmet", "Theme", "Theme"])
+    return obj("HelmScreen", [{"type": "UIPanel", "depth": 10},
+                              {"type": "HelmScreen", "dynamicallyLoadedElements": ["Prefabs/DynamicLoad/CoinboxQuick"]},
+                              back_key("BackToPrevious")], children)
+
+
 def front_ui_extras():
     """The main menu's gift button, under the right-hand column."""
     return [obj("GiftButton", [button("Free gift!", "Right", [-150, -144], [240, 70], "play", 28, PAL["ink"], depth=5),
@@ -181,6 +263,8 @@ def main():
     ms.write("popups/NotEnoughCurencyPopup.json", ms.build("NotEnoughCurencyPopup", not_enough))
     ms.write("popups/GetFreeRewardPopup.json", ms.build("GetFreeRewardPopup", free_reward))
     ms.write("popups/DailyRewardsPopup.json", ms.build("DailyRewardsPopup", daily_rewards))
+    ms.write("screens/CharacterScreen.json", ms.build("CharacterScreen", character_screen))
+    ms.write("screens/HelmScreen.json", ms.build("HelmScreen", helm_screen))
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@
 
 #include "engine/audio/synth/SoundLibrary.h"
 #include "engine/backend/sdl/FrameStats.h"
-#include "engine/backend/sdl/KeyGestures.h"
+#include "engine/core/KeyGestures.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/TouchTracker.h"
@@ -79,6 +79,16 @@ class Session {
         if (!_window.Open(_options.title, _options.width, _options.height, _options.fullscreen,
                           _options.vsync, error))
             return false;
+        // Without a display SDL falls back to drawing off screen: a window nobody sees would run for
+        // ever. Only a screenshot is worth rendering that way.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+        if (offscreen && _options.screenshotPath.empty()) {
+            if (error)
+                *error = "no display to show it on: start with --headless, or render off screen with "
+                         "--screenshot FILE.png --frames N";
+            return false;
+        }
         if (!_renderer.Init(error)) return false;
         audio::SoundLibrary::Install(_world);
         if (!_audio.Open()) Log::Info("No sound device: audio is mixed silently");
@@ -263,8 +273,10 @@ class Session {
     void ApplyScriptedKeys(int frame) {
         for (engine::Key k : _releaseNext) _world.input.ReleaseKey(k);
         _releaseNext.clear();
-        for (const WindowOptions::ScriptedKey& s : _options.keys) {
+        for (const ScriptedInput& s : _options.keys) {
             if (s.frame != frame) continue;
+            if (s.gesture) _gestures.Queue(*s.gesture);
+            if (s.key == engine::Key::None) continue;
             Press(s.key);
             _releaseNext.push_back(s.key);
         }

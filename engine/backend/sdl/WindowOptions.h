@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Input.h"
+#include "engine/core/InputScript.h"
 
 namespace engine::sdl {
 
@@ -13,14 +13,8 @@ namespace engine::sdl {
 //   --frames N              stop after N frames; frames then step a fixed 1/60 s
 //   --audio-out FILE.wav    record what the mixer plays
 //   --stats                 print frame-time percentiles at exit
-//   --keys "F:KEY,..."      press KEY at frame F (released the frame after)
 //   --fullscreen, --size WxH, --no-vsync
 struct WindowOptions {
-    struct ScriptedKey {
-        int frame = 0;
-        Key key = Key::None;
-    };
-
     std::string title = "Laneway";
     int width = 1280;
     int height = 720;
@@ -33,15 +27,11 @@ struct WindowOptions {
     std::string screenshotPath;
     std::string audioOutPath;
     bool stats = false;
-    std::vector<ScriptedKey> keys;
+    std::vector<ScriptedInput> keys;  // the game's --keys, played on frame numbers
 
     // Takes the flags above out of `args` (the program name is not expected),
     // leaving every other argument in order. False with a message on a bad value.
     bool Parse(std::vector<std::string>& args, std::string* error);
-    // "10:Left,20:Space" -> keys; false on a malformed entry.
-    static bool ParseKeys(const std::string& text, std::vector<ScriptedKey>& out);
-    // Key by name: "Left", "Space", "Escape", "A", "7", "F11" (any case); Key::None when unknown.
-    static Key KeyByName(const std::string& name);
 };
 
 }  // namespace engine::sdl

@@ -124,13 +124,15 @@ public:
     }
 
     std::string StatsJson() const {
-        char text[256];
+        char text[320];
         std::snprintf(text, sizeof text,
                       "{\"frames\":%zu,\"work_p50_ms\":%.2f,\"work_p95_ms\":%.2f,\"work_p99_ms\":%.2f,"
-                      "\"interval_p50_ms\":%.2f,\"interval_p95_ms\":%.2f,\"width\":%d,\"height\":%d}",
+                      "\"interval_p50_ms\":%.2f,\"interval_p95_ms\":%.2f,\"width\":%d,\"height\":%d,"
+                      "\"audio\":\"%s\"}",
                       _work.Count(), _work.Percentile(50) * 1000, _work.Percentile(95) * 1000,
                       _work.Percentile(99) * 1000, _intervals.Percentile(50) * 1000,
-                      _intervals.Percentile(95) * 1000, _width, _height);
+                      _intervals.Percentile(95) * 1000, _width, _height,
+                      !_audio.HasDevice() ? "none" : _audio.Running() ? "running" : "waiting");
         return text;
     }
 

@@ -29,6 +29,8 @@ public:
     // Opens Web Audio; false when the browser has none (mixing goes on silently).
     bool Open();
     bool HasDevice() const { return _device != nullptr; }
+    // Whether Web Audio is playing (false until the browser lets it start).
+    bool Running() const;
     // Mirrors the world's sources into the mixer and tops up the queue.
     void Frame(AudioSystem& audio, float dt);
     void Close(AudioSystem& audio);
@@ -38,7 +40,6 @@ private:
     static constexpr int kQueued = 4;
 
     void MixSilently(float dt);
-    bool Running() const;
 
     audio::Mixer _mixer;
     audio::SourceMixer _sources;

@@ -2,7 +2,10 @@
 // UTF-8 decodes (malformed bytes included) and characters outside the atlas draw as '?'.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/storage/Resources.h"
 #include "engine/text/Font.h"
@@ -91,6 +94,33 @@ TEST(Font, BytesThatAreNotAFontLoadNothing) {
     f.Layout("abc", 20, quads);
     EXPECT_TRUE(quads.empty());
     EXPECT_FLOAT_EQ(f.Measure("abc", 20).width, 0.f);
+}
+
+// A font cut short or scribbled over either fails to load or loads what it can: laying text out
+// never reads outside the file (the sanitizer run checks the reads).
+TEST(Font, ADamagedFontFailsOrDrawsWithoutReadingPastItsBytes) {
+    std::ifstream in(engine::Resources::DefaultRoot() + "/Fonts/DejaVuSans.ttf", std::ios::binary);
+    const std::vector<unsigned char> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 100000u);
+    std::vector<std::vector<unsigned char>> damaged;
+    for (size_t cut : {size_t(12), size_t(4096), whole.size() / 2, whole.size() - 1})
+        damaged.emplace_back(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+    std::vector<unsigned char> scribbled = whole;
+    for (size_t i = 12; i < scribbled.size(); i += 97) scribbled[i] = static_cast<unsigned char>(i * 31);
+    damaged.push_back(scribbled);
+    for (const auto& bytes : damaged) {
+        Font f;
+        const bool loaded = f.Load(bytes, 24, 512);
+        std::vector<Font::Quad> quads;
+        f.Layout("Laneway \xc3\xa9!\nAV", 20, quads);
+        const auto size = f.Measure("Laneway", 20);
+        if (!loaded) {
+            EXPECT_TRUE(quads.empty()) << bytes.size();
+        }
+        EXPECT_GE(size.width, 0.f);
+    }
+    Font cut;
+    EXPECT_FALSE(cut.Load(damaged[1])) << "a font cut to its first 4 KB has no glyphs to draw";
 }
 
 TEST(FontCache, BakesOnceAndRemembersAMissingFont) {

@@ -122,7 +122,8 @@ TEST_F(AppTest, BackHomeAdvertisementAfterTwentySecondsAwayOncePerPause) {
 TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     const CommandLine c = CommandLine::Parse(std::vector<std::string>{
         "--headless", "--data-dir", "/tmp/x", "--seed", "42", "--clock", "2026-12-23T10:00:00Z", "--trace", "t.jsonl",
-        "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--debug-coins-key"});
+        "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--character", "mira:1",
+        "--skip-tutorial", "--debug-coins-key"});
     EXPECT_TRUE(c.errors.empty());
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.dataDir, "/tmp/x");
@@ -131,13 +132,62 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_EQ(c.trace, "t.jsonl");
     EXPECT_EQ(c.maxFrames.value_or(0), 100u);
     EXPECT_FLOAT_EQ(c.maxSeconds.value_or(0), 2.5f);
-    EXPECT_EQ(c.autoplay, 3);
+    EXPECT_EQ(c.autoplay.value_or(0), 3u);
     ASSERT_EQ(c.grants.size(), 1u);
+    EXPECT_EQ(c.character, "mira:1");
+    EXPECT_TRUE(c.skipTutorial);
     EXPECT_TRUE(c.debugCoinsKey);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--seed", "x1"}, {"--seed"}, {"--max-frames", "-3"}, {"--max-seconds", "0"}, {"--wat"}})
+             {"--seed", "x1"}, {"--seed"}, {"--max-frames", "-3"}, {"--max-seconds", "-1"}, {"--character"}, {"--wat"}})
         EXPECT_FALSE(CommandLine::Parse(bad).errors.empty()) << bad[0];
+}
+
+// Numbers out of range and impossible dates are refused (the program then stops with exit 2),
+// never narrowed or wrapped; 0 means no limit wherever a limit is taken.
+TEST_F(AppTest, CommandLineRefusesNumbersAndDatesOutOfRange) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{"--max-frames", "4294967296"}, false},
+        {{"--max-frames", "2000000001"}, false},
+        {{"--max-frames", "2000000000"}, true},
+        {{"--max-frames", "0"}, true},
+        {{"--autoplay", "2147483648"}, false},
+        {{"--autoplay", "4294967297"}, false},
+        {{"--autoplay", "1000000000"}, true},
+        {{"--autoplay", "0"}, true},
+        {{"--seed", "18446744073709551615"}, true},
+        {{"--seed", "18446744073709551616"}, false},
+        {{"--max-seconds", "0"}, true},
+        {{"--max-seconds", "1e20"}, false},
+        {{"--max-seconds", "nan"}, false},
+        {{"--clock", "2026-12-23T10:00:00Z"}, true},
+        {{"--clock", "2024-02-29"}, true},
+        {{"--clock", "2026-02-30"}, false},
+        {{"--clock", "2025-02-29T00:00:00Z"}, false},
+        {{"--clock", "2026-04-31"}, false},
+        {{"--clock", "2026-12-23T24:00:00Z"}, false},
+        {{"--clock", "2026-12-23T10:00:00Zjunk"}, false},
+        {{"--clock", "1677-12-31T00:00:00Z"}, false},
+        {{"--clock", "1678-01-01T00:00:00Z"}, true},
+        {{"--clock", "2261-12-31T23:59:59Z"}, true},
+        {{"--clock", "2262-06-01T00:00:00Z"}, false},
+        {{"--clock", "99999-01-01"}, false},
+        {{"--keys", "10:Left,20:DoubleTap,30:swipe-up"}, true},
+        {{"--keys", "10:Banana"}, false},
+        {{"--keys", "-1:Left"}, false},
+    };
+    for (const Case& c : cases) {
+        const CommandLine parsed = CommandLine::Parse(c.args);
+        EXPECT_EQ(parsed.errors.empty(), c.ok) << c.args[0] << " " << c.args[1];
+    }
+    EXPECT_EQ(CommandLine::Parse(std::vector<std::string>{"--autoplay", "0"}).autoplay.value_or(1), 0u);
+    EXPECT_EQ(CommandLine::Parse(std::vector<std::string>{"--keys", "3:Up,1:Tap"}).keys.size(), 2u)
+        << "--keys is read headless too";
+    EXPECT_NE(std::string(CommandLine::Usage()).find("of 0 (--max-frames, --max-seconds, --autoplay) means no limit"), std::string::npos);
 }
 
 TEST_F(AppTest, TraceListsPlayStatesAndTheRunnerOnceASecond) {

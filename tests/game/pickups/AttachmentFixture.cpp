@@ -14,6 +14,7 @@ void AttachmentFixture::SetUp() {
     WorldFixture::SetUp();
     CommandLine options;
     options.headless = true;
+    options.skipTutorial = true;  // these runs start on the ordinary track
     ASSERT_TRUE(Boot(world(), options));
     game = Game::Instance();
     ASSERT_NE(game, nullptr);

@@ -202,6 +202,20 @@ TEST_F(LongMagnetSceneTest, PullsCoinsAtAnyHeightAndCollectsAPowerUpAtOnce) {
     EXPECT_EQ(stats.pickedUpPowerups, powerups + 1);
 }
 
+TEST_F(AttachmentSceneTest, TheRunnerWearsAMultiplierBadgeWhileTheMultiplierRuns) {
+    StartRun();
+    engine::GameObject* badge = CharacterAttachment::FindCharacterPart("meshMultiplier");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->activeSelf()) << "no badge before the pickup";
+    ScoreMultiplierAttachment* multiplier = attachments->Multiplier();
+    attachments->Add(*multiplier);
+    Step();
+    EXPECT_TRUE(badge->activeSelf());
+    multiplier->PowerupRecord()->timeLeft = 0.05f;
+    StepSeconds(0.3f);
+    EXPECT_FALSE(badge->activeSelf()) << "the badge goes with the multiplier";
+}
+
 TEST_F(AttachmentSceneTest, AGrantedPowerUpStartsOnceTheNextRunIsRunning) {
     EXPECT_FALSE(CharacterAttachmentGrant::Request("rocket boots"));
     ASSERT_TRUE(CharacterAttachmentGrant::Request("magnet"));

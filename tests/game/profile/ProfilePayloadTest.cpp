@@ -93,7 +93,7 @@ void FillEveryValue(PlayerInfo& p) {
     p.SetAmountOfMiniChestesOpened(6);
     p.SetHasReceivedFirstMBKey(true);
     p.SetHasReceivedFirstSMBKey(true);
-    p.SetTutorialCompleted(false);
+    p.SetTutorialCompleted(true);
     p.topRunData().pending = {{"Ann", 1, 5000, "DK"}};
     p.topRunData().weekString = "202651";
     p.topRunData().bronzeMedals = 1;

@@ -268,3 +268,16 @@ TEST_F(PurchaseHandlerTest, TiersGoUpOneAtATimeAndAnOwnedCharacterIsNotChargedAg
     EXPECT_FALSE(handler().PurchaseCharacter(CT::mira, 0));
     EXPECT_EQ(profile().amountOfCoins(), 4000) << "the second tap charges nothing";
 }
+
+TEST_F(PurchaseHandlerTest, APurchaseIsOnDiskBeforeTheGameCouldStop) {
+    Fund(20000, 50);
+    EXPECT_TRUE(handler().PurchaseUpgrade(PropType::coinmagnet, nullptr));
+    EXPECT_TRUE(handler().PurchaseCharacter(CT::ollie, 0));
+    EXPECT_TRUE(handler().PurchaseHelmetTheme(HT::retro, 1, nullptr));
+    RestartWorld();  // no save moment in between: the purchases were written when they were made
+    EXPECT_EQ(profile().amountOfCoins(), 20000 - 1000 - 800);
+    EXPECT_EQ(profile().amountOfKeys(), 35);
+    EXPECT_EQ(profile().GetCurrentTier(PropType::coinmagnet), 1);
+    EXPECT_TRUE(profile().IsCollectionComplete(int(CT::ollie)));
+    EXPECT_TRUE(profile().helmetUserData().IsThemeOwned(HT::retro, HelmetThemes::ThemeIdentifier::retroWave));
+}

@@ -16,6 +16,7 @@
 #include "game/data/Characters.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/SaveMeManager.h"
+#include "game/run/CameraView.h"
 #include "game/run/Character.h"
 #include "game/run/CharacterState.h"
 #include "game/run/Game.h"
@@ -188,6 +189,23 @@ TEST_F(LoneGameTest, DoubleTapWithoutAnActiveStateIsIgnored) {
     EXPECT_FALSE(game->characterState);
 }
 
+TEST_F(LoneGameTest, AResizedWindowKeepsTheBaseFieldOfViewUnderItsNewAspect) {
+    struct Size {
+        int width, height;
+    };
+    world().input.screenWidth = 1280;
+    world().input.screenHeight = 720;
+    camera->fieldOfView = CameraView::VerticalFov(65, 16.f / 9);
+    Step();
+    for (const Size s : {Size{720, 1280}, Size{1024, 768}, Size{2560, 1080}, Size{1280, 720}}) {
+        world().input.screenWidth = s.width;
+        world().input.screenHeight = s.height;
+        Step();
+        const float aspect = float(s.width) / float(s.height);
+        EXPECT_NEAR(camera->fieldOfView, CameraView::VerticalFov(65, aspect), 0.01f) << s.width << "x" << s.height;
+    }
+}
+
 TEST_F(LoneGameTest, CoinRewardKeyIsADebugOptionOnANonMovementKey) {
     std::vector<std::string> granted;
     game->OnRewardGranted.Add([&](const std::string& r) { granted.push_back(r); });
@@ -224,6 +242,7 @@ protected:
         WorldFixture::SetUp();
         CommandLine options;
         options.headless = true;
+        options.skipTutorial = true;  // these runs start on the ordinary track
         ASSERT_TRUE(Boot(world(), options));
         game = Game::Instance();
         ui = UIScreenController::Instance();

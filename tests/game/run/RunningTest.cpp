@@ -11,6 +11,7 @@
 #include "game/run/CharacterCamera.h"
 #include "game/run/Game.h"
 #include "game/run/Running.h"
+#include "game/track/Track.h"
 #include "game/scoring/GameStats.h"
 #include "support/WorldFixture.h"
 
@@ -22,6 +23,7 @@ protected:
         WorldFixture::SetUp();
         CommandLine options;
         options.headless = true;
+        options.skipTutorial = true;  // these runs start on the ordinary track
         ASSERT_TRUE(Boot(world(), options));
         game = Game::Instance();
         headless().Tap();
@@ -187,6 +189,33 @@ TEST_F(RunningTest, TunnelDipsTheCameraInItsMiddle) {
     EXPECT_LT(camera->position.y, steady - 10) << "20 units down at the middle, smoothed";
     StepSeconds(1.5f);
     EXPECT_NEAR(camera->position.y, steady, 1.f);
+}
+
+// Past a station's stairs the camera is back at its running height, whether the stairs are
+// longer than the camera's two easings or, like the station's 40 units, shorter.
+TEST_F(RunningTest, AfterStairsTheCameraIsBackAtItsRunningHeight) {
+    struct Case {
+        bool up;
+        float length;
+    };
+    const float steady = camera->position.y;
+    for (const Case c : {Case{true, 40}, Case{false, 40}, Case{true, 300}, Case{false, 300}, Case{true, 0}}) {
+        SCOPED_TRACE(std::string(c.up ? "up " : "down ") + std::to_string(int(c.length)));
+        game->track->LayEmptyPieces(character->z, 1500);  // nothing to crash into on the way
+        const float end = character->z + c.length;
+        if (c.up)
+            running->StartUpstair(c.length, nullptr);
+        else
+            running->StartDownstair(c.length, nullptr);
+        ASSERT_TRUE(headless().RunUntil([&] { return character->z > end; }, 600));
+        if (c.up)
+            running->EndUpstair();
+        else
+            running->EndDownstair();
+        StepSeconds(2);
+        EXPECT_NEAR(camera->position.y, steady, 1.f) << "2 s after the stairs";
+        EXPECT_NEAR(running->offsetDeltaCurve.Evaluate(c.length + 500).y, 0.f, 1e-3f) << "far past them";
+    }
 }
 
 // A face on the ground layer that the runner cannot climb (the contact rules leave that layer

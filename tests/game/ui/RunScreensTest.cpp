@@ -52,6 +52,7 @@ public:
         WorldFixture::SetUp();
         CommandLine options;
         options.headless = true;
+        options.skipTutorial = true;  // these runs start on the ordinary track
         ASSERT_TRUE(Boot(world(), options));
         ui = UIScreenController::Instance();
         game = Game::Instance();
@@ -358,7 +359,7 @@ TEST_F(RunScreensTest, TheGiftWaitsForTheCountUpAndShowsItsCooldown) {
     EXPECT_TRUE(over->giftEnable) << "0.6 s after the final numbers";
     EXPECT_TRUE(over->giftAnimating());
     FreeRewardManager::Instance().RestartGiftCooldown();
-    Step();
+    StepSeconds(0.3f);
     EXPECT_FALSE(over->giftAnimating());
     const auto* label = over->FreeDelayTime.get();
     ASSERT_NE(label, nullptr);

@@ -41,6 +41,7 @@ public:
         WorldFixture::SetUp();
         CommandLine options;
         options.headless = true;
+        options.skipTutorial = true;  // these runs start on the ordinary track
         ASSERT_TRUE(Boot(world(), options));
         ui = UIScreenController::Instance();
         game = Game::Instance();

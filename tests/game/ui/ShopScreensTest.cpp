@@ -8,9 +8,12 @@
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Settings.h"
+#include "game/data/HelmetThemes.h"
+#include "game/pickups/HelmetManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/FreeRewardManager.h"
 #include "game/run/Game.h"
+#include "game/ui/CharacterScreenManager.h"
 #include "game/ui/GetFreeRewardPopup.h"
 #include "game/ui/UIBaseScreen.h"
 #include "game/ui/UIScreenController.h"
@@ -52,6 +55,10 @@ public:
         engine::GameObject* g = Child(screen, child);
         auto* l = g ? g->GetComponent<engine::ui::UILabel>() : nullptr;
         return l ? l->text : "";
+    }
+    void CloseAllPopups() {
+        while (!ui->IsPopupQueueEmpty()) ui->ClosePopup();
+        Step(2);
     }
     UIScreenController* ui = nullptr;
 };
@@ -141,6 +148,87 @@ TEST_F(ShopScreensTest, AFreeRewardIsTakenOnlyAfterTheFadeAndTheCloseButtonGrant
     EXPECT_EQ(profile.amountOfCoins(), coins + 500);
     EXPECT_TRUE(FreeRewardManager::Instance().IsFreeGiftReady());
     EXPECT_FALSE(UIScreenController::isGetBtnPressed());
+}
+
+TEST_F(ShopScreensTest, TheCharacterScreenBuysShowsAndSelectsARunner) {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    profile.SetAmountOfCoins(1200);
+    world().prefs.SetInt("RATEING", 1);
+    ASSERT_TRUE(Tap("FrontUI", "CharactersButton"));
+    ASSERT_EQ(ui->TopScreen(), "CharacterScreen");
+    EXPECT_TRUE(ui->IsPopupAlreadyQueued("RatePopup")) << "the rating request after the first game over";
+    EXPECT_EQ(world().prefs.GetInt("RATEING"), 2);
+    CloseAllPopups();
+    EXPECT_EQ(Text("CharacterScreen", "CharacterName"), "Dash");
+
+    ASSERT_TRUE(Tap("CharacterScreen", "Next"));
+    CharacterScreenManager& m = CharacterScreenManager::Instance();
+    ASSERT_EQ(m.shownCharacter(), Characters::CharacterType::mira);
+    EXPECT_EQ(Text("CharacterScreen", "SelectPrice"), "1,000");
+    EXPECT_TRUE(Child("CharacterScreen", "SelectCoin")->activeSelf());
+    EXPECT_TRUE(Child("CharacterScreen", "Outfit1Lock")->activeSelf());
+
+    ASSERT_TRUE(Tap("CharacterScreen", "SelectButton"));
+    EXPECT_EQ(profile.amountOfCoins(), 200);
+    EXPECT_TRUE(profile.IsCollectionComplete(int(Characters::CharacterType::mira)));
+    EXPECT_EQ(profile.currentCharacter(), int(Characters::CharacterType::mira)) << "a new runner is selected";
+    EXPECT_TRUE(ui->IsPopupAlreadyQueued("CelebrationPopup")) << "the unlock is celebrated";
+    CloseAllPopups();
+
+    // An outfit too dear shows the notice and keeps the runner as it was.
+    ASSERT_TRUE(Tap("CharacterScreen", "Outfit1"));
+    EXPECT_EQ(m.shownTheme(), 1);
+    ASSERT_TRUE(Tap("CharacterScreen", "SelectButton"));
+    EXPECT_EQ(ui->GetCurrentPopupName(), "NotEnoughCurencyPopup");
+    EXPECT_EQ(profile.amountOfCoins(), 200);
+    EXPECT_FALSE(m.purchaseInProgress());
+    CloseAllPopups();
+
+    // Upgrade tiers belong to the runner shown; leaving the screen shows the selected one again.
+    ASSERT_TRUE(Tap("CharacterScreen", "Previous"));
+    EXPECT_EQ(m.shownCharacter(), Characters::CharacterType::dash);
+    ASSERT_TRUE(Tap("CharacterScreen", "BackButton"));
+    EXPECT_EQ(m.shownCharacter(), Characters::CharacterType::mira);
+    ExpectNoErrors();
+}
+
+TEST_F(ShopScreensTest, TheHelmetScreenBuysEquipsAndSwitchesThemes) {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    profile.SetAmountOfCoins(5000);
+    ASSERT_TRUE(Tap("FrontUI", "HelmetsButton"));
+    ASSERT_EQ(ui->TopScreen(), "HelmScreen");
+    HelmetManager& m = HelmetManager::Instance();
+    ASSERT_EQ(m.CurrentlyDisplayedHelmet(), Helmets::HelmType::normal);
+    while (m.CurrentlyDisplayedHelmet() != Helmets::HelmType::bouncer) ASSERT_TRUE(Tap("HelmScreen", "Next"));
+    EXPECT_EQ(Text("HelmScreen", "SelectPrice"), "1,500");
+
+    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));  // buy
+    EXPECT_TRUE(m.isHelmetUnlocked(Helmets::HelmType::bouncer));
+    EXPECT_EQ(profile.amountOfCoins(), 3500);
+    CloseAllPopups();
+    EXPECT_EQ(m.CurrentlyDisplayedHelmet(), Helmets::HelmType::bouncer)
+        << "still shown after the celebration";
+    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));  // equip
+    EXPECT_EQ(m.CurrentlyEquippedHelmet(), Helmets::HelmType::bouncer);
+
+    ASSERT_TRUE(Tap("HelmScreen", "Theme1"));
+    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));  // buy the first theme
+    EXPECT_TRUE(profile.helmetUserData().IsThemeOwned(Helmets::HelmType::bouncer,
+                                                      HelmetThemes::ThemeIdentifier::bouncerSpring));
+    EXPECT_EQ(profile.amountOfCoins(), 2000);
+    CloseAllPopups();
+    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));  // switch it on
+    EXPECT_TRUE(m.IsCustomSetEquippedForHelm(Helmets::HelmType::bouncer, 0));
+    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));  // and off again
+    EXPECT_FALSE(m.IsCustomSetEquippedForHelm(Helmets::HelmType::bouncer, 0));
+
+    // A free helmet is taken without a charge.
+    while (m.CurrentlyDisplayedHelmet() != Helmets::HelmType::shiny) ASSERT_TRUE(Tap("HelmScreen", "Next"));
+    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));
+    EXPECT_TRUE(m.isHelmetUnlocked(Helmets::HelmType::shiny));
+    EXPECT_EQ(profile.amountOfCoins(), 2000);
+    EXPECT_FALSE(profile.dirty());
+    ExpectNoErrors();
 }
 
 }  // namespace

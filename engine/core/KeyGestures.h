@@ -5,16 +5,17 @@
 
 #include "engine/core/Input.h"
 
-namespace engine::sdl {
+namespace engine {
 
 // Turns keys into the finger gestures a phone player would make, so the game
 // only ever reads touches: an arrow (or WASD) is a short swipe from the middle
-// of the screen, Space is a double tap. Each gesture is a few frames long
+// of the screen, Space is a double tap. Both back ends use it: the window for
+// keys a person presses, either back end for a scripted input track. Each gesture is a few frames long
 // (began, moved, ended); gestures queued while one is playing follow it in
 // order, so two quick presses make two swipes.
 class KeyGestures {
   public:
-    enum class Gesture { SwipeLeft, SwipeRight, SwipeUp, SwipeDown, DoubleTap };
+    enum class Gesture { SwipeLeft, SwipeRight, SwipeUp, SwipeDown, DoubleTap, Tap };
 
     // The gesture a key stands for, if any.
     static std::optional<Gesture> ForKey(Key key);
@@ -39,4 +40,4 @@ class KeyGestures {
     int _step = 0;
 };
 
-}  // namespace engine::sdl
+}  // namespace engine

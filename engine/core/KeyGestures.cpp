@@ -1,6 +1,6 @@
-#include "engine/backend/sdl/KeyGestures.h"
+#include "engine/core/KeyGestures.h"
 
-namespace engine::sdl {
+namespace engine {
 
 std::optional<KeyGestures::Gesture> KeyGestures::ForKey(Key key) {
     switch (key) {
@@ -32,9 +32,9 @@ std::optional<Touch> KeyGestures::Next(int screenWidth, int screenHeight) {
     t.fingerId = kFingerId;
     t.position = centre;
     int steps = 3;
-    if (g == Gesture::DoubleTap) {
-        // began, ended, began, ended: two taps one frame apart, well inside any double-tap window
-        steps = 4;
+    if (g == Gesture::DoubleTap || g == Gesture::Tap) {
+        // began, ended (twice for a double tap: two taps one frame apart, well inside any double-tap window)
+        steps = g == Gesture::Tap ? 2 : 4;
         t.phase = (_step % 2 == 0) ? Touch::Phase::Began : Touch::Phase::Ended;
     } else {
         Vector2 dir(0);
@@ -60,4 +60,4 @@ std::optional<Touch> KeyGestures::Next(int screenWidth, int screenHeight) {
     return t;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine

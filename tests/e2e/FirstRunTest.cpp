@@ -1,0 +1,47 @@
+// A new profile's first run is the tutorial: the bot plays it as a player would, each lesson shows on
+// the message line, and the endless track follows the last lesson within the same run.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/ui/UILabel.h"
+#include "game/app/Boot.h"
+#include "game/app/CommandLine.h"
+#include "game/bot/AutoplaySession.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/ui/Tutorial.h"
+#include "game/ui/UIMessageHelper.h"
+#include "game/ui/UISliderInController.h"
+#include "support/WorldFixture.h"
+
+class FirstRunTest : public WorldFixture {};
+
+TEST_F(FirstRunTest, ANewPlayersFirstRunTeachesEveryMoveThenRunsOn) {
+    CommandLine options;
+    options.headless = true;
+    options.seed = seed;
+    ASSERT_TRUE(Boot(world(), options));
+    ASSERT_FALSE(PlayerInfo::Instance().tutorialCompleted());
+
+    std::set<std::string> lessons, shown;
+    for (const Tutorial* t : world().FindObjectsOfType<Tutorial>(true))
+        if (t->displayText) lessons.insert(t->text);
+    std::vector<RunResult> runs;
+    AutoplayOptions play;
+    play.runs = 1;
+    play.seed = seed;
+    play.maxSeconds = 45;
+    play.onRun = [&](const RunResult& r) { runs.push_back(r); };
+    play.onFrame = [&] {
+        UISliderInController* slider = UISliderInController::Instance();
+        UIMessageHelper* line = slider ? slider->messageHelper.get() : nullptr;
+        if (line && line->label() && !line->label()->text.empty()) shown.insert(line->label()->text);
+    };
+    EXPECT_EQ(RunAutoplay(world(), play), 0);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(PlayerInfo::Instance().tutorialCompleted()) << runs[0].ToJson();
+    EXPECT_FALSE(lessons.empty());
+    EXPECT_EQ(shown, lessons) << "every lesson was shown on the message line";
+    EXPECT_GT(runs[0].meters, 1600 / 8) << "the run went on past the tutorial piece";
+    ExpectNoErrors();
+}

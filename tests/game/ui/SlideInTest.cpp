@@ -1,0 +1,207 @@
+// The slide-in notices on the scene's real panels: their timing on real time, the multipliers and the
+// super chest of the set notices, the daily word, and the kinds that have no panel.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "game/data/Characters.h"
+#include "game/data/TasksManager.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/profile/Stat.h"
+#include "game/profile/Statistics.h"
+#include "game/text/Strings.h"
+#include "game/ui/UISlideInBundlesPack.h"
+#include "game/ui/UISlideInTaskHelper.h"
+#include "game/ui/UISlideInTaskSetHelper.h"
+#include "game/ui/UISliderInController.h"
+#include "support/WorldFixture.h"
+
+class SlideInTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        ASSERT_TRUE(Strings::Instance().SetLanguage("english"));
+        ASSERT_TRUE(Characters::Instance().LoadFile());
+        TasksManager::Instance().storySetCount = kStorySets;
+        ASSERT_NE(world().Instantiate("Prefabs/SlideIns/SlideIns", nullptr), nullptr);
+        slider = UISliderInController::Instance();
+        ASSERT_NE(slider, nullptr);
+        Step(3);  // the panels are woken once and hidden again
+        sets = slider->taskSetHelperSlide.get();
+        ASSERT_NE(sets, nullptr);
+        ASSERT_FALSE(sets->gameObject().activeSelf());
+    }
+
+    static std::string Text(const engine::Ref<engine::ui::UILabel>& label) {
+        return label ? label->text : "?";
+    }
+    static bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+    // Sets reached: the multiplier is one more.
+    static void ReachSet(int set) { PlayerInfo::Instance().InitCurrentTaskSet(set, 3, true); }
+
+    static constexpr int kStorySets = 10;
+    UISliderInController* slider = nullptr;
+    UISlideInTaskSetHelper* sets = nullptr;
+};
+
+TEST_F(SlideInTest, ThreeMissionNoticesTakeTurnsOnRealTimeWhileTheRunIsFrozen) {
+    engine::Time::SetTimeScale(0);
+    UISlideInTaskHelper* panel = slider->taskHelperSlide.get();
+    ASSERT_NE(panel, nullptr);
+    for (const char* m : {"Jump 5 times", "Roll 5 times", "Collect 100 coins"})
+        slider->QueueSlideIn(SlideIn(SlideInType::Task, m));
+
+    // When each notice begins (real seconds) and what it shows.
+    std::vector<std::pair<float, std::string>> starts{{0.f, Text(panel->line1)}};
+    std::size_t waiting = slider->queueSliderIn().size();
+    const double gameTime = world().clock.time;
+    float lowest = 1e9f;
+    const double t0 = world().clock.unscaledTime;
+    while (world().clock.unscaledTime - t0 < 13.f) {
+        Step();
+        if (slider->queueSliderIn().size() < waiting) {
+            waiting = slider->queueSliderIn().size();
+            starts.emplace_back(world().clock.unscaledTime - t0, Text(panel->line1));
+        }
+        if (Shown(panel)) lowest = std::min(lowest, panel->card()->position.y);
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0].second, "Jump 5 times");
+    EXPECT_EQ(starts[1].second, "Roll 5 times");
+    EXPECT_EQ(starts[2].second, "Collect 100 coins");
+    // 3 s shown, the next 1 s after the slide-out began.
+    EXPECT_NEAR(starts[1].first, 4.f, 0.05f);
+    EXPECT_NEAR(starts[2].first, 8.f, 0.05f);
+    EXPECT_NEAR(lowest, -115.f, 0.5f) << "the card reached its place on screen while the game was frozen";
+    EXPECT_FALSE(Shown(panel)) << "the last notice has gone by 12 s";
+    EXPECT_FALSE(slider->slideInActive());
+    EXPECT_EQ(world().clock.time, gameTime) << "no game time passed";
+}
+
+TEST_F(SlideInTest, SetsCompletedTogetherShowConsecutiveMultipliersAndThenTheSuperChest) {
+    ReachSet(2);  // x3
+    // A mission notice is on screen while two sets complete: x3 -> x5.
+    slider->QueueSlideIn(SlideIn(SlideInType::Task, "Jump 5 times"));
+    ReachSet(3);
+    slider->QueueSlideIn(SlideIn(SlideInType::TaskSet));
+    ReachSet(4);
+    slider->QueueSlideIn(SlideIn(SlideInType::TaskSet));
+    EXPECT_EQ(slider->NumberOfTaskSetSlideIns(), 2);
+
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 60 * 14; ++frame) {
+        Step();
+        if (Shown(sets) && (shown.empty() || shown.back() != Text(sets->lineReward)))
+            shown.push_back(Text(sets->lineReward));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"x4", "x5"}));
+    EXPECT_EQ(Text(sets->lineRewardShadow), "x5");
+    EXPECT_EQ(Text(sets->line1), UISlideInTaskSetHelper::kSetText);
+
+    // One set at a time up to the last storyline set: the multiplier climbs to its end, x11.
+    for (int set = 5; set <= kStorySets; ++set) {
+        StepSeconds(4.1f);
+        ReachSet(set);
+        PlayerInfo::Instance().SetTaskCompletedSum(set + 1);
+        slider->QueueSlideIn(SlideIn(SlideInType::TaskSet));
+        Step();
+        ASSERT_TRUE(Shown(sets->lineReward.get())) << "set " << set;
+        EXPECT_EQ(Text(sets->lineReward), "x" + std::to_string(set + 1));
+    }
+    // A set completed after the storyline shows the super chest instead of a multiplier.
+    StepSeconds(4.1f);
+    PlayerInfo::Instance().SetTaskCompletedSum(kStorySets + 2);
+    slider->QueueSlideIn(SlideIn(SlideInType::TaskSet));
+    Step();
+    ASSERT_TRUE(Shown(sets));
+    EXPECT_TRUE(Shown(sets->superChest.get()));
+    EXPECT_FALSE(Shown(sets->lineReward.get()));
+    EXPECT_FALSE(Shown(sets->lineRewardShadow.get()));
+    EXPECT_NEAR(sets->superChest->position.x - sets->card()->position.x, -52.f, 0.01f);
+}
+
+TEST_F(SlideInTest, TheDailyWordShowsItsAmountOrTheChest) {
+    sets->NewKeyAmount(5);
+    EXPECT_FALSE(sets->gameObject().activeSelf()) << "setting the amount leaves the panel hidden";
+    slider->QueueSlideIn(SlideIn(SlideInType::LettersCompleteCoins));
+    Step();
+    ASSERT_TRUE(Shown(sets));
+    EXPECT_EQ(Text(sets->line1), UISlideInTaskSetHelper::kDailyText);
+    EXPECT_TRUE(Shown(sets->coinLabel.get()));
+    EXPECT_EQ(Text(sets->coinLabel), "5");
+    EXPECT_EQ(sets->coinIcon->spriteName, "diamond");
+    EXPECT_FALSE(Shown(sets->superChest.get()));
+    EXPECT_FALSE(Shown(sets->lineReward.get()));
+
+    StepSeconds(4.1f);
+    sets->NewCoinAmount(250);
+    EXPECT_EQ(sets->coinIcon->spriteName, "coins2");
+    slider->QueueSlideIn(SlideIn(SlideInType::LettersCompleteChest));
+    Step();
+    ASSERT_TRUE(Shown(sets));
+    EXPECT_TRUE(Shown(sets->superChest.get()));
+    EXPECT_FALSE(Shown(sets->coinLabel.get()));
+    EXPECT_NEAR(sets->superChest->position.x - sets->card()->position.x, -58.f, 0.01f);
+}
+
+TEST_F(SlideInTest, AKindWithoutAPanelIsSkippedAndTheNextNoticeShows) {
+    // clang-format off
+    struct Case { SlideIn notice; const char* named; };
+    const Case cases[] = {
+        {SlideIn(SlideInType::Letters), "Letters"},
+        {SlideIn(SlideInType::ItemHunt), "ItemHunt"},
+        {SlideIn(SlideInType::Unlock, "Mira"), "Unlock"},  // its panel is taken away below
+    };
+    // clang-format on
+    slider->unlockSlide = nullptr;
+    for (const Case& c : cases) {
+        world().log.Clear();
+        slider->QueueSlideIn(c.notice);
+        EXPECT_FALSE(slider->slideInActive()) << c.named;
+        EXPECT_TRUE(world().log.Contains(c.named)) << c.named << " is named in the warning";
+        slider->QueueSlideIn(SlideIn(SlideInType::Task, "Next"));
+        EXPECT_TRUE(slider->slideInActive()) << "after " << c.named;
+        StepSeconds(4.1f);
+    }
+}
+
+TEST_F(SlideInTest, ABundlePackNamesItsPackOrLeavesTheLabels) {
+    UISlideInBundlesPack* panel = slider->bundlesPackSlide.get();
+    ASSERT_NE(panel, nullptr);
+    // clang-format off
+    struct Case { const char* payload; std::string name; const char* icon; };
+    const Case cases[] = {
+        {"pack3", Strings::Instance().Get(LanguageKey::BUNDLES_PACK_3), "icon_pack3"},
+        {"pack5", Strings::Instance().Get(LanguageKey::BUNDLES_PACK_5), "icon_pack5"},
+        {"pack6", Strings::Instance().Get(LanguageKey::BUNDLES_PACK_5), "icon_pack5"},  // unchanged
+        {"starter", Strings::Instance().Get(LanguageKey::BUNDLES_PACK_5), "icon_pack5"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        slider->QueueSlideIn(SlideIn(SlideInType::BundlesPack, c.payload));
+        Step();
+        EXPECT_TRUE(Shown(panel)) << c.payload;
+        EXPECT_EQ(Text(panel->_packNameLabel), c.name) << c.payload;
+        EXPECT_EQ(panel->_iconPack->spriteName, c.icon) << c.payload;
+        StepSeconds(4.1f);
+    }
+}
+
+TEST_F(SlideInTest, CompletingACharactersSymbolsCountsOneOwnedCharacter) {
+    const int nova = int(Characters::CharacterType::nova);
+    const int price = Characters::Instance().Find(Characters::CharacterType::nova)->Price;
+    int counted = 0;
+    slider->OnCharacterCollected.Add([&](int c) { counted += c == nova; });
+    PlayerInfo& profile = PlayerInfo::Instance();
+    const int owned = profile.stats()[Stat::OwnCharacters];
+    profile.CollectSymbol(nova, price - 1);
+    EXPECT_EQ(counted, 0);
+    profile.CollectSymbol(nova, 1);
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(profile.stats()[Stat::OwnCharacters], owned + 1);
+    profile.CollectSymbol(nova, 1);
+    EXPECT_EQ(profile.stats()[Stat::OwnCharacters], owned + 1) << "a symbol past the price counts nothing";
+    EXPECT_FALSE(slider->slideInActive()) << "no notice is queued for it";
+}
