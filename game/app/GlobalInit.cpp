@@ -8,9 +8,11 @@
 #include "game/app/Settings.h"
 #include "game/data/CharacterThemes.h"
 #include "game/data/Characters.h"
+#include "game/data/DailyWord.h"
 #include "game/data/DailyLandingAwards.h"
 #include "game/data/HelmetThemes.h"
 #include "game/data/Helmets.h"
+#include "game/data/TasksData.h"
 #include "game/data/Upgrades.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
@@ -54,10 +56,12 @@ bool GlobalInit::LoadDataTables() {
     // In this order: missions, upgrades, characters, mystery boxes, outfits, daily awards, helmets,
     // helmet themes (the missions, boxes and daily awards join where they stand as they arrive).
     // Every table is read even after one fails, so one start-up reports every broken file.
-    bool ok = Upgrades::Instance().LoadFile();
+    bool ok = TasksData::Instance().LoadFiles();
+    ok = Upgrades::Instance().LoadFile() && ok;
     ok = Characters::Instance().LoadFile() && ok;
     ok = CharacterThemes::Instance().LoadFile() && ok;
     ok = DailyLandingAwards::Instance().LoadFile() && ok;
+    ok = DailyWord::Instance().LoadFile() && ok;
     ok = Helmets::Instance().Load() && ok;
     ok = HelmetThemes::Instance().Load() && ok;
     return ok;

@@ -6,12 +6,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/data/DailyWord.h"
+#include "game/data/RewardManager.h"
+#include "game/data/TasksManager.h"
 #include "game/data/Upgrades.h"
+#include "game/pickups/DailyLetterPickupManager.h"
 #include "game/profile/Globals.h"
 #include "game/profile/ProfileCharacters.h"
 #include "game/profile/ProfilePayload.h"
 #include "game/profile/SaveSecret.h"
 #include "game/scoring/GameStats.h"
+#include "game/ui/SlideIn.h"
+#include "game/ui/UISlideInTaskSetHelper.h"
+#include "game/ui/UISliderInController.h"
 
 namespace {
 constexpr int kAchievementCount = 41;
@@ -471,6 +478,14 @@ void PlayerInfo::InitCurrentTaskSet(int taskSet, int taskCount, bool resetProgre
     onScoreMultiplierChanged.Invoke();
 }
 
+void PlayerInfo::EnsureCurrentTaskProgressLength(int taskCount) {
+    if (_currentTaskSet < 0) return;
+    if (!_currentTaskProgress) _currentTaskProgress.emplace();
+    if (int(_currentTaskProgress->size()) >= taskCount) return;
+    _currentTaskProgress->resize(std::size_t(taskCount), 0);
+    _dirty = true;
+}
+
 int PlayerInfo::GetCurrentTaskProgress(int task) const {
     if (!_currentTaskProgress || task < 0 || task >= int(_currentTaskProgress->size())) return 0;
     return (*_currentTaskProgress)[std::size_t(task)];
@@ -548,6 +563,102 @@ void PlayerInfo::SetDailyWordUnlockedMask(std::uint32_t mask) {
     if (mask == _dailyWordUnlockedMask) return;
     _dailyWordUnlockedMask = mask;
     _dirty = true;
+}
+
+void PlayerInfo::InitDailyWord(const std::string& word, double secondsLeft) {
+    if (word.size() > 32) {
+        engine::Log::Warning("The daily word \"" + word + "\" has more than 32 letters; it is not used");
+        return;
+    }
+    SetDailyWord(word);
+    const DateTime expiry = UtcNow().AddSeconds(secondsLeft);
+    if (expiry != _dailyWordExpireTime) {
+        _dailyWordExpireTime = expiry;
+        _dirty = true;
+    }
+    if (DailyLetterPickupManager* letters = DailyLetterPickupManager::Instance()) letters->UpdateLetter();
+}
+
+char16_t PlayerInfo::GetNewDailyLetter() const {
+    for (std::size_t i = 0; i < _dailyWord.size() && i < 32; ++i)
+        if (!(_dailyWordUnlockedMask & (1u << i))) return char16_t(static_cast<unsigned char>(_dailyWord[i]));
+    return 0;
+}
+
+bool PlayerInfo::isDailyWordComplete() const {
+    if (_dailyWord.empty() || _dailyWord.size() > 32) return false;
+    const std::uint32_t all = _dailyWord.size() == 32 ? 0xffffffffu : (1u << _dailyWord.size()) - 1;
+    return _dailyWordUnlockedMask == all;
+}
+
+int PlayerInfo::GetDailyWordDaysInARow(bool& mostRecentIsToday) const {
+    const int d = _dailyWordExpireTime.DayOfYear();
+    mostRecentIsToday = _dailyWordLastPayoutDayOfYear == d;
+    if (mostRecentIsToday) return _dailyWordInRow;
+    if (_dailyWordLastPayoutDayOfYear == d - 1 || (d == 1 && _dailyWordLastPayoutDayOfYear >= 365))
+        return _dailyWordInRow;
+    return 0;
+}
+
+void PlayerInfo::PickedupLetter(char16_t letter) {
+    for (std::size_t i = 0; i < _dailyWord.size() && i < 32; ++i) {
+        if (_dailyWordUnlockedMask & (1u << i)) continue;
+        if (char16_t(static_cast<unsigned char>(_dailyWord[i])) != letter) continue;
+        _dailyWordUnlockedMask |= 1u << i;
+        _dirty = true;
+        OnPickedUpLetter.Invoke();
+        break;
+    }
+    if (!isDailyWordComplete() || _dailyWordPayedOut) return;
+    bool today = false;
+    _dailyWordInRow = SaturatingAdd(GetDailyWordDaysInARow(today), 1);
+    _dailyWordLastPayoutDayOfYear = _dailyWordExpireTime.DayOfYear();
+    OnDailyWordInRowChanged.Invoke();
+    TasksManager& tasks = TasksManager::Instance();
+    tasks.PlayerDidThis(TaskTarget::DailyQuests, 1, -1);
+    tasks.PlayerDidThis(TaskTarget::DailyQuestInRow, 1, -1);
+    PayOutDailyWord();
+    _dailyWordPayedOut = true;
+    _dirty = true;
+}
+
+void PlayerInfo::PayOutDailyWord() {
+    const auto reward = DailyWord::Instance().GetRewardForDay(_dailyWordInRow - 1);
+    if (!reward) {
+        engine::Log::Warning("The daily word has no reward table: nothing is paid out");
+        return;
+    }
+    UISliderInController* slider = UISliderInController::Instance();
+    UISlideInTaskSetHelper* display = slider ? slider->taskSetHelperSlide.get() : nullptr;
+    using T = DailyWord::DailyWordRewardType;
+    switch (reward->type) {
+        case T::Keys:
+        case T::Coins:
+            if (reward->Amount < 1) break;
+            if (reward->type == T::Keys) {
+                AddKeys(reward->Amount);
+                if (display) display->NewKeyAmount(reward->Amount);
+            } else {
+                AddCoins(reward->Amount);
+                if (display) display->NewCoinAmount(reward->Amount);
+            }
+            if (slider) slider->QueueSlideIn(SlideIn(SlideInType::LettersCompleteCoins));
+            break;
+        case T::Chest:
+            RewardManager::AddRewardToUnlock(reward->mysteryBoxType == DailyWord::ChestType::Normal
+                                                 ? CelebrationRewardOrigin::Chest
+                                                 : CelebrationRewardOrigin::SuperChest);
+            willShowSMBAfterDailyChallenge = true;
+            if (slider) slider->QueueSlideIn(SlideIn(SlideInType::LettersCompleteChest));
+            break;
+        default:
+            engine::Log::Error("PlayerInfo Unhandled DailyWordRewardType: " + std::to_string(int(reward->type)));
+    }
+}
+
+void PlayerInfo::CheckIfWeShouldRemoveProgressForDailyQuestInRow() {
+    bool today = false;
+    if (GetDailyLandingDaysInRow(today) == 0) TasksManager::Instance().RemoveProgressForThis(TaskTarget::DailyQuestInRow);
 }
 
 int PlayerInfo::GetDailyLandingDaysInRow(bool& isToday) {

@@ -149,6 +149,9 @@ class PlayerInfo {
     void TriggerOnScoreMultiplierChanged() { onScoreMultiplierChanged.Invoke(); }
     void InitCurrentTaskSet(int taskSet, int taskCount, bool resetProgress);
     int GetCurrentTaskProgress(int task) const;
+    // Pads the progress of the current set to `taskCount` entries (a file of another version may
+    // hold fewer, or none), so no mission's progress is dropped.
+    void EnsureCurrentTaskProgressLength(int taskCount);
     // Ignored (with a warning) for a task past the current set.
     void SetCurrentTaskProgress(int task, int progress);
     // Progress + 1 unless the target is reached; true when this step reached it.
@@ -172,6 +175,21 @@ class PlayerInfo {
     void SetDailyWordUnlockedMask(std::uint32_t mask);
     // The streak of log-in awards; re-opens the award on a later day (resetting the streak after a gap).
     int GetDailyLandingDaysInRow(bool& isToday);
+    // Today's word (refused with a warning beyond 32 letters) and the seconds until it expires; a
+    // different word clears the collected letters and the payout.
+    void InitDailyWord(const std::string& word, double secondsLeft);
+    // The first letter not yet collected; 0 when all are (or there is no word).
+    char16_t GetNewDailyLetter() const;
+    bool isDailyWordComplete() const;
+    // The daily word streak as it stands before today's payout; mostRecentIsToday when today's word
+    // was already paid out.
+    int GetDailyWordDaysInARow(bool& mostRecentIsToday) const;
+    // Collects the first open position holding the letter; completing the word pays it out once
+    // (by the streak, from the daily word table) and tells the missions.
+    void PickedupLetter(char16_t letter);
+    DateTime::Ticks dailyWordTimeLeft() const { return _dailyWordExpireTime - UtcNow(); }
+    // A broken log-in streak resets the current missions that count days in a row.
+    void CheckIfWeShouldRemoveProgressForDailyQuestInRow();
 
     // --- end of a run (the game-over screen): counters, the revive offer, the guideline hints
     void RunCompleted();
@@ -314,6 +332,7 @@ class PlayerInfo {
     static DateTime UtcNow();
     static std::uint64_t Seed();
     void Save();
+    void PayOutDailyWord();
     static void MoveAside(engine::FileStore& store, const std::vector<FileUtil::SlotFile>& files);
 
     // currencies and scores

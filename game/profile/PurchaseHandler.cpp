@@ -144,6 +144,7 @@ bool PurchaseHandler::PurchaseUpgrade(PropType type, Button* sender) {
         tasks.PlayerDidThis(TaskTarget::HaveUpgrades, 1);
     } else {
         Charge(Currency::coins, price, SkipSlot(type));
+        tasks.SkipTask(SkipSlot(type));
     }
     profile.SaveIfDirty();
     if (sender) sender->PurchaseSuccessful();

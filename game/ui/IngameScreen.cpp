@@ -113,7 +113,7 @@ void IngameScreen::Show() {
         _countingDown = true;
     }
     if (!_countingDown) {
-        TasksManager::Instance().inRun = true;
+        TasksManager::Instance().SetInRun(true);
         if (engine::ui::UILabel* label = multiplierLabel.get();
             label && !(label->color == MULTIPLIER_LABEL_ORIGINAL_COLOR))
             label->color = MULTIPLIER_LABEL_ORIGINAL_COLOR;

@@ -20,6 +20,7 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/CelebrationReward.h"
 #include "game/run/Game.h"
+#include "game/data/TasksManager.h"
 #include "game/scoring/GameStats.h"
 #include "game/ui/BackBtn.h"
 #include "game/ui/CelebrationPopup.h"
@@ -103,7 +104,8 @@ void UIScreenController::Start() {
     }
     if (!MenuElements3D) MenuElements3D = world().Find("MenuElements3D");
     if (LoadMenuOnStart) ShowMainMenu();
-    // The missions' set repair joins here once missions exist.
+    // A set whose three missions are complete (the advance was lost) moves on to the next set.
+    TasksManager::Instance().AdvanceIfSetComplete();
     engine::ui::UIEventSystem& events = world().Service<engine::ui::UIEventSystem>();
     events.clickThreshold = events.dragThreshold = TouchThreshold(world().input.screenDpi);
 }
@@ -508,8 +510,8 @@ void UIScreenController::GameOverTriggered() {
     // The run is completed and saved before the screen shows; the screen books the run's coins.
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.RunCompleted();
+    TasksManager::Instance().SetInRun(false);
     profile.SaveIfDirty();
-    TasksManager::Instance().inRun = false;
     ActivateScreen("GameoverUI");
 }
 
@@ -521,6 +523,7 @@ void UIScreenController::GoToMainMenuFromGame(engine::GameObject*) {
             profile.SetCurrentCharacter(Game::preCharacter());
             profile.SetCurrentThemeIndex(Game::preCharacterSkin());
         }
+        TasksManager::Instance().SetInRun(false);
         game->StartTopMenu();
         game->TriggerPause(false);
     }

@@ -436,7 +436,6 @@ POPUPS = {
     "PrivacyPolicyPopup": ("Privacy", "Laneway keeps your progress on this\ndevice only.", None, None),
     "BragPopup": ("New Record!", "You beat your best run.", None, None),
     "CoinsUI_quick": ("Coin Shop", "Coin packs are on their way.", None, None),
-    "UpgradesUI_quick": ("Upgrades", "The upgrade shop opens soon.", None, None),
 }
 
 

@@ -18,7 +18,7 @@ POPUPS = ("NotEnoughCurencyPopup", "GetFreeRewardPopup", "DailyRewardsPopup", "U
 
 # Objects whose text the code writes: by name anywhere, or (screen, name) in one screen.
 ms.CODE_SET.update({"FreeMessageLabel", "dayLbl", "rewardLbl", "Missing", "GiftButton", "Description", "Amount",
-                    "CharacterName", "HelmetName", "HelmetDescription", "Counter", "Status", "SelectButton",
+                    "CharacterName", "HelmetName", "Stock", "PackSize", "HelmetDescription", "Counter", "Status", "SelectButton",
                     "Outfit0", "Outfit1", "Outfit2", "Theme0", "Theme1", "Theme2",
                     ("NotEnoughCurencyPopup", "Title"), ("NotEnoughCurencyPopup", "Text"), ("UpgradeRow", "Title")})
 ATLAS_ICONS = {"coin", "key", "helmet", "pause", "settings", "sound_on", "sound_off", "back", "play", "dial"}
@@ -70,6 +70,8 @@ def upgrades_shop():
     children = header("Upgrades") + [
         obj("Hint", [label("Longer power-ups and more helmets for every run.", "Top", [0, -150], [1000, 40], 24,
                            PAL["ink"], depth=5, shadow=False)]),
+        obj("PacksButton", [button("Helmet packs", "TopRight", [-136, -130], [200, 56], "play", 24, PAL["ink"], depth=5),
+                            change_screen("QueuePopup", "UpgradesUI_quick"), click()]),
         obj("List", [{"type": "UIScrollList", "anchor": "Center", "position": [0, -60], "size": [1020, 500],
                       "depth": 2}]),
     ]
@@ -249,6 +251,26 @@ def helm_screen():
                               back_key("BackToPrevious")], children)
 
 
+def helmet_packs():
+    """The helmet-pack offer: three packs side by side, the stock under them."""
+    children = [dim()] + card(760, 420, "Helmet packs") + [
+        obj("Stock", [label("", "Center", [0, -110], [400, 40], 26, PAL["soft"], depth=5, shadow=False)]),
+        obj("Close", [button("Close", "Center", [0, -170], [220, 60], "red", 28, depth=5), change_screen("ClosePopup"),
+                      click()]),
+    ]
+    for i, n in enumerate((1, 5, 10)):
+        x = (i - 1) * 240
+        children.append(obj("Pack%d" % n, [button("", "Center", [x, 20], [210, 170], "blue", 30, depth=4),
+                                          {"type": "HelmetPackButton", "number": n}, click()], [
+            icon("PackIcon", "icon_helmet", "Center", [x, 50], [80, 80], 6),
+            obj("PackSize", [label("x%d" % n, "Center", [x + 62, 80], [70, 40], 30, PAL["coin"], depth=7)]),
+            icon("PackCoin", "coin", "Center", [x - 52, -40], [36, 36], 6),
+            obj("PackPrice", [label("0", "Center", [x + 34, -40], [110, 40], 28, align="Left", depth=6)]),
+        ]))
+    return obj("UpgradesUI_quick", [{"type": "UIPanel", "depth": 30}, {"type": "UIBaseScreen"},
+                                    back_key("ClosePopup")], children)
+
+
 def front_ui_extras():
     """The main menu's gift button, under the right-hand column."""
     return [obj("GiftButton", [button("Free gift!", "Right", [-150, -144], [240, 70], "play", 28, PAL["ink"], depth=5),
@@ -264,6 +286,7 @@ def main():
     ms.write("popups/GetFreeRewardPopup.json", ms.build("GetFreeRewardPopup", free_reward))
     ms.write("popups/DailyRewardsPopup.json", ms.build("DailyRewardsPopup", daily_rewards))
     ms.write("screens/CharacterScreen.json", ms.build("CharacterScreen", character_screen))
+    ms.write("popups/UpgradesUI_quick.json", ms.build("UpgradesUI_quick", helmet_packs))
     ms.write("screens/HelmScreen.json", ms.build("HelmScreen", helm_screen))
 
 

@@ -13,10 +13,10 @@
 
 #include "engine/audio/synth/SoundLibrary.h"
 #include "engine/backend/sdl/FrameStats.h"
-#include "engine/backend/sdl/KeyGestures.h"
 #include "engine/backend/sdl/TouchTracker.h"
 #include "engine/backend/web/BrowserKeys.h"
 #include "engine/backend/web/WebAudio.h"
+#include "engine/core/KeyGestures.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -37,7 +37,6 @@ namespace engine::web {
 namespace {
 
 using sdl::FrameStats;
-using sdl::KeyGestures;
 using sdl::TouchTracker;
 
 // Seconds a lost context may stay lost before the page offers a reload.
@@ -132,7 +131,9 @@ public:
                       _work.Count(), _work.Percentile(50) * 1000, _work.Percentile(95) * 1000,
                       _work.Percentile(99) * 1000, _intervals.Percentile(50) * 1000,
                       _intervals.Percentile(95) * 1000, _width, _height,
-                      !_audio.HasDevice() ? "none" : _audio.Running() ? "running" : "waiting");
+                      !_audio.HasDevice() ? "none"
+                      : _audio.Running()  ? "running"
+                                          : "waiting");
         return text;
     }
 
@@ -336,9 +337,7 @@ int RunInBrowser(World& world, const BrowserOptions& options) {
     return 0;
 }
 
-bool InBrowser() {
-    return laneway_page_in_browser() != 0;
-}
+bool InBrowser() { return laneway_page_in_browser() != 0; }
 
 }  // namespace engine::web
 

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/data/HelmetThemes.h"
-#include "game/data/TasksManager.h"
+#include "support/MissionRecorder.h"
 #include "game/pickups/AttachmentFixture.h"
 #include "game/pickups/CharacterAttachmentAudio.h"
 #include "game/pickups/CharacterAttachmentCollection.h"
@@ -59,11 +59,12 @@ protected:
 
 TEST_F(HelmetTest, ADoubleTapStartsOneHelmetAndItRunsOutOnTheGround) {
     ASSERT_TRUE(Ready());
+    MissionRecorder missions;
     const int stock = Stock();
     DoubleTap();
     EXPECT_TRUE(helmet->isActive);
     EXPECT_EQ(Stock(), stock - 1);
-    EXPECT_EQ(TasksManager::Instance().Total(TaskTarget::Helmet), 1);
+    EXPECT_EQ(missions.Total(TaskTarget::Helmet), 1);
     EXPECT_TRUE(character->immuneToCriticalHit);
     ASSERT_NE(helmet->CurrentModel(), nullptr) << "the board is made under the helmet bone";
     EXPECT_EQ(helmet->CurrentModel()->transform().parent()->gameObject().name, "helmetRoot");
@@ -79,7 +80,7 @@ TEST_F(HelmetTest, ADoubleTapStartsOneHelmetAndItRunsOutOnTheGround) {
     EXPECT_FALSE(character->immuneToCriticalHit);
     EXPECT_EQ(events, (std::vector<std::string>{"end", "run"}));
     EXPECT_EQ(Sounds("powerdown"), powerDowns + 1);
-    EXPECT_EQ(TasksManager::Instance().Total(TaskTarget::HelmetExpire), 1);
+    EXPECT_EQ(missions.Total(TaskTarget::HelmetExpire), 1);
     EXPECT_EQ(helmet->CurrentModel(), nullptr);
 }
 

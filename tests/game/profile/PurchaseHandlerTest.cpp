@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/data/HelmetThemes.h"
-#include "game/data/TasksManager.h"
+#include "game/data/TasksData.h"
 #include "game/data/Upgrades.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/PurchaseHandler.h"
+#include "support/MissionRecorder.h"
 #include "support/WorldFixture.h"
 
 namespace {
 
-using Report = TasksManager::Report;
+using Report = MissionRecorder::Report;
 using CT = Characters::CharacterType;
 using HT = Helmets::HelmType;
 
@@ -35,13 +37,19 @@ class PurchaseHandlerTest : public WorldFixture {
 protected:
     PlayerInfo& profile() { return PlayerInfo::Instance(); }
     PurchaseHandler& handler() { return PurchaseHandler::Instance(); }
-    std::vector<Report>& reports() { return TasksManager::Instance().reports; }
+    std::vector<Report>& reports() {
+        if (!_missions) _missions.emplace();
+        return _missions->reports;
+    }
     void Fund(int coins, int keys) {
         profile().SetAmountOfCoins(coins);
         profile().SetAmountOfKeys(keys);
         profile().SaveIfDirty();
         reports().clear();
     }
+
+private:
+    std::optional<MissionRecorder> _missions;
 };
 
 TEST_F(PurchaseHandlerTest, UpgradesChargeTheNextTierOrOneUnitAndReportTheSpending) {
@@ -59,7 +67,7 @@ TEST_F(PurchaseHandlerTest, UpgradesChargeTheNextTierOrOneUnitAndReportTheSpendi
         {PropType::headstart2000, 0, 6000, {{TaskTarget::SpendCoin, 6000, -1}, {TaskTarget::HaveHeadStartLarge, 1, -1}}},
         {PropType::scorebooster,  0, 3000, {{TaskTarget::SpendCoin, 3000, -1}}},
         {PropType::chest,         0, 500,  {{TaskTarget::SpendCoin, 500, -1}, {TaskTarget::BuyMysterybox, 1, -1}}},
-        {PropType::skiptask2,     0, 2000, {{TaskTarget::SpendCoin, 2000, 1}}},
+        {PropType::skiptask2,     0, 2000, {{TaskTarget::SpendCoin, 2000, 1}, {TaskTarget::SkipTask, 1, -1}}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -90,7 +98,8 @@ TEST_F(PurchaseHandlerTest, UpgradesChargeTheNextTierOrOneUnitAndReportTheSpendi
 }
 
 TEST_F(PurchaseHandlerTest, PricesRiseWithTheStorylineSetsReachedAndStopAtTheirEnd) {
-    TasksManager::Instance().storySetCount = 4;
+    TasksData::Instance().EnsureLoaded();
+    TasksData::Instance().singleuseTasks.resize(4);
     const Upgrade& magnet = *Upgrades::Instance().Find(PropType::coinmagnet);
     // clang-format off
     const struct { int set; int price; } cases[] = {{-1, 1000}, {0, 1000}, {3, 1150}, {4, 1200}, {9, 1200}};

@@ -7,11 +7,11 @@
 #include "engine/ui/UILabel.h"
 #include "game/data/DailyLandingAwards.h"
 #include "game/data/RewardManager.h"
-#include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/DailyLandingPayout.h"
 #include "game/rewards/FreeRewardManager.h"
 #include "game/ui/DailyLandingPopup.h"
+#include "support/MissionRecorder.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -172,6 +172,7 @@ TEST_F(FreeRewardTest, TheDailyCellsBeforeAndAfterCollecting) {
     EXPECT_TRUE(g->transform().Find("receiveGo")->gameObject().activeSelf());
 
     const int coins = profile().amountOfCoins();
+    MissionRecorder missions;
     popup->OnReceiceClick();
     ASSERT_NE(rewards().GetRewardPopupData(), nullptr);
     EXPECT_EQ(rewards().GetRewardPopupData()->popupDescription, " 500 Coins Reward");
@@ -185,10 +186,8 @@ TEST_F(FreeRewardTest, TheDailyCellsBeforeAndAfterCollecting) {
     EXPECT_TRUE(checked(4));
     EXPECT_FALSE(g->transform().Find("receiveGo")->gameObject().activeSelf());
     EXPECT_TRUE(g->transform().Find("waitTomorrowGo")->gameObject().activeSelf());
-    const auto& reports = TasksManager::Instance().reports;
-    EXPECT_EQ(TasksManager::Instance().Total(TaskTarget::DailyQuests), 1);
-    EXPECT_EQ(TasksManager::Instance().Total(TaskTarget::DailyQuestInRow), 1);
-    EXPECT_FALSE(reports.empty());
+    EXPECT_EQ(missions.Total(TaskTarget::DailyQuests), 1);
+    EXPECT_EQ(missions.Total(TaskTarget::DailyQuestInRow), 1);
     EXPECT_FALSE(DailyLandingPayout::ReceiveDailyLandingPayout({})) << "one award a day";
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "game/data/TasksManager.h"
+#include "support/MissionRecorder.h"
 #include "game/pickups/Helmet.h"
 #include "game/run/CharacterRendering.h"
 #include "game/run/FollowingGuard.h"
@@ -384,9 +384,7 @@ TEST_F(CharacterMovement, SuperShoesJumpRisesAlongTheCurve) {
 // The lane change tells the missions how long the runner stayed in its lane, then resets that streak.
 TEST_F(CharacterMovement, LaneChangeReportsTheTimeInOneLane) {
     PlaceAt(1, 100);
-    TasksManager& tasks = TasksManager::Instance();
-    tasks.ClearRecord();
-    tasks.removals.clear();
+    MissionRecorder tasks;
     RunUntil(
         110, [] { return false; }, 2.5f);
     character->ChangeTrack(+1, 0.2f);

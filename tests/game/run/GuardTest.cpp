@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/data/TasksManager.h"
+#include "support/MissionRecorder.h"
 #include "game/run/FollowingGuard.h"
 #include "game/run/Game.h"
 
@@ -120,7 +120,7 @@ TEST_F(Guard, MirrorsJumpsFromWhereItRuns) {
         bool guardJumpReported;
     };
     const Case cases[] = {{10, 10.f / 110, true}, {50, 50.f / 110, false}, {10.5f, 10.5f / 110, false}};
-    TasksManager& tasks = TasksManager::Instance();
+    MissionRecorder tasks;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "guard " << c.distance << " behind");
         PlaceAt(1, 100);

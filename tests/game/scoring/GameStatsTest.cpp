@@ -1,11 +1,12 @@
 // Run statistics: the score multiplier and score table, the counters' mission reports, the one-of-each
 // power-up mission, and the power-up timers.
 #include <limits>
+#include <optional>
 
-#include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/scoring/CharacterStats.h"
 #include "game/scoring/GameStats.h"
+#include "support/MissionRecorder.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -14,7 +15,10 @@ class GameStatsTest : public WorldFixture {
 protected:
     GameStats& stats() { return GameStats::Instance(); }
     PlayerInfo& profile() { return PlayerInfo::Instance(); }
-    TasksManager& missions() { return TasksManager::Instance(); }
+    MissionRecorder& missions() {
+        if (!_missions) _missions.emplace();
+        return *_missions;
+    }
     // The reports made since the record was last cleared, under one target.
     std::vector<int> ReportsOf(TaskTarget t) {
         std::vector<int> out;
@@ -22,6 +26,9 @@ protected:
             if (r.target == t) out.push_back(r.magnitude);
         return out;
     }
+
+private:
+    std::optional<MissionRecorder> _missions;
 };
 
 TEST_F(GameStatsTest, ScoreGrowsByGainedMetresTimesTheMultiplier) {
@@ -121,7 +128,7 @@ TEST_F(GameStatsTest, EachCounterReportsToItsMissions) {
 }
 
 TEST_F(GameStatsTest, EachPowerUpCountsOnceARunForTheOneOfEachMission) {
-    missions().activeTargets.insert(TaskTarget::OneOfEachPowerup);
+    MissionRecorder::InstallFirstSet({{TaskType::OneOfEachPowerup, 4}, {TaskType::Jump, 10}, {TaskType::Roll, 5}});
     // The first run of a fresh process counts like any other.
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);

@@ -29,6 +29,7 @@
 #include "game/ui/UIPowerupHandler.h"
 #include "game/ui/UIPowerupHelper.h"
 #include "game/ui/UIScreenController.h"
+#include "support/MissionRecorder.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -100,7 +101,7 @@ public:
 
 TEST_F(RunScreensTest, TheDisplayShowsTheRunAndItsScoreGrowsOnlyWhileItIsUp) {
     StartRun();
-    EXPECT_TRUE(TasksManager::Instance().inRun);
+    EXPECT_TRUE(TasksManager::Instance().inRun());
     StepSeconds(2);
     GameStats& stats = GameStats::Instance();
     EXPECT_GT(stats.score.value(), 0);
@@ -294,6 +295,7 @@ TEST_F(RunScreensTest, TheRunsCoinsAreBookedOnceWithOrWithoutRewardsWaiting) {
         GameStats::Instance().coins += 40;
         const int before = PlayerInfo::Instance().amountOfCoins();
         if (rewards) RewardManager::AddRewardToUnlock(CelebrationRewardOrigin::Chest);
+        MissionRecorder missions;
         GameOverScreen* over = Crash();
         ASSERT_NE(over, nullptr);
         const int coins = GameStats::Instance().coins.value();
@@ -310,9 +312,8 @@ TEST_F(RunScreensTest, TheRunsCoinsAreBookedOnceWithOrWithoutRewardsWaiting) {
         EXPECT_EQ(PlayerInfo::Instance().amountOfCoins() - before, coins) << "a second call books nothing";
         EXPECT_EQ(over->scoreTo,
                   GameStats::Instance().score.value() + GameStats::CoinToScoreConversion(coins));
-        EXPECT_EQ(TasksManager::Instance().Total(TaskTarget::GetExactlyAmountOfCoins), coins);
-        TasksManager::Instance().ClearRecord();
-        EXPECT_FALSE(TasksManager::Instance().inRun);
+        EXPECT_EQ(missions.Total(TaskTarget::GetExactlyAmountOfCoins), coins);
+        EXPECT_FALSE(TasksManager::Instance().inRun());
     }
 }
 

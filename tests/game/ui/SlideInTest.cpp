@@ -7,7 +7,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/data/Characters.h"
-#include "game/data/TasksManager.h"
+#include "game/data/TasksData.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/Stat.h"
 #include "game/profile/Statistics.h"
@@ -24,7 +24,8 @@ protected:
         WorldFixture::SetUp();
         ASSERT_TRUE(Strings::Instance().SetLanguage("english"));
         ASSERT_TRUE(Characters::Instance().LoadFile());
-        TasksManager::Instance().storySetCount = kStorySets;
+        TasksData::Instance().EnsureLoaded();
+        TasksData::Instance().singleuseTasks.resize(kStorySets);
         ASSERT_NE(world().Instantiate("Prefabs/SlideIns/SlideIns", nullptr), nullptr);
         slider = UISliderInController::Instance();
         ASSERT_NE(slider, nullptr);
