@@ -28,10 +28,12 @@ int CharacterController::Move(const Vector3& delta) {
     Physics& physics = world().physics;
     Bounds box = bounds();
     const Vector3 start = box.center();
-    std::vector<Collider*> hits;
+    // Scratch lists kept from move to move, so moving allocates nothing once they have grown.
+    std::vector<Collider*>& hits = _hits;
 
     // Solids overlapping the box before the move are not obstacles: the mover may leave them.
-    std::vector<Collider*> inside;
+    std::vector<Collider*>& inside = _inside;
+    inside.clear();
     physics.OverlapSolids(box, this, inside);
     // A solid only blocks the axis being moved: faces merely touching on the other axes (the floor
     // under a sideways step, a wall beside a fall) are not in the way, whatever the rounding.
@@ -93,7 +95,7 @@ int CharacterController::Move(const Vector3& delta) {
             Bounds raised = moved;
             raised.min.y += rise;
             raised.max.y += rise;
-            std::vector<Collider*> above;
+            std::vector<Collider*>& above = _above;
             movingAxis = 1;
             blocking(raised, above);
             movingAxis = axis;

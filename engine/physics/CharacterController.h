@@ -30,6 +30,7 @@ private:
     bool _grounded = false;
     int _flags = 0;
     Vector3 _velocity{0};
+    std::vector<Collider*> _hits, _inside, _above;
 };
 
 }  // namespace engine

@@ -6,10 +6,11 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/JsonParser.h"
 
 namespace engine {
 
-Resources::Resources() = default;
+Resources::Resources() : _parser(std::make_unique<JsonParser>()) {}
 Resources::~Resources() = default;
 
 std::string Resources::DefaultRoot() {
@@ -52,7 +53,7 @@ const nlohmann::json* Resources::LoadJson(const std::string& path) const {
     std::unique_ptr<nlohmann::json> parsed;
     if (text) {
         try {
-            parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(*text));
+            parsed = std::make_unique<nlohmann::json>(_parser->Parse(*text));
         } catch (const nlohmann::json::parse_error& e) {
             Log::Error("Malformed JSON in \"" + path + ".json\": " + e.what());
         }

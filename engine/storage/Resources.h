@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class JsonParser;
+
 class Resources {
 public:
     Resources();
@@ -28,6 +30,7 @@ public:
 
 private:
     std::string _root;
+    std::unique_ptr<JsonParser> _parser;
     mutable std::map<std::string, std::unique_ptr<nlohmann::json>> _jsonCache;
 };
 
