@@ -41,8 +41,8 @@ static void BM_LayAndCleanUpWithFrames(benchmark::State& state) {
         }
     }
     state.counters["pieces"] = benchmark::Counter(double(t.laid), benchmark::Counter::kAvgIterations);
-    state.counters["per piece"] =
-        benchmark::Counter(double(t.laid), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per piece"] = benchmark::Counter(
+        double(t.laid), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LayAndCleanUpWithFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -177,7 +177,8 @@ void Animation::Update() {
         const Queued q = _queue[i];
         bool busy = false;
         for (auto& o : _states)
-            if (o.layer == q.layer && o.enabled && o.targetWeight > 0 && o.wrapMode != Wrap::Loop) busy = true;
+            if (o.layer == q.layer && o.enabled && o.targetWeight > 0 && o.wrapMode != Wrap::Loop)
+                busy = true;
         if (busy) continue;
         _queue.erase(_queue.begin() + i);
         CrossFade(q.name, q.fade);
@@ -198,14 +199,18 @@ void Animation::Load(const nlohmann::json& d) {
         }
         Wrap wrap = Wrap::Once;
         const std::string w = c.value("wrap", std::string(c.value("loop", false) ? "loop" : "once"));
-        if (w == "loop") wrap = Wrap::Loop;
-        else if (w == "clamp") wrap = Wrap::ClampForever;
-        else if (w == "pingpong") wrap = Wrap::PingPong;
+        if (w == "loop")
+            wrap = Wrap::Loop;
+        else if (w == "clamp")
+            wrap = Wrap::ClampForever;
+        else if (w == "pingpong")
+            wrap = Wrap::PingPong;
         State& s = AddClip(name, c.value("length", 1.f), wrap, c.value("layer", 0));
         s.speed = c.value("speed", 1.f);
         s.mixingBone = c.value("mixingBone", std::string());
         if (c.contains("events"))
-            for (const auto& e : c["events"]) s.events.push_back({e.value("time", 0.f), e.value("function", std::string())});
+            for (const auto& e : c["events"])
+                s.events.push_back({e.value("time", 0.f), e.value("function", std::string())});
     }
 }
 

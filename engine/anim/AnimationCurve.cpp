@@ -5,7 +5,8 @@
 namespace engine {
 
 int AnimationCurve::Insert(Key k) {
-    auto it = std::lower_bound(_keys.begin(), _keys.end(), k.time, [](const Key& a, float t) { return a.time < t; });
+    auto it = std::lower_bound(_keys.begin(), _keys.end(), k.time,
+                               [](const Key& a, float t) { return a.time < t; });
     if (it != _keys.end() && it->time == k.time) {
         *it = k;
     } else {
@@ -41,7 +42,8 @@ float AnimationCurve::Evaluate(float t) const {
     if (_keys.empty()) return 0;
     if (t <= _keys.front().time) return _keys.front().value;
     if (t >= _keys.back().time) return _keys.back().value;
-    auto it = std::upper_bound(_keys.begin(), _keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(_keys.begin(), _keys.end(), t, [](float v, const Key& k) { return v < k.time; });
     const Key& b = *it;
     const Key& a = *(it - 1);
     const float dt = b.time - a.time;

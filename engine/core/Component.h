@@ -3,9 +3,8 @@
 // object first becomes active, OnEnable/OnDisable as it is switched, Start before the first Update,
 // Update and LateUpdate once a frame while enabled and active, OnDestroy before it goes away.
 // Components register their type name so authored JSON can create them and load their fields.
-#include <nlohmann/json_fwd.hpp>
-
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/Ref.h"

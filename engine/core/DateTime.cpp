@@ -37,9 +37,7 @@ Civil CivilFromDays(std::int64_t z) {
     return {int(yoe + era * 400 + (m <= 2)), m, d};
 }
 
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -48,7 +46,7 @@ int DaysInMonth(int y, int m) {
 
 // A small cursor over the text being parsed.
 class Scanner {
-  public:
+public:
     explicit Scanner(std::string_view t) : _t(t) {}
     bool AtEnd() const { return _i >= _t.size(); }
     char Peek() const { return AtEnd() ? '\0' : _t[_i]; }
@@ -92,7 +90,7 @@ class Scanner {
         return true;
     }
 
-  private:
+private:
     std::string_view _t;
     std::size_t _i = 0;
 };
@@ -152,24 +150,16 @@ WallTime DateTime::ToWallTime() const {
     return WallTime(Wall(since1970 * perTick));
 }
 
-int DateTime::Year() const {
-    return CivilFromDays(_ticks / kTicksPerDay - kDaysFrom0001To1970).year;
-}
-int DateTime::Month() const {
-    return CivilFromDays(_ticks / kTicksPerDay - kDaysFrom0001To1970).month;
-}
-int DateTime::Day() const {
-    return CivilFromDays(_ticks / kTicksPerDay - kDaysFrom0001To1970).day;
-}
+int DateTime::Year() const { return CivilFromDays(_ticks / kTicksPerDay - kDaysFrom0001To1970).year; }
+int DateTime::Month() const { return CivilFromDays(_ticks / kTicksPerDay - kDaysFrom0001To1970).month; }
+int DateTime::Day() const { return CivilFromDays(_ticks / kTicksPerDay - kDaysFrom0001To1970).day; }
 
 int DateTime::DayOfYear() const {
     const std::int64_t days = _ticks / kTicksPerDay - kDaysFrom0001To1970;
     return int(days - DaysFromCivil(CivilFromDays(days).year, 1, 1)) + 1;
 }
 
-int DateTime::DayOfWeek() const {
-    return int((_ticks / kTicksPerDay + 1) % 7);
-}  // 0001-01-01 was a Monday
+int DateTime::DayOfWeek() const { return int((_ticks / kTicksPerDay + 1) % 7); }  // 0001-01-01 was a Monday
 
 DateTime DateTime::Add(Ticks delta) const {
     const std::int64_t d = delta.count();

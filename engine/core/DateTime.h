@@ -16,7 +16,7 @@
 namespace engine {
 
 class DateTime {
-  public:
+public:
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
     static constexpr std::int64_t kTicksPerSecond = 10'000'000;
     static constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;      // 9999-12-31 23:59:59.9999999
@@ -59,7 +59,7 @@ class DateTime {
     // "yyyy-MM-dd[(T| )HH:mm[:ss[.fffffff]]][Z]", blanks around allowed. Nothing on anything else.
     static std::optional<DateTime> ParseInvariant(std::string_view text);
 
-  private:
+private:
     constexpr explicit DateTime(std::int64_t ticks) : _ticks(ticks) {}
     std::int64_t _ticks = 0;
 };

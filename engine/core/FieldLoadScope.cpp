@@ -1,7 +1,6 @@
 #include "engine/core/FieldLoadScope.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -50,7 +49,8 @@ bool FieldLoadScope::FindPath(const nlohmann::json& within, const nlohmann::json
     return false;
 }
 
-std::string FieldLoadScope::Touch(const nlohmann::json& parent, const char* key, const nlohmann::json* value) {
+std::string FieldLoadScope::Touch(const nlohmann::json& parent, const char* key,
+                                  const nlohmann::json* value) {
     if (&parent == &_data) {
         if (value) _touched.push_back(value);
         return key;
@@ -68,8 +68,8 @@ std::string FieldLoadScope::Touch(const nlohmann::json& parent, const char* key,
 }
 
 std::string FieldLoadScope::Where(const std::string& field) const {
-    return "Template \"" + _origin + "\", object \"" + _objectPath + "\", component " + _component + ", field \"" +
-           field + "\": ";
+    return "Template \"" + _origin + "\", object \"" + _objectPath + "\", component " + _component +
+           ", field \"" + field + "\": ";
 }
 
 void FieldLoadScope::WarnUnread(std::initializer_list<const char*> builderKeys) const {

@@ -5,16 +5,16 @@
 // object, the component and the field in every warning, and when the component is done the
 // builder warns once for each field nobody asked for. Only the innermost open scope counts; none
 // is open outside a component's Load, so nothing of it outlives the load.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
 class FieldLoadScope {
 public:
-    FieldLoadScope(const nlohmann::json& data, std::string origin, std::string objectPath, std::string component);
+    FieldLoadScope(const nlohmann::json& data, std::string origin, std::string objectPath,
+                   std::string component);
     ~FieldLoadScope();
     FieldLoadScope(const FieldLoadScope&) = delete;
     FieldLoadScope& operator=(const FieldLoadScope&) = delete;
@@ -30,7 +30,8 @@ public:
     void WarnUnread(std::initializer_list<const char*> builderKeys) const;
 
 private:
-    bool FindPath(const nlohmann::json& within, const nlohmann::json& target, std::string& path, int depth) const;
+    bool FindPath(const nlohmann::json& within, const nlohmann::json& target, std::string& path,
+                  int depth) const;
 
     const nlohmann::json& _data;
     std::string _origin, _objectPath, _component;

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class Key : std::uint16_t {
     None = 0,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -17,6 +18,7 @@ enum class Key : std::uint16_t {
     Left, Right, Up, Down, Space, Return, Escape, Home, Tab, Backspace, F1, F2, F11, F12,
     Count
 };
+// clang-format on
 
 struct Touch {
     enum class Phase { Began, Moved, Stationary, Ended, Canceled };

@@ -7,7 +7,6 @@
 // warnings name the template, the object, the component and the field, and the builder warns about
 // fields nobody read. Vectors are [x, y, z] arrays, colours [r, g, b(, a)] or "#rrggbb".
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 

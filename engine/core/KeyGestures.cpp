@@ -5,21 +5,15 @@ namespace engine {
 std::optional<KeyGestures::Gesture> KeyGestures::ForKey(Key key) {
     switch (key) {
         case Key::Left:
-        case Key::A:
-            return Gesture::SwipeLeft;
+        case Key::A: return Gesture::SwipeLeft;
         case Key::Right:
-        case Key::D:
-            return Gesture::SwipeRight;
+        case Key::D: return Gesture::SwipeRight;
         case Key::Up:
-        case Key::W:
-            return Gesture::SwipeUp;
+        case Key::W: return Gesture::SwipeUp;
         case Key::Down:
-        case Key::S:
-            return Gesture::SwipeDown;
-        case Key::Space:
-            return Gesture::DoubleTap;
-        default:
-            return std::nullopt;
+        case Key::S: return Gesture::SwipeDown;
+        case Key::Space: return Gesture::DoubleTap;
+        default: return std::nullopt;
     }
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 // (began, moved, ended); gestures queued while one is playing follow it in
 // order, so two quick presses make two swipes.
 class KeyGestures {
-  public:
+public:
     enum class Gesture { SwipeLeft, SwipeRight, SwipeUp, SwipeDown, DoubleTap, Tap };
 
     // The gesture a key stands for, if any.
@@ -35,7 +35,7 @@ class KeyGestures {
     // Finger id of the synthetic touch, apart from real fingers and the mouse.
     static constexpr int kFingerId = 99;
 
-  private:
+private:
     std::deque<Gesture> _queue;
     int _step = 0;
 };

@@ -1,11 +1,10 @@
 #pragma once
 // Vector maths for the whole engine and game: GLM types under the names the game speaks in.
 #define GLM_FORCE_DEPTH_ZERO_TO_ONE_OFF
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 
 namespace engine {
@@ -36,7 +35,9 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 }
 inline float Sign(float v) { return v >= 0 ? 1.f : -1.f; }
 inline bool IsFinite(float v) { return std::isfinite(v); }
-inline bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Rotation from Euler angles in degrees (x, then y, then z as a designer reads them).
 Quaternion EulerDegrees(const Vector3& degrees);

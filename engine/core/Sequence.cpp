@@ -52,7 +52,7 @@ void* Sequence::promise_type::operator new(std::size_t size) {
         g_free[c] = f->next;
         return f;
     }
-    return ::operator new(c * kClass);
+    return ::operator new(c* kClass);
 }
 
 void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {

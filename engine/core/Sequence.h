@@ -41,16 +41,18 @@ using SequenceHandle = std::uint64_t;
 struct SequenceWait {
     enum class Kind { None, Frame, GameSeconds, RealSeconds, Until, Sequence };
     Kind kind = Kind::None;
-    double until = 0;                   // deadline for the two timed kinds
-    std::function<bool()> condition;    // Until
-    SequenceHandle other = 0;           // Sequence: the handle to wait for
-    std::uint64_t frame = 0;            // the frame it was set in: no wait ends within that frame
+    double until = 0;                 // deadline for the two timed kinds
+    std::function<bool()> condition;  // Until
+    SequenceHandle other = 0;         // Sequence: the handle to wait for
+    std::uint64_t frame = 0;          // the frame it was set in: no wait ends within that frame
 };
 
 class Sequence {
 public:
     struct promise_type {
-        Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
+        }
         co::suspend_always initial_suspend() noexcept { return {}; }
         co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -61,8 +63,8 @@ public:
         static void operator delete(void* p, std::size_t size) noexcept;
         SequenceWait wait;
         std::unique_ptr<Sequence> child;  // a sequence awaited inline
-        bool running = false;   // inside Step(): destruction is deferred to its end
-        bool orphaned = false;  // its Sequence went away while it ran
+        bool running = false;             // inside Step(): destruction is deferred to its end
+        bool orphaned = false;            // its Sequence went away while it ran
     };
     using Handle = co::coroutine_handle<promise_type>;
 

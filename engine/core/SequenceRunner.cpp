@@ -9,7 +9,8 @@ namespace engine {
 SequenceHandle SequenceRunner::Start(Component& owner, Sequence sequence) {
     if (!sequence.valid()) return 0;
     if (!owner.gameObject().activeInHierarchy()) {
-        Log::Warning(std::string("A sequence cannot start on the inactive object \"") + owner.gameObject().name + "\"");
+        Log::Warning(std::string("A sequence cannot start on the inactive object \"") +
+                     owner.gameObject().name + "\"");
         return 0;
     }
     const SequenceHandle id = ++_next;
@@ -60,7 +61,8 @@ void SequenceRunner::StepAll() {
         if (!e.sequence->Ready()) continue;
         Sequence* seq = e.sequence.get();
         seq->Step();
-        if (i < _entries.size() && _entries[i].sequence.get() == seq && seq->Done()) _entries[i].stopped = true;
+        if (i < _entries.size() && _entries[i].sequence.get() == seq && seq->Done())
+            _entries[i].stopped = true;
     }
     --_depth;
     Compact();

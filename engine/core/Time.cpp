@@ -74,7 +74,8 @@ bool Clock::ParseIso8601(const std::string& text, WallTime& out) {
     }
     if (at < text.size() && text[at] == 'Z') ++at;
     if (at != text.size()) return false;
-    if (y < 1678 || y > 2261 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
+    if (y < 1678 || y > 2261 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 ||
+        s > 59)
         return false;
     std::tm tm{};
     tm.tm_year = y - 1900;

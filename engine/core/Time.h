@@ -18,9 +18,9 @@ public:
     // Advances one frame of `realDelta` seconds of real time.
     void Advance(float realDelta);
 
-    double time = 0;              // scaled game seconds since start (double: a float stops counting 1/60 steps)
-    double unscaledTime = 0;      // real seconds since start
-    float deltaTime = 0;          // scaled frame time
+    double time = 0;          // scaled game seconds since start (double: a float stops counting 1/60 steps)
+    double unscaledTime = 0;  // real seconds since start
+    float deltaTime = 0;      // scaled frame time
     float unscaledDeltaTime = 0;  // real frame time
     float timeScale = 1;
     float maximumDeltaTime = 1.f / 3;  // a stall never advances the game by more than this
@@ -28,7 +28,11 @@ public:
 
     // Wall clock: the system clock unless fixed. A fixed clock advances with unscaled time.
     WallTime UtcNow() const;
-    void FixWallClock(WallTime t) { _fixedWall = t; _fixedAtUnscaled = unscaledTime; _fixed = true; }
+    void FixWallClock(WallTime t) {
+        _fixedWall = t;
+        _fixedAtUnscaled = unscaledTime;
+        _fixed = true;
+    }
     void ReleaseWallClock() { _fixed = false; }
     bool wallClockFixed() const { return _fixed; }
     // Offset of local time from UTC in seconds (fixed to 0 with a fixed clock, so runs reproduce).

@@ -15,10 +15,10 @@ TypeId TypeIdOf() {
 
 }  // namespace engine
 
-#define ENGINE_COMPONENT(Self, Base)                                                            \
-public:                                                                                        \
-    static ::engine::TypeId StaticType() { return ::engine::TypeIdOf<Self>(); }                 \
+#define ENGINE_COMPONENT(Self, Base)                                                                    \
+public:                                                                                                 \
+    static ::engine::TypeId StaticType() { return ::engine::TypeIdOf<Self>(); }                         \
     bool IsTypeOf(::engine::TypeId t) const override { return t == StaticType() || Base::IsTypeOf(t); } \
-    const char* TypeName() const override { return #Self; }                                    \
-                                                                                               \
+    const char* TypeName() const override { return #Self; }                                             \
+                                                                                                        \
 private:

@@ -1,14 +1,13 @@
 #include "engine/core/World.h"
 
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/audio/synth/SoundLibrary.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldLoadScope.h"
-#include "engine/core/Json.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 
@@ -100,7 +99,8 @@ std::string EntryName(const nlohmann::json& d, const std::string& fallback) {
     return fallback;
 }
 
-void WarnKey(const std::string& origin, const std::string& entry, const std::string& key, const std::string& what) {
+void WarnKey(const std::string& origin, const std::string& entry, const std::string& key,
+             const std::string& what) {
     Log::Warning("\"" + origin + "\", object \"" + entry + "\": bad \"" + key + "\" (" + what + "); skipped");
 }
 }  // namespace
@@ -166,7 +166,9 @@ void World::BuildFromJson(GameObject& g, const nlohmann::json& d, const std::str
     Transform& t = g.transform();
     key("position", [&](const nlohmann::json& v) { t.SetLocalPosition(v.get<Vector3>()); });
     key("rotation", [&](const nlohmann::json& v) { t.SetLocalEulerAngles(v.get<Vector3>()); });
-    key("scale", [&](const nlohmann::json& s) { t.SetLocalScale(s.is_number() ? Vector3(s.get<float>()) : s.get<Vector3>()); });
+    key("scale", [&](const nlohmann::json& s) {
+        t.SetLocalScale(s.is_number() ? Vector3(s.get<float>()) : s.get<Vector3>());
+    });
     key("active", [&](const nlohmann::json& v) { g._activeSelf = v.get<bool>(); });
     key("components", [&](const nlohmann::json& list) {
         if (!list.is_array()) throw nlohmann::json::type_error::create(302, "not a list", &list);
@@ -206,12 +208,14 @@ namespace {
 // "Character/Model/Jetpack": the object's names from its root down.
 std::string ObjectPath(const GameObject& g) {
     std::string path = g.name;
-    for (const Transform* t = g.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    for (const Transform* t = g.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
     return path;
 }
 }  // namespace
 
-void World::LoadFields(Component& c, const nlohmann::json& cd, const std::string& origin, const GameObject& g) {
+void World::LoadFields(Component& c, const nlohmann::json& cd, const std::string& origin,
+                       const GameObject& g) {
     FieldLoadScope scope(cd, origin, ObjectPath(g), c.TypeName());
     try {
         c.Load(cd);
@@ -363,7 +367,8 @@ bool World::LoadSceneNow(const std::string& name) {
     const nlohmann::json& objects = (*scene)["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (!objects[i].is_object()) {
-            Log::Warning("\"Scenes/" + name + "\": object " + std::to_string(i) + " is not a JSON object; skipped");
+            Log::Warning("\"Scenes/" + name + "\": object " + std::to_string(i) +
+                         " is not a JSON object; skipped");
             continue;
         }
         GameObject& g = CreateObject(EntryName(objects[i], "GameObject"));

@@ -6,13 +6,12 @@
 // (Time::time(), Game::Instance()) find it.
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Event.h"
@@ -39,10 +38,10 @@ struct NoWorldError : std::logic_error {
 };
 
 struct WorldOptions {
-    std::string assetsDir;      // empty: the build's assets folder (or $LANEWAY_ASSETS)
-    std::string dataDir;        // empty: XDG data home + "/laneway"; tests pass a temp folder
+    std::string assetsDir;  // empty: the build's assets folder (or $LANEWAY_ASSETS)
+    std::string dataDir;    // empty: XDG data home + "/laneway"; tests pass a temp folder
     std::uint64_t seed = 1;
-    bool echoLog = true;        // warnings and errors also to stderr
+    bool echoLog = true;  // warnings and errors also to stderr
 };
 
 class World {
@@ -162,7 +161,8 @@ private:
     void RunStarts();
     void BuildFromJson(GameObject& object, const nlohmann::json& d, const std::string& origin, int depth);
     void AwakeTree(GameObject& object);
-    void LoadFields(Component& c, const nlohmann::json& fields, const std::string& origin, const GameObject& object);
+    void LoadFields(Component& c, const nlohmann::json& fields, const std::string& origin,
+                    const GameObject& object);
 
     static World* _current;
     World* _previous = nullptr;

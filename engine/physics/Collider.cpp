@@ -18,7 +18,9 @@ const Bounds& Collider::bounds() const {
     return _bounds;
 }
 
-bool Collider::IsLive() const { return enabled() && gameObject().activeInHierarchy() && !gameObject().pendingDestroy(); }
+bool Collider::IsLive() const {
+    return enabled() && gameObject().activeInHierarchy() && !gameObject().pendingDestroy();
+}
 
 const std::string& Collider::tag() const { return gameObject().tag; }
 
@@ -40,7 +42,8 @@ Bounds Collider::BoxBounds(const Vector3& c, const Vector3& s) const {
     const Vector3 h = s * 0.5f;
     Bounds b{Vector3(std::numeric_limits<float>::max()), Vector3(-std::numeric_limits<float>::max())};
     for (int i = 0; i < 8; ++i) {
-        Vector3 corner(c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z));
+        Vector3 corner(c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y),
+                       c.z + ((i & 4) ? h.z : -h.z));
         Vector3 w(m * Vector4(corner, 1));
         b.min = glm::min(b.min, w);
         b.max = glm::max(b.max, w);

@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 bool IsMover(Collider* c) {
-    return c->IsTypeOf(CharacterController::StaticType()) || c->gameObject().GetComponentInParent<Rigidbody>();
+    return c->IsTypeOf(CharacterController::StaticType()) ||
+           c->gameObject().GetComponentInParent<Rigidbody>();
 }
 bool SameBody(const Collider* a, const Collider* b) {
     // Two colliders of one moving body (the character and its own trigger) never touch.
@@ -89,7 +90,8 @@ void Physics::Bucket(Entry& e) const {
     }
     e.c0 = c0;
     e.c1 = c1;
-    for (int k = c0; k <= c1; ++k) _cells[std::size_t(((k % kCellCount) + kCellCount) % kCellCount)].push_back(e.c);
+    for (int k = c0; k <= c1; ++k)
+        _cells[std::size_t(((k % kCellCount) + kCellCount) % kCellCount)].push_back(e.c);
 }
 
 void Physics::RefreshGrid() const {
@@ -166,10 +168,12 @@ void Physics::DeliverExit(Collider* a, Collider* b) {
     if (!a || !b) return;
     Ref<Collider> ra(a), rb(b);
     GameObject& ga = a->gameObject();
-    for (std::size_t i = 0; i < ga.components().size() && ra && rb; ++i) ga.components()[i]->OnTriggerExit(*b);
+    for (std::size_t i = 0; i < ga.components().size() && ra && rb; ++i)
+        ga.components()[i]->OnTriggerExit(*b);
     if (!ra || !rb) return;
     GameObject& gb = b->gameObject();
-    for (std::size_t i = 0; i < gb.components().size() && ra && rb; ++i) gb.components()[i]->OnTriggerExit(*a);
+    for (std::size_t i = 0; i < gb.components().size() && ra && rb; ++i)
+        gb.components()[i]->OnTriggerExit(*a);
 }
 
 void Physics::Step() {

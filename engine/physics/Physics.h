@@ -68,9 +68,9 @@ private:
         const Transform* t = nullptr;
         int c0 = 0, c1 = -1;  // bucket range (unwrapped), empty when parked
         bool wide = false;
-        bool mover = false;       // looked at every time (its shape changes: the roll squeeze)
-        unsigned version = 0;     // transform version when last bucketed
-        int freshLooks = 2;       // looked at in full for its first refreshes (shapes set after adding)
+        bool mover = false;    // looked at every time (its shape changes: the roll squeeze)
+        unsigned version = 0;  // transform version when last bucketed
+        int freshLooks = 2;    // looked at in full for its first refreshes (shapes set after adding)
     };
     void RefreshGrid() const;
     void Unbucket(Entry& e) const;

@@ -11,10 +11,10 @@
 namespace engine {
 
 bool MeshRenderer::ParseMesh(const std::string& name, Mesh& out) {
-    static const std::pair<const char*, Mesh> names[] = {{"box", Mesh::Box},       {"cylinder", Mesh::Cylinder},
-                                                         {"capsule", Mesh::Capsule}, {"sphere", Mesh::Sphere},
-                                                         {"quad", Mesh::Quad},     {"cone", Mesh::Cone},
-                                                         {"wedge", Mesh::Wedge}};
+    static const std::pair<const char*, Mesh> names[] = {
+        {"box", Mesh::Box},       {"cylinder", Mesh::Cylinder}, {"capsule", Mesh::Capsule},
+        {"sphere", Mesh::Sphere}, {"quad", Mesh::Quad},         {"cone", Mesh::Cone},
+        {"wedge", Mesh::Wedge}};
     std::string lower = name;
     for (char& ch : lower) ch = char(std::tolower((unsigned char)ch));
     for (auto& [n, m] : names)
@@ -85,9 +85,7 @@ void Camera::OnDisable() {
     if (auto* list = world().ServiceIfExists<CameraList>()) std::erase(list->enabled, this);
 }
 
-const std::vector<Camera*>& Camera::Enabled() {
-    return World::Current().Service<CameraList>().enabled;
-}
+const std::vector<Camera*>& Camera::Enabled() { return World::Current().Service<CameraList>().enabled; }
 
 std::uint32_t Camera::OverlayLayers() {
     std::uint32_t layers = 0;

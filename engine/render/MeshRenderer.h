@@ -100,7 +100,7 @@ public:
     Shape shape = Shape::Burst;
     Color color{1, 0.9f, 0.3f, 1};
     int burstCount = 16;
-    float rate = 30.f;        // trail: particles per second
+    float rate = 30.f;  // trail: particles per second
     float lifetime = 0.6f;
     float speed = 4.f;
     float size = 0.25f;

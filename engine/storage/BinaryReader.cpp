@@ -21,9 +21,7 @@ std::uint32_t BinaryReader::ReadUInt32() {
     return v;
 }
 
-std::int32_t BinaryReader::ReadInt32() {
-    return std::int32_t(ReadUInt32());
-}
+std::int32_t BinaryReader::ReadInt32() { return std::int32_t(ReadUInt32()); }
 
 std::int64_t BinaryReader::ReadInt64() {
     Need(8);

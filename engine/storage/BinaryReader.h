@@ -11,7 +11,7 @@
 namespace engine {
 
 class BinaryReader {
-  public:
+public:
     explicit BinaryReader(std::span<const std::uint8_t> bytes) : _bytes(bytes) {}
 
     std::uint8_t ReadByte();
@@ -30,7 +30,7 @@ class BinaryReader {
     std::size_t position() const { return _pos; }
     std::size_t remaining() const { return _bytes.size() - _pos; }
 
-  private:
+private:
     void Need(std::size_t count) const;
     std::span<const std::uint8_t> _bytes;
     std::size_t _pos = 0;

@@ -8,9 +8,7 @@ void BinaryWriter::WriteUInt32(std::uint32_t v) {
     for (int i = 0; i < 4; ++i) _bytes.push_back(std::uint8_t(v >> (8 * i)));
 }
 
-void BinaryWriter::WriteInt32(std::int32_t v) {
-    WriteUInt32(std::uint32_t(v));
-}
+void BinaryWriter::WriteInt32(std::int32_t v) { WriteUInt32(std::uint32_t(v)); }
 
 void BinaryWriter::WriteInt64(std::int64_t v) {
     const auto u = std::uint64_t(v);

@@ -11,7 +11,7 @@
 namespace engine {
 
 class BinaryWriter {
-  public:
+public:
     explicit BinaryWriter(std::size_t initialCapacity = 0) { _bytes.reserve(initialCapacity); }
 
     void WriteByte(std::uint8_t v) { _bytes.push_back(v); }
@@ -29,7 +29,7 @@ class BinaryWriter {
     // Hands the buffer over and leaves the writer empty.
     std::vector<std::uint8_t> Take() { return std::move(_bytes); }
 
-  private:
+private:
     std::vector<std::uint8_t> _bytes;
 };
 

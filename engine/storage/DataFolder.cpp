@@ -148,13 +148,11 @@ bool DataFolder::Lock() {
     std::error_code ec;
     fs::create_directories(_root, ec);
     switch (_lock.Acquire(_root)) {
-        case FolderLock::Result::Acquired:
-            return true;
+        case FolderLock::Result::Acquired: return true;
         case FolderLock::Result::Unsupported:
             Log::Warning("The data folder cannot be locked, saving anyway: \"" + _root + "\"");
             return true;
-        case FolderLock::Result::Taken:
-            break;
+        case FolderLock::Result::Taken: break;
     }
     _lockTaken = true;
     Log::Warning("Another copy of the game is using the data folder \"" + _root +

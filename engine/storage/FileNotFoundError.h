@@ -6,7 +6,7 @@
 namespace engine {
 
 class FileNotFoundError : public IoError {
-  public:
+public:
     explicit FileNotFoundError(const std::string& message) : IoError(message) {}
 };
 

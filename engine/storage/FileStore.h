@@ -15,7 +15,7 @@
 namespace engine {
 
 class FileStore {
-  public:
+public:
     using TimePoint = std::chrono::system_clock::time_point;
     virtual ~FileStore() = default;
 

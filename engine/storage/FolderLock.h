@@ -7,7 +7,7 @@
 namespace engine {
 
 class FolderLock {
-  public:
+public:
     enum class Result { Acquired, Taken, Unsupported };
 
     FolderLock() = default;
@@ -21,7 +21,7 @@ class FolderLock {
     void Release();
     bool held() const { return _fd >= 0; }
 
-  private:
+private:
     int _fd = -1;
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class IoError : public std::runtime_error {
-  public:
+public:
     explicit IoError(const std::string& message) : std::runtime_error(message) {}
 };
 

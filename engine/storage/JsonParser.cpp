@@ -40,16 +40,11 @@ nlohmann::json Build(simdjson::dom::element e) {
             if (n >= 0) return nlohmann::json(static_cast<std::uint64_t>(n));
             return nlohmann::json(n);
         }
-        case Type::UINT64:
-            return nlohmann::json(e.get_uint64().value_unsafe());
-        case Type::DOUBLE:
-            return nlohmann::json(e.get_double().value_unsafe());
-        case Type::STRING:
-            return nlohmann::json(std::string(e.get_string().value_unsafe()));
-        case Type::BOOL:
-            return nlohmann::json(e.get_bool().value_unsafe());
-        case Type::NULL_VALUE:
-            break;
+        case Type::UINT64: return nlohmann::json(e.get_uint64().value_unsafe());
+        case Type::DOUBLE: return nlohmann::json(e.get_double().value_unsafe());
+        case Type::STRING: return nlohmann::json(std::string(e.get_string().value_unsafe()));
+        case Type::BOOL: return nlohmann::json(e.get_bool().value_unsafe());
+        case Type::NULL_VALUE: break;
     }
     return nlohmann::json(nullptr);
 }

@@ -16,9 +16,7 @@ std::string MemoryFileStore::Normalize(const std::string& path) {
     return p;
 }
 
-bool MemoryFileStore::Exists(const std::string& path) const {
-    return _files.count(Normalize(path)) != 0;
-}
+bool MemoryFileStore::Exists(const std::string& path) const { return _files.count(Normalize(path)) != 0; }
 
 bool MemoryFileStore::FolderExists(const std::string& folder) const {
     const std::string f = Normalize(folder);
@@ -66,9 +64,7 @@ void MemoryFileStore::RenameTemp(const std::string& path) {
     _files.insert(std::move(node));
 }
 
-bool MemoryFileStore::Delete(const std::string& path) {
-    return _files.erase(Normalize(path)) != 0;
-}
+bool MemoryFileStore::Delete(const std::string& path) { return _files.erase(Normalize(path)) != 0; }
 
 std::optional<FileStore::TimePoint> MemoryFileStore::GetLastWriteTime(const std::string& path) const {
     const auto it = _files.find(Normalize(path));

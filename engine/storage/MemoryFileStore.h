@@ -8,7 +8,7 @@
 namespace engine {
 
 class MemoryFileStore : public FileStore {
-  public:
+public:
     using FileStore::Write;
 
     bool Exists(const std::string& path) const override;
@@ -30,12 +30,12 @@ class MemoryFileStore : public FileStore {
 
     static std::string Normalize(const std::string& path);
 
-  protected:
+protected:
     // The two steps of a write, for a store that injects faults between them.
     void WriteTemp(const std::string& path, std::span<const std::uint8_t> bytes);
     void RenameTemp(const std::string& path);
 
-  private:
+private:
     struct File {
         std::vector<std::uint8_t> bytes;
         TimePoint lastWrite;

@@ -39,7 +39,9 @@ std::optional<std::string> Resources::ReadFile(const std::string& rel) const {
     return ss.str();
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path) const { return ReadFile(path + ".txt"); }
+std::optional<std::string> Resources::LoadText(const std::string& path) const {
+    return ReadFile(path + ".txt");
+}
 
 bool Resources::TextExists(const std::string& path) const {
     std::ifstream in(FullPath(path + ".txt"));

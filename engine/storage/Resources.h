@@ -3,10 +3,9 @@
 // a template "Prefabs/Coin" is assets/Prefabs/Coin.json. Parsed templates are cached.
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

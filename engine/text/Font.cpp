@@ -112,7 +112,8 @@ bool Font::Impl::Bake() {
             if (w + 2 > atlasSize || penY + h + 1 > atlasSize) continue;  // the atlas is full
             for (int y = 0; y < h; ++y) {
                 const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-                std::copy(src, src + w, atlas.begin() + static_cast<std::ptrdiff_t>(penY + y) * atlasSize + penX);
+                std::copy(src, src + w,
+                          atlas.begin() + static_cast<std::ptrdiff_t>(penY + y) * atlasSize + penX);
             }
             g.x0 = penX;
             g.y0 = penY;
@@ -189,7 +190,8 @@ bool Font::Load(std::vector<unsigned char> ttf, float bakePixelHeight, int atlas
     // The bake height is the distance from the lowest descender to the highest ascender.
     impl->scale = bakePixelHeight / static_cast<float>(spread);
     const float emPixels = static_cast<float>(face->units_per_EM) * impl->scale;
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(emPixels * 64.0f)), 72, 72)) return false;
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(emPixels * 64.0f)), 72, 72))
+        return false;
     impl->atlasSize = atlasSize;
     impl->bakeHeight = bakePixelHeight;
     impl->kerning = FT_HAS_KERNING(face);
@@ -211,9 +213,7 @@ bool Font::LoadFile(const std::string& path, float bakePixelHeight, int atlasSiz
     return Load(std::move(bytes), bakePixelHeight, atlasSize);
 }
 
-bool Font::IsLoaded() const {
-    return _impl != nullptr;
-}
+bool Font::IsLoaded() const { return _impl != nullptr; }
 
 float Font::LineHeight(float pixelHeight) const {
     return _impl ? _impl->lineGap * pixelHeight / _impl->bakeHeight : 0.0f;
@@ -256,7 +256,8 @@ void Font::Layout(std::string_view utf8, float pixelHeight, std::vector<Quad>& o
         [&](const Glyph& g, float penX) {
             if (g.x1 <= g.x0) return;
             out.push_back({(penX + g.xoff) * k, (baseline + g.yoff) * k, (penX + g.xoff2) * k,
-                           (baseline + g.yoff2) * k, static_cast<float>(g.x0) * inv, static_cast<float>(g.y0) * inv, static_cast<float>(g.x1) * inv,
+                           (baseline + g.yoff2) * k, static_cast<float>(g.x0) * inv,
+                           static_cast<float>(g.y0) * inv, static_cast<float>(g.x1) * inv,
                            static_cast<float>(g.y1) * inv});
         },
         [&](float) { baseline += _impl->lineGap; });
@@ -281,8 +282,6 @@ const std::vector<unsigned char>& Font::Atlas() const {
     return _impl ? _impl->atlas : kNone;
 }
 
-int Font::AtlasSize() const {
-    return _impl ? _impl->atlasSize : 0;
-}
+int Font::AtlasSize() const { return _impl ? _impl->atlasSize : 0; }
 
 }  // namespace engine::text

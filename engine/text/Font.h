@@ -13,7 +13,7 @@ namespace engine::text {
 // back end, and the layout half is plain maths that tests can check without
 // a window.
 class Font {
-  public:
+public:
     // One glyph of laid-out text: a quad in pixels (origin top-left of the
     // text box, y down) and its corners in the atlas (0..1).
     struct Quad {
@@ -45,7 +45,7 @@ class Font {
     const std::vector<unsigned char>& Atlas() const;
     int AtlasSize() const;
 
-  private:
+private:
     struct Impl;
     template <typename OnGlyph, typename OnLine>
     void Walk(std::string_view utf8, OnGlyph&& onGlyph, OnLine&& onLine) const;

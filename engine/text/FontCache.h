@@ -16,13 +16,13 @@ namespace engine::text {
 // (measuring headless, drawing in the window). A world service, so a fresh
 // test world bakes its own.
 class FontCache {
-  public:
+public:
     static constexpr const char* kDefaultFont = "Fonts/DejaVuSans.ttf";
 
     // The font at a path under the resource root; nullptr (logged once) when it cannot be read.
     const Font* Get(const Resources& resources, const std::string& path = kDefaultFont);
 
-  private:
+private:
     std::map<std::string, std::unique_ptr<Font>> _fonts;
 };
 

@@ -14,7 +14,7 @@ namespace engine::ui {
 //   "", "0", "#", "D"        plain digits
 // An unknown pattern writes the plain digits.
 class NumberFormat {
-  public:
+public:
     static void Format(std::int64_t value, std::string_view pattern, std::string& out);
     // Replaces the first "{0}" or "{0:pattern}" in `text` by the formatted value ("x{0}" -> "x5");
     // text without a placeholder is copied as it is.

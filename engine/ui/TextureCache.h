@@ -36,13 +36,13 @@ struct SpriteFrame {
 // cannot be found is logged once by name and answered with nothing: the widget then draws its flat
 // colour.
 class TextureCache {
-  public:
+public:
     const Texture* GetTexture(const Resources& resources, const std::string& path);
     // A sprite of an atlas; an empty atlas name means the standalone image "Sprites/<sprite>".
     const SpriteFrame* GetSprite(const Resources& resources, const std::string& atlas,
                                  const std::string& sprite);
 
-  private:
+private:
     struct Atlas {
         const Texture* texture = nullptr;
         std::map<std::string, SpriteFrame, std::less<>> sprites;

@@ -16,16 +16,12 @@ void UIButton::Click() {
 
 bool UIButton::ReactToTouch(TouchKind kind, Vector2 delta) {
     switch (kind) {
-        case TouchKind::Press:
-            _pressed = interactable;
-            break;
+        case TouchKind::Press: _pressed = interactable; break;
         case TouchKind::Enter:
             _pressed = interactable && world().Service<UIEventSystem>().pressed() == this;
             break;
         case TouchKind::Leave:
-        case TouchKind::Release:
-            _pressed = false;
-            break;
+        case TouchKind::Release: _pressed = false; break;
         case TouchKind::Click:
             if (!interactable) return false;
             ++_clicks;
@@ -34,8 +30,7 @@ bool UIButton::ReactToTouch(TouchKind kind, Vector2 delta) {
                     source->PlayOneShot(clickSound);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return interactable || kind == TouchKind::Release || kind == TouchKind::Leave;
 }

@@ -17,7 +17,7 @@ namespace engine::ui {
 // changes every frame does not allocate.
 class UILabel : public UIWidget {
     ENGINE_COMPONENT(UILabel, UIWidget)
-  public:
+public:
     enum class Alignment { Left = -1, Center = 0, Right = 1 };
 
     std::string text;
@@ -39,7 +39,7 @@ class UILabel : public UIWidget {
     void AppendQuads(const Context& context, std::vector<UiQuad>& out) const override;
     void Load(const nlohmann::json& data) override;
 
-  private:
+private:
     void Wrap(const text::Font& font, float px, float width) const;
 
     std::string _number;  // reused buffer of SetNumber

@@ -10,7 +10,7 @@ namespace engine::ui {
 // layered and faded as one.
 class UIPanel : public Component {
     ENGINE_COMPONENT(UIPanel, Component)
-  public:
+public:
     int depth = 0;
     float alpha = 1.f;
 

@@ -8,7 +8,7 @@ namespace engine::ui {
 // colour over a background colour.
 class UIProgressBar : public UIWidget {
     ENGINE_COMPONENT(UIProgressBar, UIWidget)
-  public:
+public:
     Color backgroundColor{0, 0, 0, 0.35f};
 
     float value() const { return _value; }
@@ -18,7 +18,7 @@ class UIProgressBar : public UIWidget {
     void AppendQuads(const Context& context, std::vector<UiQuad>& out) const override;
     void Load(const nlohmann::json& data) override;
 
-  private:
+private:
     float _value = 0.f;
 };
 

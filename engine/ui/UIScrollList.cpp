@@ -59,9 +59,7 @@ void UIScrollList::SetScroll(float offset, const Context& context) {
 
 bool UIScrollList::ReactToTouch(TouchKind kind, Vector2 delta) {
     switch (kind) {
-        case TouchKind::Catch:
-            _velocity = 0.f;
-            break;
+        case TouchKind::Catch: _velocity = 0.f; break;
         case TouchKind::Drag: {
             const Context context = CurrentContext();
             const float k = context.Scale();
@@ -73,11 +71,8 @@ bool UIScrollList::ReactToTouch(TouchKind kind, Vector2 delta) {
             _draggedThisFrame += _scroll - before;
             break;
         }
-        case TouchKind::DragEnd:
-            _dragging = false;
-            break;
-        default:
-            break;
+        case TouchKind::DragEnd: _dragging = false; break;
+        default: break;
     }
     return true;
 }

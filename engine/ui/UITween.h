@@ -13,7 +13,7 @@ namespace engine::ui {
 // to `to` each time the object is shown, or when Play is called.
 class UITween : public Component {
     ENGINE_COMPONENT(UITween, Component)
-  public:
+public:
     UITween() {
         _wantsUpdate = false;
         _wantsLateUpdate = false;

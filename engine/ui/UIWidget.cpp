@@ -5,17 +5,17 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "engine/core/World.h"
 #include "engine/text/Font.h"
+#include "engine/ui/TextureCache.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIProgressBar.h"
-#include "engine/ui/TextureCache.h"
 #include "engine/ui/UIScrollList.h"
-#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITween.h"
-#include "engine/core/World.h"
 
 namespace engine::ui {
 
@@ -166,8 +166,8 @@ void UIWidget::AppendFrame(const Context& context, const Rect& r, const SpriteFr
         whole.u1 = image->u1;
         whole.v1 = image->v1;
     }
-    const bool bordered = image && (image->border.x > 0 || image->border.y > 0 || image->border.z > 0 ||
-                                    image->border.w > 0);
+    const bool bordered =
+        image && (image->border.x > 0 || image->border.y > 0 || image->border.z > 0 || image->border.w > 0);
     if (!sliced || whole.fill != UiQuad::Fill::Image || !bordered) {
         out.push_back(whole);
         return;
@@ -234,33 +234,18 @@ UIWidget* UIWidget::DragReceiver() {
 void UIWidget::DeliverTouch(TouchKind kind, Vector2 delta) {
     if (!ReactToTouch(kind, delta)) return;
     switch (kind) {
-        case TouchKind::Press:
-            OnPress.Invoke();
-            break;
-        case TouchKind::Release:
-            OnRelease.Invoke();
-            break;
-        case TouchKind::Click:
-            OnClick.Invoke();
-            break;
-        case TouchKind::Enter:
-            OnEnter.Invoke();
-            break;
-        case TouchKind::Leave:
-            OnLeave.Invoke();
-            break;
-        case TouchKind::Drag:
-            OnDrag.Invoke(delta);
-            break;
+        case TouchKind::Press: OnPress.Invoke(); break;
+        case TouchKind::Release: OnRelease.Invoke(); break;
+        case TouchKind::Click: OnClick.Invoke(); break;
+        case TouchKind::Enter: OnEnter.Invoke(); break;
+        case TouchKind::Leave: OnLeave.Invoke(); break;
+        case TouchKind::Drag: OnDrag.Invoke(delta); break;
         case TouchKind::Catch:
-        case TouchKind::DragEnd:
-            break;
+        case TouchKind::DragEnd: break;
     }
 }
 
-void UIWidget::OnEnable() {
-    world().Service<UIEventSystem>().Register(*this);
-}
+void UIWidget::OnEnable() { world().Service<UIEventSystem>().Register(*this); }
 
 void UIWidget::OnDisable() {
     _motion.Stop();
@@ -276,24 +261,43 @@ void UIWidget::Update() {
 }
 
 void UIWidget::TweenPosition(Vector2 to, float duration, TweenTime time, std::function<void()> onEnd) {
-    Tween({WidgetMotion::Property::Position, {to, 0, 0}, duration, time, WidgetMotion::Style::Once, std::move(onEnd)});
+    Tween({WidgetMotion::Property::Position,
+           {to, 0, 0},
+           duration,
+           time,
+           WidgetMotion::Style::Once,
+           std::move(onEnd)});
 }
 
 void UIWidget::TweenScale(Vector2 to, float duration, TweenTime time, std::function<void()> onEnd) {
-    Tween({WidgetMotion::Property::Scale, {to, 0, 0}, duration, time, WidgetMotion::Style::Once, std::move(onEnd)});
+    Tween({WidgetMotion::Property::Scale,
+           {to, 0, 0},
+           duration,
+           time,
+           WidgetMotion::Style::Once,
+           std::move(onEnd)});
 }
 
 void UIWidget::TweenAlpha(float to, float duration, TweenTime time, std::function<void()> onEnd) {
-    Tween({WidgetMotion::Property::Alpha, {to, 0, 0, 0}, duration, time, WidgetMotion::Style::Once,
+    Tween({WidgetMotion::Property::Alpha,
+           {to, 0, 0, 0},
+           duration,
+           time,
+           WidgetMotion::Style::Once,
            std::move(onEnd)});
 }
 
 void UIWidget::TweenColor(Color to, float duration, TweenTime time, std::function<void()> onEnd) {
-    Tween({WidgetMotion::Property::Color, {to.r, to.g, to.b, to.a}, duration, time, WidgetMotion::Style::Once,
+    Tween({WidgetMotion::Property::Color,
+           {to.r, to.g, to.b, to.a},
+           duration,
+           time,
+           WidgetMotion::Style::Once,
            std::move(onEnd)});
 }
 
-void UIWidget::SpringPosition(Vector2 target, float strength, bool ignoreTimeScale, std::function<void()> onEnd) {
+void UIWidget::SpringPosition(Vector2 target, float strength, bool ignoreTimeScale,
+                              std::function<void()> onEnd) {
     _motion.Spring(target, strength, ignoreTimeScale, std::move(onEnd));
 }
 

@@ -27,7 +27,7 @@ struct SpriteFrame;
 // (UIEventSystem) tells the topmost target under the finger what happens.
 class UIWidget : public Component {
     ENGINE_COMPONENT(UIWidget, Component)
-  public:
+public:
     static constexpr float kReferenceHeight = 720.f;
 
     struct Rect {
@@ -83,8 +83,10 @@ class UIWidget : public Component {
                        std::function<void()> onEnd = {});
     void TweenScale(Vector2 to, float duration, TweenTime time = TweenTime::Game,
                     std::function<void()> onEnd = {});
-    void TweenAlpha(float to, float duration, TweenTime time = TweenTime::Game, std::function<void()> onEnd = {});
-    void TweenColor(Color to, float duration, TweenTime time = TweenTime::Game, std::function<void()> onEnd = {});
+    void TweenAlpha(float to, float duration, TweenTime time = TweenTime::Game,
+                    std::function<void()> onEnd = {});
+    void TweenColor(Color to, float duration, TweenTime time = TweenTime::Game,
+                    std::function<void()> onEnd = {});
     void Tween(WidgetMotion::Tween tween) { _motion.Start(*this, std::move(tween)); }
     // Pulls the position towards `target` (reference pixels) by `strength` per second.
     void SpringPosition(Vector2 target, float strength, bool ignoreTimeScale = false,
@@ -109,7 +111,7 @@ class UIWidget : public Component {
     void OnDisable() override;
     void Update() final;
 
-  protected:
+protected:
     // Per-frame work of a widget type, after the frame's touches have been handled.
     virtual void WidgetUpdate() {}
     // A type's reaction to a touch event; false keeps the event from its listeners.
@@ -118,13 +120,13 @@ class UIWidget : public Component {
 
     UiQuad SolidQuad(const Rect& r, const Color& c) const;
     // An image (or, without one, its flat colour) filling `r`; sliced, its border keeps its size.
-    void AppendFrame(const Context& context, const Rect& r, const SpriteFrame* image, const Color& c, bool sliced,
-                     std::vector<UiQuad>& out) const;
+    void AppendFrame(const Context& context, const Rect& r, const SpriteFrame* image, const Color& c,
+                     bool sliced, std::vector<UiQuad>& out) const;
     // Appends text laid out inside `box`; alignment -1 left, 0 centre, 1 right.
     void AppendText(const Context& context, const Rect& box, const std::string& text, float fontSize,
                     const Color& c, int alignment, std::vector<UiQuad>& out) const;
 
-  private:
+private:
     WidgetMotion _motion;
 };
 

@@ -20,32 +20,20 @@ bool StillThere(const Ref<UIWidget>& w) {
 
 Vector4 WidgetMotion::Read(const UIWidget& w, Property p) {
     switch (p) {
-        case Property::Position:
-            return {w.position, 0, 0};
-        case Property::Scale:
-            return {w.scale, 0, 0};
-        case Property::Alpha:
-            return {w.color.a, 0, 0, 0};
-        case Property::Color:
-            return {w.color.r, w.color.g, w.color.b, w.color.a};
+        case Property::Position: return {w.position, 0, 0};
+        case Property::Scale: return {w.scale, 0, 0};
+        case Property::Alpha: return {w.color.a, 0, 0, 0};
+        case Property::Color: return {w.color.r, w.color.g, w.color.b, w.color.a};
     }
     return Vector4(0);
 }
 
 void WidgetMotion::Write(UIWidget& w, Property p, const Vector4& v) {
     switch (p) {
-        case Property::Position:
-            w.position = {v.x, v.y};
-            break;
-        case Property::Scale:
-            w.scale = {v.x, v.y};
-            break;
-        case Property::Alpha:
-            w.color.a = v.x;
-            break;
-        case Property::Color:
-            w.color = Color(v.x, v.y, v.z, v.w);
-            break;
+        case Property::Position: w.position = {v.x, v.y}; break;
+        case Property::Scale: w.scale = {v.x, v.y}; break;
+        case Property::Alpha: w.color.a = v.x; break;
+        case Property::Color: w.color = Color(v.x, v.y, v.z, v.w); break;
     }
 }
 

@@ -18,7 +18,7 @@ class UIWidget;
 // and settles on it exactly. Kept inside the widget, so they end with it:
 // hiding or destroying the widget stops them without their end callbacks.
 class WidgetMotion {
-  public:
+public:
     enum class Property { Position, Scale, Alpha, Color };
     enum class Time { Game, Real };
     enum class Style { Once, Loop, PingPong };
@@ -47,7 +47,7 @@ class WidgetMotion {
     static Vector4 Read(const UIWidget& widget, Property property);
     static void Write(UIWidget& widget, Property property, const Vector4& value);
 
-  private:
+private:
     std::vector<Tween> _tweens;
     std::vector<std::function<void()>> _ended;  // reused list of callbacks due this frame
     Vector2 _springTarget{0};

@@ -38,7 +38,8 @@ bool Boot(engine::World& world, const CommandLine& options) {
     if (!options.trace.empty() && !Trace::Instance().Open(options.trace)) return false;
     Trace::Write("start", {{"seed", world.random.seed()}, {"headless", options.headless}});
     // The local advertising package: drawn in the window, answering by the chosen mode.
-    OlvarSdk::Instance().SetAdsPackage(std::make_unique<LocalAdsPackage>(world, options.ads, !options.headless));
+    OlvarSdk::Instance().SetAdsPackage(
+        std::make_unique<LocalAdsPackage>(world, options.ads, !options.headless));
     Settings::debugRewardKeys() = options.debugCoinsKey;
 
     if (!world.LoadSceneNow("Boot")) return false;
@@ -64,7 +65,8 @@ bool Boot(engine::World& world, const CommandLine& options) {
         return false;
     }
     if (!usable) return false;
-    if (UIScreenController* screens = UIScreenController::Instance(); screens && !options.openOnStart.empty()) {
+    if (UIScreenController* screens = UIScreenController::Instance();
+        screens && !options.openOnStart.empty()) {
         if (world.resources.LoadJson(std::string(UIScreenController::kScreensFolder) + options.openOnStart))
             screens->PushScreen(options.openOnStart);
         else

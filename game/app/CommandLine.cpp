@@ -30,12 +30,15 @@ bool ParsePositive(const std::string& text, float& out) {
 
 const char* CommandLine::Usage() {
     return "usage: laneway [--headless] [--data-dir DIR] [--seed S] [--clock ISO8601] [--trace FILE]\n"
-           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--character NAME[:OUTFIT]]\n"
-           "               [--keys F:NAME,...] [--skip-tutorial] [--debug-coins-key] [--ads ready|unavailable|fail|closed-early]\n"
+           "               [--max-frames N] [--max-seconds T] [--autoplay N] [--grant KIND] [--character "
+           "NAME[:OUTFIT]]\n"
+           "               [--keys F:NAME,...] [--skip-tutorial] [--debug-coins-key] [--ads "
+           "ready|unavailable|fail|closed-early]\n"
            "               [--open NAME] [--help]\n"
            "  a count or limit of 0 (--max-frames, --max-seconds, --autoplay) means no limit\n"
            "  --keys: at frame F press the key NAME (Left, Space, Escape, A, ...) or make the gesture NAME\n"
-           "          (SwipeLeft, SwipeRight, SwipeUp, SwipeDown, Tap, DoubleTap); in the window and headless\n";
+           "          (SwipeLeft, SwipeRight, SwipeUp, SwipeDown, Tap, DoubleTap); in the window and "
+           "headless\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -60,8 +63,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             std::string text;
             if (!value(text)) return false;
             if (!ParseUnsigned(text, out) || out > max) {
-                c.errors.push_back(a + " needs a whole number from 0 to " + std::to_string(max) + ", not '" + text +
-                                   "'");
+                c.errors.push_back(a + " needs a whole number from 0 to " + std::to_string(max) + ", not '" +
+                                   text + "'");
                 return false;
             }
             return true;
@@ -76,8 +79,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--clock") {
             engine::WallTime t{};
             if (value(c.clock) && !engine::Clock::ParseIso8601(c.clock, t))
-                c.errors.push_back("--clock needs a real UTC time from 1678 to 2261 such as 2026-12-23T10:00:00Z, not '" +
-                                   c.clock + "'");
+                c.errors.push_back(
+                    "--clock needs a real UTC time from 1678 to 2261 such as 2026-12-23T10:00:00Z, not '" +
+                    c.clock + "'");
         } else if (a == "--trace") {
             value(c.trace);
         } else if (a == "--max-frames") {
@@ -92,8 +96,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 else if (ParsePositive(text, seconds) && seconds <= kMaxSeconds)
                     c.maxSeconds = seconds;
                 else
-                    c.errors.push_back(a + " needs a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)) +
-                                       ", not '" + text + "'");
+                    c.errors.push_back(a + " needs a number of seconds from 0 to " +
+                                       std::to_string(int(kMaxSeconds)) + ", not '" + text + "'");
             }
         } else if (a == "--autoplay") {
             std::uint64_t n = 0;
@@ -104,12 +108,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--ads") {
             std::string mode;
             if (value(mode)) {
-                if (!LocalAdsPackage::ParseMode(mode, c.ads)) c.errors.push_back(a + " needs ready, unavailable, fail or closed-early, not '" + mode + "'");
+                if (!LocalAdsPackage::ParseMode(mode, c.ads))
+                    c.errors.push_back(a + " needs ready, unavailable, fail or closed-early, not '" + mode +
+                                       "'");
             }
         } else if (a == "--keys") {
             std::string text;
             if (value(text) && !engine::InputScript::Parse(text, c.keys))
-                c.errors.push_back("--keys needs entries like 10:Left,20:Space,30:DoubleTap, not '" + text + "'");
+                c.errors.push_back("--keys needs entries like 10:Left,20:Space,30:DoubleTap, not '" + text +
+                                   "'");
         } else if (a == "--open") {
             value(c.openOnStart);
         } else if (a == "--character") {
@@ -126,4 +133,3 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
     return c;
 }
-

@@ -11,21 +11,21 @@
 
 struct CommandLine {
     bool headless = false;
-    std::string dataDir;              // empty: the per-user data folder
+    std::string dataDir;  // empty: the per-user data folder
     std::optional<std::uint64_t> seed;
-    std::string clock;                // ISO 8601 text of a fixed wall clock, empty: the system clock
-    std::string trace;                // JSON-lines trace file, empty: no trace
+    std::string clock;  // ISO 8601 text of a fixed wall clock, empty: the system clock
+    std::string trace;  // JSON-lines trace file, empty: no trace
     // Limits and counts: 0 means no limit, for every one of them.
     std::optional<std::uint64_t> maxFrames;
-    std::optional<float> maxSeconds;  // the longest a bot's run may last (game seconds)
-    std::vector<std::string> grants;  // debug: power-ups started at the next run (--grant KIND)
-    std::string character;            // debug: run as this character, "NAME" or "NAME:OUTFIT"
-    std::optional<std::uint64_t> autoplay;  // runs a bot plays (none: a person plays; 0: no end)
+    std::optional<float> maxSeconds;          // the longest a bot's run may last (game seconds)
+    std::vector<std::string> grants;          // debug: power-ups started at the next run (--grant KIND)
+    std::string character;                    // debug: run as this character, "NAME" or "NAME:OUTFIT"
+    std::optional<std::uint64_t> autoplay;    // runs a bot plays (none: a person plays; 0: no end)
     std::vector<engine::ScriptedInput> keys;  // scripted keys and gestures on frame numbers (--keys)
-    std::string openOnStart;          // debug: a screen or popup opened over the main menu (--open NAME)
-    bool debugCoinsKey = false;       // debug: the coin-reward key is live
+    std::string openOnStart;     // debug: a screen or popup opened over the main menu (--open NAME)
+    bool debugCoinsKey = false;  // debug: the coin-reward key is live
     LocalAdsPackage::Mode ads = LocalAdsPackage::Mode::ready;  // how the local advertising package answers
-    bool skipTutorial = false;        // the profile counts the tutorial as done (runs start on ordinary track)
+    bool skipTutorial = false;  // the profile counts the tutorial as done (runs start on ordinary track)
     bool help = false;
 
     std::vector<std::string> errors;  // one line per bad argument; the program stops when not empty
@@ -38,4 +38,3 @@ struct CommandLine {
     static constexpr std::uint64_t kMaxRuns = 1'000'000'000;
     static constexpr float kMaxSeconds = 1e9f;
 };
-

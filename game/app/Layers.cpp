@@ -31,4 +31,3 @@ int Layers::FindLayer(const std::string& name) {
     if (layer == -1) engine::Log::Error("Could not find layer '" + name + "'.");
     return layer;
 }
-

@@ -44,4 +44,3 @@ private:
 
     int _default, _hitBounceOnly, _keepOnHelmet, _3dgui, _celebration, _2dgui, _2doverlay, _character;
 };
-

@@ -68,7 +68,8 @@ void Settings::UpdateOptionMessagesIfNeeded() {
 
 bool Settings::optionMessageDirty() { return S().optionMessageDirty; }
 
-engine::Event<bool>& Settings::OnTopRunChallengerSettingChanged() { return S().OnTopRunChallengerSettingChanged; }
-
+engine::Event<bool>& Settings::OnTopRunChallengerSettingChanged() {
+    return S().OnTopRunChallengerSettingChanged;
+}
 
 bool& Settings::debugRewardKeys() { return S().debugRewardKeys; }

@@ -43,4 +43,3 @@ private:
     static void LoadOptions();
     static void Store(const char* key, int value);
 };
-

@@ -53,4 +53,3 @@ void Trace::Event(const std::string& event, nlohmann::json fields) {
     _out.flush();
     ++_lines;
 }
-

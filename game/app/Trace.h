@@ -6,9 +6,8 @@
 // a cheap no-op, so callers check Trace::On() before building costly fields.
 #include <cstdint>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 class Trace {
 public:
@@ -32,4 +31,3 @@ private:
     std::string _path;
     std::uint64_t _lines = 0;
 };
-

@@ -13,12 +13,12 @@
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
+#include "game/bot/AutoplaySession.h"
 #include "game/data/CharacterThemes.h"
 #include "game/data/Characters.h"
+#include "game/pickups/CharacterAttachmentGrant.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/run/Game.h"
-#include "game/pickups/CharacterAttachmentGrant.h"
-#include "game/bot/AutoplaySession.h"
 
 #ifdef LANEWAY_HAS_WINDOW
 #include "engine/backend/sdl/RunWindowed.h"

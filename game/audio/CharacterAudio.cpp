@@ -46,9 +46,7 @@ void CharacterAudio::Start() {
     _booster = GameStats::Instance().OnScoreBoosterActivated.Add([this] { OnScoreBoostActivated(); });
 }
 
-void CharacterAudio::OnDestroy() {
-    Unsubscribe();
-}
+void CharacterAudio::OnDestroy() { Unsubscribe(); }
 
 void CharacterAudio::Unsubscribe() {
     if (Character* c = _character.get()) {
@@ -79,21 +77,15 @@ void CharacterAudio::PlayEntry(const std::vector<AudioClipInfo>& list, int index
     Play(list[std::size_t(index)]);
 }
 
-void CharacterAudio::OnChangeTrack(int direction) {
-    Play(direction == 0 ? DodgeLeft : DodgeRight);
-}
+void CharacterAudio::OnChangeTrack(int direction) { Play(direction == 0 ? DodgeLeft : DodgeRight); }
 
-void CharacterAudio::OnStumble(int stumbleType) {
-    PlayEntry(stumbleClips, stumbleType, "stumble");
-}
+void CharacterAudio::OnStumble(int stumbleType) { PlayEntry(stumbleClips, stumbleType, "stumble"); }
 
 void CharacterAudio::OnTurboHeadstartInput(int version) {
     PlayEntry(TurboHeadstartSound, version, "turbo headstart");
 }
 
-void CharacterAudio::OnScoreBoostActivated() {
-    Play(PowerupSound);
-}
+void CharacterAudio::OnScoreBoostActivated() { Play(PowerupSound); }
 
 void CharacterAudio::OnFlypackStart(bool isHeadStart) {
     if (!isHeadStart) Play(PowerupSound);

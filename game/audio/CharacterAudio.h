@@ -17,7 +17,7 @@ class GameStats;
 
 class CharacterAudio : public engine::Component {
     ENGINE_COMPONENT(CharacterAudio, engine::Component)
-  public:
+public:
     CharacterAudio() { _wantsUpdate = _wantsLateUpdate = false; }
 
     AudioClipInfo DodgeLeft;
@@ -43,7 +43,7 @@ class CharacterAudio : public engine::Component {
     void Start() override;
     void OnDestroy() override;
 
-  private:
+private:
     // Plays `list[index]`; a missing entry is skipped with a warning naming `what`.
     void PlayEntry(const std::vector<AudioClipInfo>& list, int index, const char* what);
     static void Play(const AudioClipInfo& info);

@@ -5,13 +5,9 @@
 
 ENGINE_REGISTER_COMPONENT(ChestOpenSound);
 
-void ChestOpenSound::Awake() {
-    SetUpSource(false, 0.5f);
-}
+void ChestOpenSound::Awake() { SetUpSource(false, 0.5f); }
 
-void ChestOpenSound::Play() {
-    PlayJingle(chestVolume, fadeUpTime, pauseTime);
-}
+void ChestOpenSound::Play() { PlayJingle(chestVolume, fadeUpTime, pauseTime); }
 
 void ChestOpenSound::Load(const nlohmann::json& data) {
     SoundLoop::Load(data);

@@ -4,7 +4,7 @@
 
 class ChestOpenSound : public SoundLoop {
     ENGINE_COMPONENT(ChestOpenSound, SoundLoop)
-  public:
+public:
     float chestVolume = 1.f;
     float pauseTime = 3.f;
     float fadeUpTime = 4.f;

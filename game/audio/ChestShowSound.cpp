@@ -5,13 +5,9 @@
 
 ENGINE_REGISTER_COMPONENT(ChestShowSound);
 
-void ChestShowSound::Awake() {
-    SetUpSource(false, 0.5f);
-}
+void ChestShowSound::Awake() { SetUpSource(false, 0.5f); }
 
-void ChestShowSound::Play() {
-    PlayJingle(chestRewardVolume, fadeUpTime, pauseTime);
-}
+void ChestShowSound::Play() { PlayJingle(chestRewardVolume, fadeUpTime, pauseTime); }
 
 void ChestShowSound::Load(const nlohmann::json& data) {
     SoundLoop::Load(data);

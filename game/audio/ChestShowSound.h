@@ -4,7 +4,7 @@
 
 class ChestShowSound : public SoundLoop {
     ENGINE_COMPONENT(ChestShowSound, SoundLoop)
-  public:
+public:
     float chestRewardVolume = 1.f;
     float pauseTime = 3.f;
     float fadeUpTime = 4.f;

@@ -5,13 +5,9 @@
 
 ENGINE_REGISTER_COMPONENT(FlybackLoop);
 
-void FlybackLoop::Awake() {
-    SetUpSource(true, 0.5f);
-}
+void FlybackLoop::Awake() { SetUpSource(true, 0.5f); }
 
-void FlybackLoop::Play() {
-    PlayLooping(flypackVolume, flypackMinPitch, flypackMaxPitch);
-}
+void FlybackLoop::Play() { PlayLooping(flypackVolume, flypackMinPitch, flypackMaxPitch); }
 
 void FlybackLoop::Load(const nlohmann::json& data) {
     SoundLoop::Load(data);

@@ -4,7 +4,7 @@
 
 class FlybackLoop : public SoundLoop {
     ENGINE_COMPONENT(FlybackLoop, SoundLoop)
-  public:
+public:
     float flypackVolume = 0.4f;
     float flypackMinPitch = 0.8f;
     float flypackMaxPitch = 1.1f;

@@ -43,9 +43,7 @@ void IngameLoop::Stop() {
     SetVolume(menuMusicVolume);
 }
 
-bool IngameLoop::muffled() const {
-    return source() && source()->lowPassEnabled;
-}
+bool IngameLoop::muffled() const { return source() && source()->lowPassEnabled; }
 
 void IngameLoop::SetVolume(float volume) {
     if (engine::AudioSource* s = source()) s->volume = volume;

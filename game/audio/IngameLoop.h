@@ -8,7 +8,7 @@
 
 class IngameLoop : public SoundLoop {
     ENGINE_COMPONENT(IngameLoop, SoundLoop)
-  public:
+public:
     IngameLoop() { clip = "ingame"; }
 
     float menuMusicVolume = 0.3f;
@@ -32,7 +32,7 @@ class IngameLoop : public SoundLoop {
     void Awake() override;
     void Start() override;
 
-  private:
+private:
     void SetVolume(float volume);
     void SetMuffled(bool on);
     engine::SequenceHandle _fader = 0;

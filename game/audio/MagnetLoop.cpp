@@ -5,13 +5,9 @@
 
 ENGINE_REGISTER_COMPONENT(MagnetLoop);
 
-void MagnetLoop::Awake() {
-    SetUpSource(true, 0.5f);
-}
+void MagnetLoop::Awake() { SetUpSource(true, 0.5f); }
 
-void MagnetLoop::Play() {
-    PlayLooping(magnetVolume, magnetMinPitch, magnetMaxPitch);
-}
+void MagnetLoop::Play() { PlayLooping(magnetVolume, magnetMinPitch, magnetMaxPitch); }
 
 void MagnetLoop::Load(const nlohmann::json& data) {
     SoundLoop::Load(data);

@@ -4,7 +4,7 @@
 
 class MagnetLoop : public SoundLoop {
     ENGINE_COMPONENT(MagnetLoop, SoundLoop)
-  public:
+public:
     float magnetVolume = 0.4f;
     float magnetMinPitch = 0.8f;
     float magnetMaxPitch = 1.1f;

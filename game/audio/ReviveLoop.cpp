@@ -5,13 +5,9 @@
 
 ENGINE_REGISTER_COMPONENT(ReviveLoop);
 
-void ReviveLoop::Awake() {
-    SetUpSource(false, 0.5f);
-}
+void ReviveLoop::Awake() { SetUpSource(false, 0.5f); }
 
-void ReviveLoop::Play() {
-    PlayJingle(reviveVolume, reviveFadeUpTime, revivePauseTime);
-}
+void ReviveLoop::Play() { PlayJingle(reviveVolume, reviveFadeUpTime, revivePauseTime); }
 
 void ReviveLoop::Load(const nlohmann::json& data) {
     SoundLoop::Load(data);

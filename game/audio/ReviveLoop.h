@@ -4,7 +4,7 @@
 
 class ReviveLoop : public SoundLoop {
     ENGINE_COMPONENT(ReviveLoop, SoundLoop)
-  public:
+public:
     float reviveVolume = 1.f;
     float revivePauseTime = 1.f;
     float reviveFadeUpTime = 2.f;

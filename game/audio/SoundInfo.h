@@ -15,7 +15,7 @@ class SoundManager;
 
 class SoundInfo : public engine::Component {
     ENGINE_COMPONENT(SoundInfo, engine::Component)
-  public:
+public:
     SoundInfo() { _wantsUpdate = _wantsLateUpdate = false; }
 
     engine::Ref<SoundManager> _manager;
@@ -33,7 +33,7 @@ class SoundInfo : public engine::Component {
 
     void Awake() override;
 
-  private:
+private:
     engine::Sequence PlaySound();
     engine::SequenceHandle _playing = 0;
 };

@@ -6,9 +6,7 @@
 #include "game/audio/IngameLoop.h"
 #include "game/audio/SoundManager.h"
 
-void SoundLoop::Load(const nlohmann::json& data) {
-    engine::JsonRead(data, "clip", clip);
-}
+void SoundLoop::Load(const nlohmann::json& data) { engine::JsonRead(data, "clip", clip); }
 
 void SoundLoop::SetUpSource(bool looping, float spatialBlend) {
     engine::AudioSource* s = gameObject().GetComponent<engine::AudioSource>();

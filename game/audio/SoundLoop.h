@@ -11,7 +11,7 @@
 
 class SoundLoop : public engine::Component {
     ENGINE_COMPONENT(SoundLoop, engine::Component)
-  public:
+public:
     SoundLoop() { _wantsUpdate = _wantsLateUpdate = false; }
 
     virtual void Play() = 0;
@@ -23,7 +23,7 @@ class SoundLoop : public engine::Component {
 
     void Load(const nlohmann::json& data) override;
 
-  protected:
+protected:
     // Finds or adds the source on this object and sets it up (the clip loads on first play).
     void SetUpSource(bool looping, float spatialBlend);
     // A looping sound at `volume` with a new pitch drawn from [minPitch, maxPitch].
@@ -34,6 +34,6 @@ class SoundLoop : public engine::Component {
     // The source, holding the clip named by `clip` (which may have been set after it was made).
     engine::AudioSource* Prepared();
 
-  private:
+private:
     engine::Ref<engine::AudioSource> _source;
 };

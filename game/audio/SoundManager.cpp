@@ -132,24 +132,15 @@ void SoundManager::PlayAudioSource(const std::string& clip, const AudioClipInfo&
 
 SoundLoop* SoundManager::Loop(LoopType type) const {
     switch (type) {
-        case LoopType::flypack:
-            return flyback.get();
-        case LoopType::magnet:
-            return magnet.get();
-        case LoopType::revive:
-            return revive.get();
-        case LoopType::unlock:
-            return unlock.get();
-        case LoopType::start:
-            return start.get();
-        case LoopType::chestopen:
-            return chestOpen.get();
-        case LoopType::chestshow:
-            return chestShow.get();
-        case LoopType::ingame:
-            return ingame.get();
-        default:
-            return nullptr;
+        case LoopType::flypack: return flyback.get();
+        case LoopType::magnet: return magnet.get();
+        case LoopType::revive: return revive.get();
+        case LoopType::unlock: return unlock.get();
+        case LoopType::start: return start.get();
+        case LoopType::chestopen: return chestOpen.get();
+        case LoopType::chestshow: return chestShow.get();
+        case LoopType::ingame: return ingame.get();
+        default: return nullptr;
     }
 }
 

@@ -30,7 +30,7 @@ class IngameLoop;
 
 class SoundManager : public engine::Component {
     ENGINE_COMPONENT(SoundManager, engine::Component)
-  public:
+public:
     enum class LoopType {
         flypack = 0,
         magnet = 1,
@@ -86,7 +86,7 @@ class SoundManager : public engine::Component {
     void Load(const nlohmann::json& data) override;
     void Awake() override;
 
-  private:
+private:
     SoundInfo* ChooseVoice(const std::string& clip);
     SoundInfo& NewVoice();
     void FindLoops();

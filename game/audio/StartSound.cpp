@@ -5,13 +5,9 @@
 
 ENGINE_REGISTER_COMPONENT(StartSound);
 
-void StartSound::Awake() {
-    SetUpSource(false, 0.5f);
-}
+void StartSound::Awake() { SetUpSource(false, 0.5f); }
 
-void StartSound::Play() {
-    PlayJingle(startVolume, startFadeUpTime, startPuseTime);
-}
+void StartSound::Play() { PlayJingle(startVolume, startFadeUpTime, startPuseTime); }
 
 void StartSound::Load(const nlohmann::json& data) {
     SoundLoop::Load(data);

@@ -4,7 +4,7 @@
 
 class StartSound : public SoundLoop {
     ENGINE_COMPONENT(StartSound, SoundLoop)
-  public:
+public:
     float startVolume = 1.f;
     float startPuseTime = 1.f;
     float startFadeUpTime = 2.f;

@@ -5,13 +5,9 @@
 
 ENGINE_REGISTER_COMPONENT(UnlockSound);
 
-void UnlockSound::Awake() {
-    SetUpSource(false, 0.5f);
-}
+void UnlockSound::Awake() { SetUpSource(false, 0.5f); }
 
-void UnlockSound::Play() {
-    PlayJingle(unlockSoundVolume, fadeUpTime, pauseTime);
-}
+void UnlockSound::Play() { PlayJingle(unlockSoundVolume, fadeUpTime, pauseTime); }
 
 void UnlockSound::Load(const nlohmann::json& data) {
     SoundLoop::Load(data);

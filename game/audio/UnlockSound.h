@@ -4,7 +4,7 @@
 
 class UnlockSound : public SoundLoop {
     ENGINE_COMPONENT(UnlockSound, SoundLoop)
-  public:
+public:
     float unlockSoundVolume = 1.f;
     float pauseTime = 3.f;
     float fadeUpTime = 4.f;

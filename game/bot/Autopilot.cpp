@@ -4,6 +4,8 @@
 #include "engine/headless/Headless.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/app/Trace.h"
 #include "game/pickups/Helmet.h"
 #include "game/profile/PlayerInfo.h"
@@ -13,17 +15,15 @@
 #include "game/track/IPickup.h"
 #include "game/track/Track.h"
 #include "game/ui/SaveMePopup.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UIEventSystem.h"
 
 using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-constexpr float kLaneHalfWidth = 6.f;    // an object this close to a lane's centre stands in it
-constexpr float kJumpClearance = 15.f;   // tops up to this above the feet are jumped (a jump reaches 20)
-constexpr float kRollClearance = 0.5f;   // share of the body a rolling runner still needs
-constexpr float kSwipeLength = 220.f;    // pixels
+constexpr float kLaneHalfWidth = 6.f;   // an object this close to a lane's centre stands in it
+constexpr float kJumpClearance = 15.f;  // tops up to this above the feet are jumped (a jump reaches 20)
+constexpr float kRollClearance = 0.5f;  // share of the body a rolling runner still needs
+constexpr float kSwipeLength = 220.f;   // pixels
 }  // namespace
 
 void Autopilot::Reset() {
@@ -38,8 +38,11 @@ void Autopilot::Note(const char* action) {
     nlohmann::json lanes = nlohmann::json::array();
     static const char* kNeeds[] = {"-", "jump", "roll", "avoid"};
     for (const LaneView& v : _lanes)
-        lanes.push_back({{"clear", std::lround(v.clear)}, {"need", kNeeds[int(v.need)]}, {"at", std::lround(v.needAt)},
-                         {"coins", v.coins}, {"side", v.sideBlocked}});
+        lanes.push_back({{"clear", std::lround(v.clear)},
+                         {"need", kNeeds[int(v.need)]},
+                         {"at", std::lround(v.needAt)},
+                         {"coins", v.coins},
+                         {"side", v.sideBlocked}});
     Trace::Write("bot", {{"action", action}, {"lanes", lanes}});
 }
 
@@ -79,7 +82,8 @@ bool Autopilot::TapButton(engine::ui::UIButton* button) {
 void Autopilot::Look(const Vector3& feet, float speed, float bodyHeight, int laneCount) {
     _lanes.assign(std::size_t(laneCount), LaneView{lookAhead, Need::Nothing, lookAhead, 0, 0, 0, false});
     _seen.clear();
-    const engine::Bounds view{Vector3(-200, feet.y - 40, feet.z - 12), Vector3(200, feet.y + 200, feet.z + lookAhead)};
+    const engine::Bounds view{Vector3(-200, feet.y - 40, feet.z - 12),
+                              Vector3(200, feet.y + 200, feet.z + lookAhead)};
     _world.physics.OverlapAll(view, _seen, true);
     const int keepOnHelmet = _world.physics.NameToLayer("KeepOnHelmet");
     const int defaultLayer = 0;
@@ -109,8 +113,8 @@ void Autopilot::Look(const Vector3& feet, float speed, float bodyHeight, int lan
             LaneView& view = _lanes[std::size_t(lane)];
             const float ahead = b.min.z - feet.z;
             // Beside the runner right now: a lane change into it would hit the side.
-            if (b.min.z < feet.z + speed * 0.3f && b.max.z > feet.z - 4 && !c->isTrigger && g.layer != defaultLayer &&
-                b.max.y > feet.y + 1 && b.min.y < feet.y + bodyHeight)
+            if (b.min.z < feet.z + speed * 0.3f && b.max.z > feet.z - 4 && !c->isTrigger &&
+                g.layer != defaultLayer && b.max.y > feet.y + 1 && b.min.y < feet.y + bodyHeight)
                 view.sideBlocked = true;
             if (ahead < -2) continue;
             if (g.GetComponentInParent<IPickup>()) {
@@ -124,7 +128,8 @@ void Autopilot::Look(const Vector3& feet, float speed, float bodyHeight, int lan
             }
             if (g.layer == defaultLayer) continue;  // ground, ramps and markers: walked on or through
             const bool water = g.name == "water" || g.CompareTag("FallIntoWater");
-            if (!water && (b.max.y <= feet.y + 1.f || b.min.y >= feet.y + bodyHeight)) continue;  // under or over us
+            if (!water && (b.max.y <= feet.y + 1.f || b.min.y >= feet.y + bodyHeight))
+                continue;  // under or over us
             if (!water && rampedOver(b)) continue;
             Need need;
             if (!water && b.min.y >= feet.y + bodyHeight * kRollClearance)
@@ -221,7 +226,8 @@ void Autopilot::Think() {
         if (reachable && worth(l) > worth(best) + 20) best = l;
     }
     const bool danger = here.clear < speed * 1.2f;
-    if (!changing && best != lane && (danger || here.clear < lookAhead * 0.5f || worth(best) > worth(lane) + 60)) {
+    if (!changing && best != lane &&
+        (danger || here.clear < lookAhead * 0.5f || worth(best) > worth(lane) + 60)) {
         Swipe({best > lane ? 1.f : -1.f, 0});
         return;
     }
@@ -229,7 +235,8 @@ void Autopilot::Think() {
     // 3. No way out and a crash coming: the helmet takes it, if there is one.
     if (here.clear < speed * 0.3f && here.need == Need::Avoid && grounded) {
         Helmet* helmet = Helmet::Instance();
-        if (helmet && !helmet->isActive && !helmet->isInCooldown && PlayerInfo::Instance().GetUpgradeAmount(PropType::helmet) > 0) {
+        if (helmet && !helmet->isActive && !helmet->isInCooldown &&
+            PlayerInfo::Instance().GetUpgradeAmount(PropType::helmet) > 0) {
             DoubleTap();
             return;
         }

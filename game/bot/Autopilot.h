@@ -33,13 +33,13 @@ public:
     // What the bot concluded about a lane on its last look (for tests and the trace).
     enum class Need { Nothing, Jump, Roll, Avoid };
     struct LaneView {
-        float clear = 0;          // distance ahead free of anything that must be avoided
+        float clear = 0;            // distance ahead free of anything that must be avoided
         Need need = Need::Nothing;  // what the nearest obstacle asks for
-        float needAt = 0;         // distance to that obstacle
-        float needDepth = 0;      // and its length along the track
-        int coins = 0;            // coins seen ahead in the lane
-        int pickups = 0;          // power-ups seen ahead
-        bool sideBlocked = false; // something beside the runner: no move into this lane now
+        float needAt = 0;           // distance to that obstacle
+        float needDepth = 0;        // and its length along the track
+        int coins = 0;              // coins seen ahead in the lane
+        int pickups = 0;            // power-ups seen ahead
+        bool sideBlocked = false;   // something beside the runner: no move into this lane now
     };
     const std::vector<LaneView>& lanes() const { return _lanes; }
     int gestures() const { return _gestures; }

@@ -30,8 +30,9 @@ const char* DeathName(Character::CriticalHitType t) {
 }
 
 long long PickupsOf(const GameStats& s) {
-    return (long long)s.flypackPickups + s.superShoesPickups + s.coinMagnetsPickups + s.doubleMultiplierPickups +
-           s.chestPickups + s.letterPickups + s.superChestPickups + s.powerJumperPickups;
+    return (long long)s.flypackPickups + s.superShoesPickups + s.coinMagnetsPickups +
+           s.doubleMultiplierPickups + s.chestPickups + s.letterPickups + s.superChestPickups +
+           s.powerJumperPickups;
 }
 
 // Watches one run from its start to its end.
@@ -54,8 +55,12 @@ public:
         character.OnStumble.Add([this](Character::StumbleType type, Character::StumbleHorizontalHit h,
                                        Character::StumbleVerticalHit v, const std::string& name) {
             if (!Trace::On() || !_character) return;
-            Trace::Write("stumble", {{"name", name}, {"type", int(type)}, {"horizontal", int(h)}, {"vertical", int(v)},
-                                     {"lane", _character->trackIndex}, {"z", _character->z},
+            Trace::Write("stumble", {{"name", name},
+                                     {"type", int(type)},
+                                     {"horizontal", int(h)},
+                                     {"vertical", int(v)},
+                                     {"lane", _character->trackIndex},
+                                     {"z", _character->z},
                                      {"y", _character->transform().position().y}});
         });
     }
@@ -135,7 +140,7 @@ private:
     Character::CriticalHitType _lastHit = Character::CriticalHitType::None;
     std::uint64_t _lastHitFrame = 0;
     std::uint64_t _stuckFrame = 0;  // the frame the last guard crashed a runner that stood still
-    std::uint64_t _overFrame = 0;  // the frame the run ended in, until it is reported
+    std::uint64_t _overFrame = 0;   // the frame the run ended in, until it is reported
     bool _running = false;
     int _finished = 0;
 };
@@ -166,7 +171,8 @@ int RunAutoplay(engine::World& world, const AutoplayOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     long long frames = 0;
     // A run that neither ends nor times out, or a menu that never starts one, means the game is stuck.
-    const long long stuckFrames = (long long)((options.maxSeconds > 0 ? options.maxSeconds * 2 + 60 : 3600) / options.frameTime);
+    const long long stuckFrames =
+        (long long)((options.maxSeconds > 0 ? options.maxSeconds * 2 + 60 : 3600) / options.frameTime);
     long long sinceProgress = 0;
     int lastFinished = 0;
     bool stuck = false;

@@ -29,9 +29,9 @@ struct RunResult {
 struct AutoplayOptions {
     int runs = 1;
     std::uint64_t seed = 1;
-    float maxSeconds = 0;           // a run longer than this (game seconds) ends as "timeout"; 0: no limit
+    float maxSeconds = 0;  // a run longer than this (game seconds) ends as "timeout"; 0: no limit
     float frameTime = 1.f / 60.f;
-    bool print = true;              // run lines and the summary on standard output
+    bool print = true;                            // run lines and the summary on standard output
     std::function<void(const RunResult&)> onRun;  // called after each run (tests, the soak check)
     std::function<void()> onFrame;                // called after each frame (tests)
 };

@@ -11,7 +11,8 @@ public:
         y.AddKey(t, v.y);
         z.AddKey(t, v.z);
     }
-    void AddKey(float t, const engine::Vector3& v, const engine::Vector3& inTangent, const engine::Vector3& outTangent) {
+    void AddKey(float t, const engine::Vector3& v, const engine::Vector3& inTangent,
+                const engine::Vector3& outTangent) {
         x.AddKey(t, v.x, inTangent.x, outTangent.x);
         y.AddKey(t, v.y, inTangent.y, outTangent.y);
         z.AddKey(t, v.z, inTangent.z, outTangent.z);

@@ -18,7 +18,8 @@ public:
 class SmoothDampVector3 {
 public:
     SmoothDampVector3() = default;
-    SmoothDampVector3(engine::Vector3 value, float smoothTime) : value(value), target(value), smoothTime(smoothTime) {}
+    SmoothDampVector3(engine::Vector3 value, float smoothTime)
+        : value(value), target(value), smoothTime(smoothTime) {}
     engine::Vector3 Update(float dt);
     engine::Vector3 value{0};
     engine::Vector3 target{0};

@@ -9,7 +9,8 @@
 
 class myTween {
 public:
-    static engine::Sequence To(float duration, float startValue, float endValue, std::function<void(float)> callback);
+    static engine::Sequence To(float duration, float startValue, float endValue,
+                               std::function<void(float)> callback);
     static engine::Sequence To(float duration, std::function<void(float)> callback) {
         return To(duration, 0, 1, std::move(callback));
     }

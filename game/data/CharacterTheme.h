@@ -9,7 +9,7 @@
 #include "game/text/LanguageKey.h"
 
 class CharacterTheme {
-  public:
+public:
     int price = 0;
     Characters::UnlockType unlockType =
         Characters::UnlockType::free;  // coins or keys; free needs no purchase

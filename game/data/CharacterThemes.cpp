@@ -14,9 +14,7 @@ void Fail(const std::string& message) {
 }
 }  // namespace
 
-CharacterThemes& CharacterThemes::Instance() {
-    return engine::World::Current().Service<CharacterThemes>();
-}
+CharacterThemes& CharacterThemes::Instance() { return engine::World::Current().Service<CharacterThemes>(); }
 
 bool CharacterThemes::LoadFile() {
     _loaded = true;

@@ -12,7 +12,7 @@
 #include "game/data/Characters.h"
 
 class CharacterThemes {
-  public:
+public:
     static CharacterThemes& Instance();
 
     // Reads "Text/CharacterThemes". False (logged with the file and entry) when the text is missing,
@@ -33,6 +33,6 @@ class CharacterThemes {
 
     static constexpr const char* kPath = "Text/CharacterThemes";
 
-  private:
+private:
     bool _loaded = false;
 };

@@ -88,9 +88,7 @@ std::string Characters::Model::ToJson(const Model* row) {
     return out + "}";
 }
 
-Characters& Characters::Instance() {
-    return engine::World::Current().Service<Characters>();
-}
+Characters& Characters::Instance() { return engine::World::Current().Service<Characters>(); }
 
 bool Characters::LoadFile() {
     _loaded = true;

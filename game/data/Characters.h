@@ -14,7 +14,7 @@
 #include "game/text/LanguageKey.h"
 
 class Characters {
-  public:
+public:
     enum class CharacterType : std::int32_t {
         dash = 0,
         mira = 1,
@@ -80,6 +80,6 @@ class Characters {
 
     static constexpr const char* kPath = "Characters/data";
 
-  private:
+private:
     bool _loaded = false;
 };

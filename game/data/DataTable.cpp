@@ -17,9 +17,7 @@ json ParseStrict(std::string_view text, bool allowExceptions, std::string& dupli
     std::vector<std::set<std::string>> open;
     auto callback = [&](int /*depth*/, json::parse_event_t event, json& parsed) {
         switch (event) {
-            case json::parse_event_t::object_start:
-                open.emplace_back();
-                break;
+            case json::parse_event_t::object_start: open.emplace_back(); break;
             case json::parse_event_t::object_end:
                 if (!open.empty()) open.pop_back();
                 break;
@@ -28,8 +26,7 @@ json ParseStrict(std::string_view text, bool allowExceptions, std::string& dupli
                     duplicate.empty())
                     duplicate = parsed.get<std::string>();
                 break;
-            default:
-                break;
+            default: break;
         }
         return true;
     };

@@ -44,9 +44,7 @@ std::string JoinDash(const std::optional<std::vector<T>>& values, F format) {
     return text;
 }
 
-std::string KeyText(LanguageKey key) {
-    return DataTable::Quote(ToString(key));
-}
+std::string KeyText(LanguageKey key) { return DataTable::Quote(ToString(key)); }
 
 }  // namespace
 
@@ -105,6 +103,7 @@ int Upgrade::getPrice(int tier, int taskSet, int storySets) const {
 }
 
 LanguageKey Upgrade::GetName() const {
-    if (nameTwoLines != LanguageKey::Null && !Strings::Instance().Get(nameTwoLines).empty()) return nameTwoLines;
+    if (nameTwoLines != LanguageKey::Null && !Strings::Instance().Get(nameTwoLines).empty())
+        return nameTwoLines;
     return name;
 }

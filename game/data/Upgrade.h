@@ -7,7 +7,6 @@
 
 #include "game/text/LanguageKey.h"
 
-
 class Upgrade {
 public:
     LanguageKey name = LanguageKey::Null;
@@ -38,4 +37,3 @@ public:
     // The two-line title when the language has a text for it, else the title.
     LanguageKey GetName() const;
 };
-

@@ -1,7 +1,6 @@
 #include "game/data/Upgrades.h"
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 
 #include "engine/core/Log.h"

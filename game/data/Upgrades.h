@@ -8,7 +8,6 @@
 #include "game/common/PropType.h"
 #include "game/data/Upgrade.h"
 
-
 class Upgrades {
 public:
     static Upgrades& Instance();
@@ -30,4 +29,3 @@ public:
 private:
     bool _loaded = false;
 };
-

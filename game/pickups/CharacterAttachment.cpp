@@ -8,21 +8,15 @@
 #include "game/run/Character.h"
 #include "game/scoring/ActiveProp.h"
 
-engine::Sequence CharacterAttachment::Sequence() {
-    co_await engine::NextFrame();
-}
+engine::Sequence CharacterAttachment::Sequence() { co_await engine::NextFrame(); }
 
 void CharacterAttachment::Load(const nlohmann::json& data) {
     engine::JsonRead(data, "powerDownSound", powerDownSound);
 }
 
-bool CharacterAttachment::RanOut() const {
-    return !Powerup || Powerup->timeLeft <= 0;
-}
+bool CharacterAttachment::RanOut() const { return !Powerup || Powerup->timeLeft <= 0; }
 
-void CharacterAttachment::PlayPowerDownSound() {
-    CharacterAttachmentAudio::Play(powerDownSound);
-}
+void CharacterAttachment::PlayPowerDownSound() { CharacterAttachmentAudio::Play(powerDownSound); }
 
 namespace {
 void TracePowerup(const std::shared_ptr<ActiveProp>& record, const char* state) {

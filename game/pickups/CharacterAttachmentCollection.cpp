@@ -10,9 +10,7 @@
 #include "game/pickups/ScoreMultiplierAttachment.h"
 #include "game/pickups/SuperShoes.h"
 
-CharacterAttachmentCollection::CharacterAttachmentCollection(engine::World& world) {
-    Find(world);
-}
+CharacterAttachmentCollection::CharacterAttachmentCollection(engine::World& world) { Find(world); }
 
 CharacterAttachmentCollection::CharacterAttachmentCollection() {
     if (engine::World* world = engine::World::CurrentOrNull()) Find(*world);

@@ -1,8 +1,8 @@
 #include "game/pickups/ChestPickup.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/rewards/RewardManager.h"
 #include "game/pickups/PickupTrace.h"
+#include "game/rewards/RewardManager.h"
 #include "game/scoring/GameStats.h"
 #include "game/track/PickupParticles.h"
 

@@ -26,16 +26,16 @@ constexpr float kHighBand = 70;
 const char* const kHoldMagnet = "hold_magnet";
 }  // namespace
 
-CoinMagnetAttachment* CoinMagnetAttachment::Instance() { return engine::SceneInstance<CoinMagnetAttachment>(); }
+CoinMagnetAttachment* CoinMagnetAttachment::Instance() {
+    return engine::SceneInstance<CoinMagnetAttachment>();
+}
 
 void CoinMagnetAttachment::Load(const nlohmann::json& data) {
     CharacterAttachment::Load(data);
     engine::JsonRead(data, "pullSpeed", pullSpeed);
 }
 
-void CoinMagnetAttachment::Start() {
-    FindParts();
-}
+void CoinMagnetAttachment::Start() { FindParts(); }
 
 void CoinMagnetAttachment::FindParts() {
     character = Character::Instance();

@@ -14,7 +14,7 @@ class GameObject;
 class DailyLetterPickup : public IPickup {
     ENGINE_COMPONENT(DailyLetterPickup, IPickup)
 public:
-    engine::Ref<engine::GameObject> LetterMesh;           // the holder that shows the letter
+    engine::Ref<engine::GameObject> LetterMesh;            // the holder that shows the letter
     std::vector<engine::Ref<engine::GameObject>> Letters;  // index 0 = "A"
     char16_t letter = 0;
 

@@ -28,7 +28,8 @@ void DailyLetterPickupManager::InitializePickup(DailyLetterPickup& pickup) {
 }
 
 void DailyLetterPickupManager::Unregister(DailyLetterPickup& pickup) {
-    std::erase_if(pickups, [&pickup](const engine::Ref<DailyLetterPickup>& p) { return !p || p.get() == &pickup; });
+    std::erase_if(pickups,
+                  [&pickup](const engine::Ref<DailyLetterPickup>& p) { return !p || p.get() == &pickup; });
 }
 
 void DailyLetterPickupManager::UpdateLetter() {

@@ -15,7 +15,8 @@ void DoubleScoreMultiplierPickup::NotifyPickup(PickupParticles* particles) {
     PickupTrace::Collected(*this, "doubleMultiplier");
     if (Game* game = Game::Instance())
         if (CharacterAttachmentCollection* attachments = game->Attachment())
-            if (ScoreMultiplierAttachment* multiplier = attachments->Multiplier()) attachments->Add(*multiplier);
+            if (ScoreMultiplierAttachment* multiplier = attachments->Multiplier())
+                attachments->Add(*multiplier);
     ++GameStats::Instance().doubleMultiplierPickups;
     if (particles) particles->PickedupPowerUp();
     IPickup::NotifyPickup(particles);

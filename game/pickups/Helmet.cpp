@@ -119,9 +119,7 @@ void Helmet::OnDestroy() {
     gameEndedHandle = 0;
 }
 
-bool Helmet::CanRestart() const {
-    return !recovering && !isInCooldown;
-}
+bool Helmet::CanRestart() const { return !recovering && !isInCooldown; }
 
 std::string Helmet::GetHelmet() const {
     auto it = helmetThatMatchHelmType.find(GetCurrentEquippedHelmet());
@@ -137,9 +135,7 @@ Helmets::HelmType Helmet::GetCurrentEquippedHelmet() const {
     return HelmetManager::Instance().CurrentlyEquippedHelmet();
 }
 
-engine::GameObject* Helmet::CurrentModel() const {
-    return helm.get();
-}
+engine::GameObject* Helmet::CurrentModel() const { return helm.get(); }
 
 void Helmet::EndCooldown() {
     isActive = false;
@@ -297,9 +293,7 @@ void Helmet::RecoveryJump() {
     c->verticalSpeed = c->CalculateJumpVerticalSpeed(10);
 }
 
-void Helmet::PlayCrashSound() {
-    CharacterAttachmentAudio::Play(CrashSound);
-}
+void Helmet::PlayCrashSound() { CharacterAttachmentAudio::Play(CrashSound); }
 
 void Helmet::DestroyHelm() {
     if (engine::GameObject* model = helm.get()) world().Destroy(*model);
@@ -380,14 +374,9 @@ void Helmet::ApplySet(const HelmetSelection::CustomSet& set, engine::GameObject*
                 if (HelmetGlider* glider = model->GetComponentInChildren<HelmetGlider>(true))
                     glider->RegisterEvents();
             break;
-        case HelmAbility::Teleport:
-            isTeleporter = true;
-            break;
-        case HelmAbility::Vanity:
-            isVanity = true;
-            break;
-        case HelmAbility::None:
-            break;
+        case HelmAbility::Teleport: isTeleporter = true; break;
+        case HelmAbility::Vanity: isVanity = true; break;
+        case HelmAbility::None: break;
     }
 }
 

@@ -16,8 +16,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/pickups/CharacterAttachment.h"
 #include "game/data/Helmets.h"
+#include "game/pickups/CharacterAttachment.h"
 
 namespace engine {
 class GameObject;

@@ -18,13 +18,9 @@ ENGINE_REGISTER_COMPONENT(LongMagnet);
 
 LongMagnet* LongMagnet::Instance() { return engine::SceneInstance<LongMagnet>(); }
 
-void LongMagnet::Load(const nlohmann::json& data) {
-    engine::JsonRead(data, "pullSpeed", pullSpeed);
-}
+void LongMagnet::Load(const nlohmann::json& data) { engine::JsonRead(data, "pullSpeed", pullSpeed); }
 
-void LongMagnet::Start() {
-    Connect();
-}
+void LongMagnet::Start() { Connect(); }
 
 void LongMagnet::Connect() {
     FindRelay();
@@ -70,9 +66,7 @@ void LongMagnet::Activate(const void* holder) {
     longMagnetSuction.Add(holder);
 }
 
-void LongMagnet::Deactivate(const void* holder) {
-    longMagnetSuction.Remove(holder);
-}
+void LongMagnet::Deactivate(const void* holder) { longMagnetSuction.Remove(holder); }
 
 bool LongMagnet::ShouldBeActive() const {
     if (Helmet* helmet = Helmet::Instance();

@@ -7,7 +7,9 @@
 
 ENGINE_REGISTER_COMPONENT(ScoreMultiplierAttachment);
 
-ScoreMultiplierAttachment* ScoreMultiplierAttachment::Instance() { return engine::SceneInstance<ScoreMultiplierAttachment>(); }
+ScoreMultiplierAttachment* ScoreMultiplierAttachment::Instance() {
+    return engine::SceneInstance<ScoreMultiplierAttachment>();
+}
 
 void ScoreMultiplierAttachment::Refresh() {
     PlayerInfo& profile = PlayerInfo::Instance();

@@ -8,8 +8,9 @@
 ENGINE_REGISTER_COMPONENT(SpawnUpgrade);
 
 namespace {
-const char* const kKeys[7] = {"dailyLetter", "doubleScoreMultiplier", "flypackPickup", "superShoes",
-                              "magnetBooster", "mysteryBox", "gem"};
+const char* const kKeys[7] = {"dailyLetter", "doubleScoreMultiplier", "flypackPickup",
+                              "superShoes",  "magnetBooster",         "mysteryBox",
+                              "gem"};
 }
 
 void SpawnUpgrade::Load(const nlohmann::json& data) {
@@ -21,8 +22,8 @@ void SpawnUpgrade::Awake() { Resolve(); }
 void SpawnUpgrade::Resolve() {
     if (_resolved) return;
     _resolved = true;
-    engine::Ref<engine::GameObject>* refs[7] = {&dailyLetter, &doubleScoreMultiplier, &flypackPickup, &superShoes,
-                                                &magnetBooster, &mysteryBox, &gem};
+    engine::Ref<engine::GameObject>* refs[7] = {
+        &dailyLetter, &doubleScoreMultiplier, &flypackPickup, &superShoes, &magnetBooster, &mysteryBox, &gem};
     for (int i = 0; i < 7; ++i) {
         if (*refs[i]) continue;
         engine::Transform* child = transform().Find(_names[std::size_t(i)]);

@@ -31,7 +31,7 @@ public:
     void Resolve();
 
 private:
-    std::array<std::string, 7> _names{"DailyLetter", "DoubleMultiplier", "Flypack", "SuperShoes",
-                                      "CoinMagnet",  "Chest",            "Gem"};
+    std::array<std::string, 7> _names{
+        "DailyLetter", "DoubleMultiplier", "Flypack", "SuperShoes", "CoinMagnet", "Chest", "Gem"};
     bool _resolved = false;
 };

@@ -68,7 +68,8 @@ SpawnUpgradeManager::PickupType* SpawnUpgradeManager::Draw(float z) {
         ++count;
     }
     if (count == 0) return nullptr;
-    const int r = randomGen.RangeInclusive(0, int(std::min<long long>(total, std::numeric_limits<int>::max())));
+    const int r =
+        randomGen.RangeInclusive(0, int(std::min<long long>(total, std::numeric_limits<int>::max())));
     PickupType* drawn = candidates[count - 1];
     for (int i = 0; i < count; ++i) {
         if (r <= cumulative[i]) {
@@ -100,11 +101,13 @@ SpawnUpgradeManager::PickupType* SpawnUpgradeManager::ApplyJetpackRules(PickupTy
         if (d < 2000 || d > s.nextChangeNormalDis - 2000) return &magnetBooster;
         return drawn;
     }
-    if (s.trackType == int(TrackType::Forest) || s.trackType == int(TrackType::RailWay)) return &doubleScoreMultiplier;
+    if (s.trackType == int(TrackType::Forest) || s.trackType == int(TrackType::RailWay))
+        return &doubleScoreMultiplier;
     return drawn;
 }
 
-void SpawnUpgradeManager::PerformSelection(SpawnUpgrade& spawn, std::vector<engine::GameObject*>& objectsToVisit) {
+void SpawnUpgradeManager::PerformSelection(SpawnUpgrade& spawn,
+                                           std::vector<engine::GameObject*>& objectsToVisit) {
     const float z = spawn.transform().position().z;
     PickupType* shown = ApplyJetpackRules(Draw(z));
     for (PickupType* kind : pickups) {

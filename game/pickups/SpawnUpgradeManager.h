@@ -73,6 +73,7 @@ public:
     std::function<Section()> sectionSource;
 
 private:
-    void BuildKind(PickupType& kind, PropType type, std::function<engine::GameObject*(SpawnUpgrade&)> extract);
+    void BuildKind(PickupType& kind, PropType type,
+                   std::function<engine::GameObject*(SpawnUpgrade&)> extract);
     Section CurrentSection() const;
 };

@@ -20,9 +20,7 @@ engine::Event<>& SuperShoes::OnSupershoesTimeActiveChange() {
     return engine::World::Current().Service<SuperShoesEvents>().timeActiveChange;
 }
 
-void SuperShoes::Start() {
-    FindParts();
-}
+void SuperShoes::Start() { FindParts(); }
 
 void SuperShoes::FindParts() {
     longMagnet = GetComponent<LongMagnet>();
@@ -30,9 +28,7 @@ void SuperShoes::FindParts() {
     meshSuperShoes = FindCharacterPart("meshSuperShoes");
 }
 
-engine::GameObject* SuperShoes::ShoesModel() const {
-    return meshSuperShoes.get();
-}
+engine::GameObject* SuperShoes::ShoesModel() const { return meshSuperShoes.get(); }
 
 void SuperShoes::StopUse() {
     isActive = false;

@@ -100,8 +100,7 @@ void LocalAdsPackage::Update() {
 
 void LocalAdsPackage::StepVideo() {
     switch (_video) {
-        case Video::None:
-            return;
+        case Video::None: return;
         case Video::Failing:
             _video = Video::None;
             OnVideoLoadFailed.Invoke();
@@ -135,9 +134,7 @@ void LocalAdsPackage::StepVideo() {
             return;
         }
         case Video::Rewarded:
-        case Video::Closing:
-            EndVideo();
-            return;
+        case Video::Closing: EndVideo(); return;
     }
 }
 

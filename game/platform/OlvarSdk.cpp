@@ -128,8 +128,7 @@ void OlvarSdk::Relay(int kind) {
             _rewardPending = false;
             if (listener) listener->ExeOnEvent(AdEventType::RewardAdLoadFailed);
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <span>
 
 class CheckEncoding {
-  public:
+public:
     using Digest = std::array<std::uint8_t, 20>;
     static Digest ComputeSHA1(std::span<const std::uint8_t> bytes);
     // The digest of `first` followed by `second`, without joining them in memory.

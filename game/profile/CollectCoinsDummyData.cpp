@@ -55,8 +55,8 @@ std::string CollectCoinsDummyData::ToString() const {
     std::string s;
     for (const Entry& e : _entries) {
         if (!s.empty()) s.push_back(';');
-        s += std::to_string(e.index) + ":" + Globals::EscapeText(e.name) + ":" + (e.collected ? "True" : "False") +
-             ":" + std::to_string(e.progress);
+        s += std::to_string(e.index) + ":" + Globals::EscapeText(e.name) + ":" +
+             (e.collected ? "True" : "False") + ":" + std::to_string(e.progress);
     }
     return s;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 class CollectCoinsDummyData {
-  public:
+public:
     struct Entry {
         int index = 0;
         std::string name;
@@ -28,7 +28,7 @@ class CollectCoinsDummyData {
     bool IsDirty() const { return _dirty; }
     void ClearDirty() { _dirty = false; }
 
-  private:
+private:
     std::vector<Entry> _entries;
     bool _dirty = false;
 };

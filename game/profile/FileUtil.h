@@ -32,7 +32,7 @@
 #include "game/profile/SaveFormatError.h"
 
 class FileUtil {
-  public:
+public:
     static constexpr int kDigestLength = 20;
     static constexpr int kMaxSlots = 5;  // slot numbers 0-4 are read; others are strays
 
@@ -83,7 +83,7 @@ class FileUtil {
 
     static bool ArraysAreEqual(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 
-  private:
+private:
     struct Newest {
         int slot = -1;
         std::optional<engine::FileStore::TimePoint> time;

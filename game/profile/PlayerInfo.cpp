@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/data/DailyWord.h"
-#include "game/rewards/RewardManager.h"
 #include "game/data/TasksManager.h"
 #include "game/data/Upgrades.h"
 #include "game/pickups/DailyLetterPickupManager.h"
@@ -15,6 +14,7 @@
 #include "game/profile/ProfileCharacters.h"
 #include "game/profile/ProfilePayload.h"
 #include "game/profile/SaveSecret.h"
+#include "game/rewards/RewardManager.h"
 #include "game/scoring/GameStats.h"
 #include "game/ui/SlideIn.h"
 #include "game/ui/UISlideInTaskSetHelper.h"
@@ -38,9 +38,7 @@ int SaturatingAdd(int a, int b) {
 
 }  // namespace
 
-PlayerInfo& PlayerInfo::Instance() {
-    return engine::World::Current().Service<PlayerInfo>();
-}
+PlayerInfo& PlayerInfo::Instance() { return engine::World::Current().Service<PlayerInfo>(); }
 
 PlayerInfo::DateTime PlayerInfo::Now() {
     engine::World* w = engine::World::CurrentOrNull();
@@ -149,9 +147,7 @@ void PlayerInfo::SetAmountOfCoins(int coins) {
     onCoinsChanged.Invoke();
 }
 
-void PlayerInfo::AddCoins(int amount) {
-    SetAmountOfCoins(SaturatingAdd(_amountOfCoins, amount));
-}
+void PlayerInfo::AddCoins(int amount) { SetAmountOfCoins(SaturatingAdd(_amountOfCoins, amount)); }
 
 void PlayerInfo::SetAmountOfKeys(int keys) {
     _amountOfKeys = std::max(0, keys);
@@ -159,9 +155,7 @@ void PlayerInfo::SetAmountOfKeys(int keys) {
     onKeysChanged.Invoke();
 }
 
-void PlayerInfo::AddKeys(int amount) {
-    SetAmountOfKeys(SaturatingAdd(_amountOfKeys, amount));
-}
+void PlayerInfo::AddKeys(int amount) { SetAmountOfKeys(SaturatingAdd(_amountOfKeys, amount)); }
 
 void PlayerInfo::SetHighestScore(int score) {
     if (score > _highestScore) {
@@ -385,9 +379,7 @@ void PlayerInfo::ConvertHeadstartsToMegaHeadstarts() {
     _dirty = true;
 }
 
-int PlayerInfo::ShownCharacterForTiers() const {
-    return _shownCharacter ? _shownCharacter() : -1;
-}
+int PlayerInfo::ShownCharacterForTiers() const { return _shownCharacter ? _shownCharacter() : -1; }
 
 int PlayerInfo::GetPackedTier(PropType type) const {
     auto it = _upgradeTiers.find(type);
@@ -449,9 +441,7 @@ float PlayerInfo::GetPowerupLandSpeed(PropType type) const {
 
 // ---- missions and the multiplier
 
-int PlayerInfo::rawMultiplier() const {
-    return std::clamp(_currentTaskSet + 1, 1, 30);
-}
+int PlayerInfo::rawMultiplier() const { return std::clamp(_currentTaskSet + 1, 1, 30); }
 
 int PlayerInfo::scoreMultiplier() const {
     int m = rawMultiplier();
@@ -646,19 +636,21 @@ void PlayerInfo::PayOutDailyWord() {
             break;
         case T::Chest:
             RewardManager::Instance().AddRewardToUnlock(reward->mysteryBoxType == DailyWord::ChestType::Normal
-                                                 ? CelebrationRewardOrigin::Chest
-                                                 : CelebrationRewardOrigin::SuperChest);
+                                                            ? CelebrationRewardOrigin::Chest
+                                                            : CelebrationRewardOrigin::SuperChest);
             willShowSMBAfterDailyChallenge = true;
             if (slider) slider->QueueSlideIn(SlideIn(SlideInType::LettersCompleteChest));
             break;
         default:
-            engine::Log::Error("PlayerInfo Unhandled DailyWordRewardType: " + std::to_string(int(reward->type)));
+            engine::Log::Error("PlayerInfo Unhandled DailyWordRewardType: " +
+                               std::to_string(int(reward->type)));
     }
 }
 
 void PlayerInfo::CheckIfWeShouldRemoveProgressForDailyQuestInRow() {
     bool today = false;
-    if (GetDailyLandingDaysInRow(today) == 0) TasksManager::Instance().RemoveProgressForThis(TaskTarget::DailyQuestInRow);
+    if (GetDailyLandingDaysInRow(today) == 0)
+        TasksManager::Instance().RemoveProgressForThis(TaskTarget::DailyQuestInRow);
 }
 
 int PlayerInfo::GetDailyLandingDaysInRow(bool& isToday) {
@@ -797,8 +789,9 @@ void PlayerInfo::Load() {
 }
 
 void PlayerInfo::MoveAside(engine::FileStore& store, const std::vector<FileUtil::SlotFile>& files) {
-    engine::Log::Error("No copy of the profile could be read: a new profile starts, and the unreadable copies are "
-                       "kept as *.unreadable files.");
+    engine::Log::Error(
+        "No copy of the profile could be read: a new profile starts, and the unreadable copies are "
+        "kept as *.unreadable files.");
     for (const FileUtil::SlotFile& file : files) {
         const auto bytes = store.Read(file.path);
         std::string aside = file.path + ".unreadable";

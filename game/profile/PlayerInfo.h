@@ -20,8 +20,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "game/common/PropType.h"
-#include "game/data/Helmets.h"
 #include "game/data/HelmetUserData.h"
+#include "game/data/Helmets.h"
 #include "game/profile/CollectCoinsDummyData.h"
 #include "game/profile/FileUtil.h"
 #include "game/profile/Statistics.h"
@@ -29,7 +29,7 @@
 #include "game/rewards/CelebrationReward.h"
 
 class PlayerInfo {
-  public:
+public:
     using DateTime = engine::DateTime;
 
     static PlayerInfo& Instance();
@@ -219,18 +219,14 @@ class PlayerInfo {
     const Statistics& stats() const { return _stats; }
 
     // --- simple stored values: each setter stores and marks the profile dirty
-#define PROFILE_VALUE(T, name, Setter) \
-    const T& name() const {            \
-        return _##name;                \
-    }                                  \
-    void Setter(const T& v) {          \
-        _##name = v;                   \
-        _dirty = true;                 \
+#define PROFILE_VALUE(T, name, Setter)        \
+    const T& name() const { return _##name; } \
+    void Setter(const T& v) {                 \
+        _##name = v;                          \
+        _dirty = true;                        \
     }
 #define PROFILE_VALUE_IF_CHANGED(T, name, Setter) \
-    const T& name() const {                       \
-        return _##name;                           \
-    }                                             \
+    const T& name() const { return _##name; }     \
     void Setter(const T& v) {                     \
         if (_##name != v) {                       \
             _##name = v;                          \
@@ -290,18 +286,10 @@ class PlayerInfo {
     PROFILE_VALUE_IF_CHANGED(DateTime, hourlyInterstitialsTimeLeft, SetHourlyInterstitialsTimeLeft)
 #undef PROFILE_VALUE
 #undef PROFILE_VALUE_IF_CHANGED
-    int unreportedGames() const {
-        return _unreportedGames;
-    }
-    std::int64_t unreportedGamesTimestamp() const {
-        return _unreportedGamesTimestamp;
-    }
-    int lastCharacterSentToServer() const {
-        return _lastCharacterSentToServer;
-    }
-    int lastCharacterThemeSentToServer() const {
-        return _lastCharacterThemeSentToServer;
-    }
+    int unreportedGames() const { return _unreportedGames; }
+    std::int64_t unreportedGamesTimestamp() const { return _unreportedGamesTimestamp; }
+    int lastCharacterSentToServer() const { return _lastCharacterSentToServer; }
+    int lastCharacterThemeSentToServer() const { return _lastCharacterThemeSentToServer; }
 
     // --- runtime only (never saved)
     bool shouldShowDailyLandingPopup = false;
@@ -314,9 +302,7 @@ class PlayerInfo {
     bool dirty() const {
         return _dirty || _stats.dirty() || _helmetUserData.IsDirty() || _collectCoinsDummyData.IsDirty();
     }
-    void MarkDirty() {
-        _dirty = true;
-    }
+    void MarkDirty() { _dirty = true; }
     // Writes the save file when the profile (or a part saved with it) changed since the last save.
     void SaveIfDirty();
     // Fills the profile from the newest copy of the save file that can be read; a new profile when
@@ -325,7 +311,7 @@ class PlayerInfo {
     // The save file's base path in the data folder ("/playerdata").
     static std::string GetSavePath();
 
-  private:
+private:
     friend class ProfilePayload;
     static bool IsTierKey(PropType type);
     int ShownCharacterForTiers() const;

@@ -3,9 +3,7 @@
 #include "game/data/CharacterThemes.h"
 #include "game/data/Characters.h"
 
-int ProfileCharacters::Count() {
-    return Characters::kCharacterCount;
-}
+int ProfileCharacters::Count() { return Characters::kCharacterCount; }
 
 bool ProfileCharacters::IsValid(int characterType) {
     return characterType >= 0 && characterType < Characters::kCharacterCount;

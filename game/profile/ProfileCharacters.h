@@ -6,7 +6,7 @@
 #include <string_view>
 
 class ProfileCharacters {
-  public:
+public:
     // Number of character types with a symbol counter (the roster's size).
     static int Count();
     static bool IsValid(int characterType);

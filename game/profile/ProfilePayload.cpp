@@ -60,7 +60,7 @@ std::string PendingRewardsToString(const std::vector<CelebrationReward>& rewards
 
 // The profile section as it is read: the entries by key, with the typed look-ups of each encoding.
 class Entries {
-  public:
+public:
     Entries(std::map<Key, std::string> entries, const std::string& source)
         : _entries(std::move(entries)), _source(source) {}
 
@@ -101,7 +101,7 @@ class Entries {
     }
     const std::string& source() const { return _source; }
 
-  private:
+private:
     std::map<Key, std::string> _entries;
     std::string _source;
 };

@@ -18,7 +18,7 @@
 class PlayerInfo;
 
 class ProfilePayload {
-  public:
+public:
     static constexpr std::int32_t kVersion = 1;
 
     static std::vector<std::uint8_t> Write(const PlayerInfo& profile);

@@ -23,10 +23,8 @@ bool IsTiered(PropType type) {
         case PropType::supershoes:
         case PropType::coinmagnet:
         case PropType::letters:
-        case PropType::doubleMultiplier:
-            return true;
-        default:
-            return false;
+        case PropType::doubleMultiplier: return true;
+        default: return false;
     }
 }
 
@@ -37,14 +35,10 @@ bool IsStocked(PropType type) {
 
 int SkipSlot(PropType type) {
     switch (type) {
-        case PropType::skiptask1:
-            return 0;
-        case PropType::skiptask2:
-            return 1;
-        case PropType::skiptask3:
-            return 2;
-        default:
-            return -1;
+        case PropType::skiptask1: return 0;
+        case PropType::skiptask2: return 1;
+        case PropType::skiptask3: return 2;
+        default: return -1;
     }
 }
 

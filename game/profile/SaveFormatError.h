@@ -6,6 +6,6 @@
 #include <string>
 
 class SaveFormatError : public std::runtime_error {
-  public:
+public:
     explicit SaveFormatError(const std::string& message) : std::runtime_error(message) {}
 };

@@ -6,7 +6,7 @@
 #include <string_view>
 
 class SaveSecret {
-  public:
+public:
     static constexpr std::string_view kDefault = "Lw7#rails&guards!Q2v;coins~9xTk^ride%Z4m@runway*51s";
     static constexpr const char* kEnvironmentVariable = "LANEWAY_SAVE_SECRET";
     // The setting's value, or the built-in text when it is unset or empty.

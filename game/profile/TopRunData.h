@@ -8,7 +8,7 @@
 #include <vector>
 
 class TopRunData {
-  public:
+public:
     struct PendingTopRun {
         std::string playerName;
         int rank = 0;

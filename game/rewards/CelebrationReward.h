@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "game/common/PropType.h"
-#include "game/pickups/Helmet.h"
 #include "game/data/Helmets.h"
+#include "game/pickups/Helmet.h"
 
 enum class CelebrationRewardOrigin : std::int32_t {
     Notset = 0,
@@ -45,7 +45,7 @@ std::optional<CelebrationRewardOrigin> ParseCelebrationRewardOrigin(std::string_
 std::optional<CelebrationRewardType> ParseCelebrationRewardType(std::string_view name);
 
 class CelebrationReward {
-  public:
+public:
     ::CelebrationRewardOrigin CelebrationRewardOrigin = ::CelebrationRewardOrigin::Notset;
     CelebrationRewardType rewardType = CelebrationRewardType::_notset;
     int amount = 0;

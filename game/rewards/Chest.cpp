@@ -271,14 +271,9 @@ std::optional<CelebrationReward> Chest::Roll(Type type) {
             if (amount >= kGrandPrizeCoins)
                 TasksManager::Instance().PlayerDidThis(TaskTarget::ChestGrandPrize, 1);
             break;
-        case CelebrationRewardType::powerup:
-            r.powerupType = entry->propType;
-            break;
-        case CelebrationRewardType::symbol:
-            r.characterType = PickCharacter(accessible);
-            break;
-        default:
-            break;
+        case CelebrationRewardType::powerup: r.powerupType = entry->propType; break;
+        case CelebrationRewardType::symbol: r.characterType = PickCharacter(accessible); break;
+        default: break;
     }
     return r;
 }

@@ -5,10 +5,10 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Time.h"
 #include "game/data/DailyLandingAwards.h"
-#include "game/rewards/RewardManager.h"
 #include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/FreeRewardManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/ui/UIScreenController.h"
 
 const DailyLandingAward* DailyLandingPayout::TodaysAward() {

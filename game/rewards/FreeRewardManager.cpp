@@ -34,12 +34,8 @@ FreeRewardPopupData FreeRewardManager::Describe(FreeRewardType type, int amount)
         case FreeRewardType::keys:
             d.num = 1, d.popupDescription = "1 Gem Reward", d.showAdDelay = d.useCloseBtn = true;
             break;
-        case FreeRewardType::viewcoins:
-            d.num = 500, d.popupDescription = " {0} Coins Reward";
-            break;
-        case FreeRewardType::viewkeys:
-            d.num = 5, d.popupDescription = " {0} Gems Reward";
-            break;
+        case FreeRewardType::viewcoins: d.num = 500, d.popupDescription = " {0} Coins Reward"; break;
+        case FreeRewardType::viewkeys: d.num = 5, d.popupDescription = " {0} Gems Reward"; break;
         case FreeRewardType::doublecoins:
             d.num = std::max(0, amount), d.popupDescription = "{0} Coins Reward";
             break;
@@ -49,8 +45,7 @@ FreeRewardPopupData FreeRewardManager::Describe(FreeRewardType type, int amount)
         case FreeRewardType::scorebooster:
             d.num = 1, d.popupDescription = "1 scorebooster Reward", d.startGame = d.useCloseBtn = true;
             break;
-        case FreeRewardType::notset:
-            break;
+        case FreeRewardType::notset: break;
     }
     d.popupDescription = Format(d.popupDescription, d.num);
     return d;
@@ -94,21 +89,16 @@ bool FreeRewardManager::Grant() {
     PlayerInfo& profile = PlayerInfo::Instance();
     switch (d.rewardType) {
         case FreeRewardType::coins:
-        case FreeRewardType::viewcoins:
-            profile.AddCoins(d.num);
-            break;
+        case FreeRewardType::viewcoins: profile.AddCoins(d.num); break;
         case FreeRewardType::keys:
-        case FreeRewardType::viewkeys:
-            profile.AddKeys(d.num);
-            break;
+        case FreeRewardType::viewkeys: profile.AddKeys(d.num); break;
         case FreeRewardType::headstart2000:
             profile.IncreaseUpgradeAmount(PropType::headstart2000, d.num);
             break;
         case FreeRewardType::scorebooster:
             profile.IncreaseUpgradeAmount(PropType::scorebooster, d.num);
             break;
-        default:
-            break;
+        default: break;
     }
     if (d.getCallback) d.getCallback();
     profile.SaveIfDirty();

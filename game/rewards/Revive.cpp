@@ -38,7 +38,8 @@ void Revive::SendSkipRevive() {
 
 engine::Sequence Revive::ReviveNow() {
     if (engine::GameObject* effect = reviveParticle.get()) {
-        if (Character* c = Character::Instance()) effect->transform().SetPosition(c->transform().position() + engine::Vector3(0, 8, 0));
+        if (Character* c = Character::Instance())
+            effect->transform().SetPosition(c->transform().position() + engine::Vector3(0, 8, 0));
         effect->SetActive(true);
         if (auto* burst = effect->GetComponent<engine::ParticleSystem>()) burst->Play();
     }

@@ -36,15 +36,9 @@ std::int64_t RewardManager::NewUid() {
 void RewardManager::AddRewardToUnlock(CelebrationRewardOrigin origin) {
     Chest::Type type;
     switch (origin) {
-        case CelebrationRewardOrigin::ChestMini:
-            type = Chest::Type::Mini;
-            break;
-        case CelebrationRewardOrigin::SuperChest:
-            type = Chest::Type::Super;
-            break;
-        case CelebrationRewardOrigin::Chest:
-            type = Chest::Type::Normal;
-            break;
+        case CelebrationRewardOrigin::ChestMini: type = Chest::Type::Mini; break;
+        case CelebrationRewardOrigin::SuperChest: type = Chest::Type::Super; break;
+        case CelebrationRewardOrigin::Chest: type = Chest::Type::Normal; break;
         default:
             engine::Log::Warning(
                 "RewardManger Use this method for unknown prize only: MB, SMB,WCMB,WCSMB and MMB.");
@@ -96,20 +90,13 @@ void RewardManager::Grant(const CelebrationReward& reward) {
     PlayerInfo& profile = PlayerInfo::Instance();
     if (!Queued(reward)) return;
     switch (reward.rewardType) {
-        case CelebrationRewardType::coins:
-            profile.AddCoins(reward.amount);
-            break;
-        case CelebrationRewardType::keys:
-            profile.AddKeys(reward.amount);
-            break;
+        case CelebrationRewardType::coins: profile.AddCoins(reward.amount); break;
+        case CelebrationRewardType::keys: profile.AddKeys(reward.amount); break;
         case CelebrationRewardType::powerup:
             profile.IncreaseUpgradeAmount(reward.powerupType, reward.amount);
             break;
-        case CelebrationRewardType::symbol:
-            profile.CollectSymbol(reward.characterType, reward.amount);
-            break;
-        default:
-            break;  // unlocks are granted by the purchase that caused them; the rest are displays
+        case CelebrationRewardType::symbol: profile.CollectSymbol(reward.characterType, reward.amount); break;
+        default: break;  // unlocks are granted by the purchase that caused them; the rest are displays
     }
     RewardPayedOut(reward);
     profile.SaveIfDirty();

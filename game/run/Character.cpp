@@ -85,13 +85,9 @@ void Character::Load(const nlohmann::json& d) {
     originaljumpHeightSuperSneakers = jumpHeightSuperShoes;
 }
 
-void Character::Awake() {
-    originaljumpHeightSuperSneakers = jumpHeightSuperShoes;
-}
+void Character::Awake() { originaljumpHeightSuperSneakers = jumpHeightSuperShoes; }
 
-void Character::Start() {
-    Initialize();
-}
+void Character::Start() { Initialize(); }
 
 void Character::Initialize() {
     if (_initialized) return;
@@ -184,65 +180,37 @@ void Character::OnDestroy() {
 
 // ---- queries
 
-bool Character::isStairing() const {
-    return running && running->inStair;
-}
+bool Character::isStairing() const { return running && running->inStair; }
 
-bool Character::IsAboveGround() const {
-    return transform().position().y > 20;
-}
+bool Character::IsAboveGround() const { return transform().position().y > 20; }
 
-bool Character::HelmetActive() const {
-    return helmet && helmet->isActive;
-}
+bool Character::HelmetActive() const { return helmet && helmet->isActive; }
 
-bool Character::IsJumpingHigher() const {
-    return isJumpingHigher || (HelmetActive() && helmet->IsJumper());
-}
+bool Character::IsJumpingHigher() const { return isJumpingHigher || (HelmetActive() && helmet->IsJumper()); }
 
-bool Character::CanGlide() const {
-    return canGlide || (HelmetActive() && helmet->IsGlider());
-}
+bool Character::CanGlide() const { return canGlide || (HelmetActive() && helmet->IsGlider()); }
 
-bool Character::IsVTol() const {
-    return isVTol || (HelmetActive() && helmet->IsVTol());
-}
+bool Character::IsVTol() const { return isVTol || (HelmetActive() && helmet->IsVTol()); }
 
-bool Character::IsTelehelm() const {
-    return isTelehelm || (HelmetActive() && helmet->IsTeleporter());
-}
+bool Character::IsTelehelm() const { return isTelehelm || (HelmetActive() && helmet->IsTeleporter()); }
 
-bool Character::HelmetTeleports() const {
-    return IsTelehelm();
-}
+bool Character::HelmetTeleports() const { return IsTelehelm(); }
 
-bool Character::HelmetGlides() const {
-    return CanGlide();
-}
+bool Character::HelmetGlides() const { return CanGlide(); }
 
-bool Character::HelmetDoubleJumps() const {
-    return HelmetActive() && helmet->IsDoubleJump();
-}
+bool Character::HelmetDoubleJumps() const { return HelmetActive() && helmet->IsDoubleJump(); }
 
-bool Character::InGame() const {
-    return game && game->IsInGame.Value();
-}
+bool Character::InGame() const { return game && game->IsInGame.Value(); }
 
-bool Character::OnTutorialTrack() const {
-    return track && track->IsRunningOnTutorialTrack;
-}
+bool Character::OnTutorialTrack() const { return track && track->IsRunningOnTutorialTrack; }
 
 bool Character::ControllerGrounded() const {
     return characterController && characterController->isGrounded();
 }
 
-bool Character::ControllerEnabled() const {
-    return characterController && characterController->enabled();
-}
+bool Character::ControllerEnabled() const { return characterController && characterController->enabled(); }
 
-bool Character::TransitionFromHeight() const {
-    return running && running->transitionFromHeight;
-}
+bool Character::TransitionFromHeight() const { return running && running->transitionFromHeight; }
 
 bool Character::RunPositionIs(int runPosition) const {
     return running && int(running->currentRunPosition) == runPosition;
@@ -252,17 +220,13 @@ float Character::LaneX(int lane) const {
     return track ? track->GetTrackX(lane) : float(lane) * kFallbackLaneSpacing;
 }
 
-int Character::NumberOfTracks() const {
-    return track ? track->numberOfTracks : 3;
-}
+int Character::NumberOfTracks() const { return track ? track->numberOfTracks : 3; }
 
 Vector3 Character::TrackPosition(float px, float pz) const {
     return track ? track->GetPosition(px, pz) : Vector3(kFallbackLeftX + px, 0, pz);
 }
 
-float Character::GetTrackX() const {
-    return TrackPosition(LaneX(trackIndex), 0).x;
-}
+float Character::GetTrackX() const { return TrackPosition(LaneX(trackIndex), 0).x; }
 
 float Character::CalculateJumpVerticalSpeed(float height) const {
     return std::sqrt(std::max(0.f, 2 * height * gravity));

@@ -47,7 +47,7 @@ class Track;
 
 class Character : public engine::Component {
     ENGINE_COMPONENT(Character, engine::Component)
-  public:
+public:
     enum class OnChangeTrackDirection { Left = 0, Right = 1 };
     enum class ObstacleType {
         JumpHighBarrier = 0,
@@ -283,7 +283,7 @@ class Character : public engine::Component {
     // switch of the teleporting helmet; `lastZ`.
     void Update() override;
 
-  private:
+private:
     engine::Sequence ChangeTrackSequence(int movement, float duration);
     engine::Sequence MoveToCheckPoint(float targetX, float targetZ, float zoomTime);
     static engine::Sequence StumbleDecay(engine::Ref<Character> self, float seconds);

@@ -36,12 +36,9 @@ int HeightBand(float y) {
 
 Character::StumbleVerticalHit ToVertical(Character::ImpactY y) {
     switch (y) {
-        case Character::ImpactY::Upper:
-            return Character::StumbleVerticalHit::Upper;
-        case Character::ImpactY::Middle:
-            return Character::StumbleVerticalHit::Middle;
-        case Character::ImpactY::Lower:
-            return Character::StumbleVerticalHit::Lower;
+        case Character::ImpactY::Upper: return Character::StumbleVerticalHit::Upper;
+        case Character::ImpactY::Middle: return Character::StumbleVerticalHit::Middle;
+        case Character::ImpactY::Lower: return Character::StumbleVerticalHit::Lower;
     }
     return Character::StumbleVerticalHit::Middle;
 }
@@ -324,7 +321,9 @@ bool Character::CrashIfBlockedAhead() {
     // Pressed against an obstacle for longer than any hop over it takes (the hop failed, or a jump
     // stalled against it), it is a head-on crash too.
     _pressedSeconds = sorted ? _pressedSeconds + engine::Time::deltaTime() : 0;
-    engine::Collider* face = wall && grounded ? wall : _pressedSeconds >= kPressedCrashSeconds ? sorted : nullptr;
+    engine::Collider* face = wall && grounded                          ? wall
+                             : _pressedSeconds >= kPressedCrashSeconds ? sorted
+                                                                       : nullptr;
     if (!face) return false;
     _pressedSeconds = 0;
     lastHitTag = face->tag();
@@ -344,8 +343,8 @@ void Character::CrashStuck(float seconds) {
     if (Track* t = track.get())
         if (const TrackPiece* p = t->PieceAt(z)) piece = p->gameObject().name;
     char where[160];
-    std::snprintf(where, sizeof where, "Runner stuck for %.1f s at z %.3f in lane %d on %s: it crashes", seconds, z,
-                  trackIndex, piece.c_str());
+    std::snprintf(where, sizeof where, "Runner stuck for %.1f s at z %.3f in lane %d on %s: it crashes",
+                  seconds, z, trackIndex, piece.c_str());
     engine::Log::Error(where);
     OnStuck.Invoke();
     CriticalHitNotification();
@@ -356,9 +355,7 @@ void Character::CriticalHitNotification() {
     OnCriticalHit.Invoke(CriticalHitTypeFromTag(lastHitTag));
 }
 
-void Character::TimeOut() {
-    CriticalHitNotification();
-}
+void Character::TimeOut() { CriticalHitNotification(); }
 
 void Character::HitByTrainSequence() {
     if (HelmetActive())

@@ -15,7 +15,7 @@ class GameObject;
 }
 
 class CharacterLook {
-  public:
+public:
     enum class Hat { none, cap, beanie, tall };
     struct Colours {
         engine::Color skin{0.96f, 0.78f, 0.62f, 1};

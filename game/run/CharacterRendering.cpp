@@ -61,9 +61,7 @@ void CharacterRendering::Load(const nlohmann::json& d) {
     JsonRead(d, "teleportFX", _teleportFXName);
 }
 
-void CharacterRendering::Start() {
-    Initialize();
-}
+void CharacterRendering::Start() { Initialize(); }
 
 void CharacterRendering::Initialize() {
     if (_initialized) return;
@@ -119,9 +117,7 @@ void CharacterRendering::Unsubscribe() {
     _unsubscribe.clear();
 }
 
-void CharacterRendering::OnDestroy() {
-    Unsubscribe();
-}
+void CharacterRendering::OnDestroy() { Unsubscribe(); }
 
 // ---- clips
 
@@ -253,9 +249,7 @@ void CharacterRendering::HandleFallIntoWater() {
     CrossFadeRandom(fallIntoWaterClips, "fallIntoWaterClips", kClipFade);
 }
 
-void CharacterRendering::HandleJumpIfHitByTrain() {
-    HandleJump();
-}
+void CharacterRendering::HandleJumpIfHitByTrain() { HandleJump(); }
 
 void CharacterRendering::HandleResetTeleportFX() {
     if (engine::ParticleSystem* fx = teleportFX.get()) fx->Stop();

@@ -25,7 +25,7 @@ class FollowingGuard;
 
 class CharacterRendering : public engine::Component {
     ENGINE_COMPONENT(CharacterRendering, engine::Component)
-  public:
+public:
     static CharacterRendering* Instance();
 
     CharacterRendering();
@@ -77,7 +77,7 @@ class CharacterRendering : public engine::Component {
     void Start() override;
     void OnDestroy() override;
 
-  private:
+private:
     engine::Sequence WatchRoll(std::string clip, float length);
     engine::Sequence SlideTowards(engine::Vector3 target, float duration);
     // A random clip of the list, or empty with a log line when the list is empty.

@@ -1,5 +1,3 @@
 #include "game/run/CharacterState.h"
 
-engine::Sequence CharacterState::Begin() {
-    co_await engine::NextFrame();
-}
+engine::Sequence CharacterState::Begin() { co_await engine::NextFrame(); }

@@ -8,7 +8,7 @@
 
 class CharacterState : public engine::Component {
     ENGINE_COMPONENT(CharacterState, engine::Component)
-  public:
+public:
     // The state's per-frame sequence. Base: yields one frame and ends.
     virtual engine::Sequence Begin();
     virtual void HandleCriticalHit(bool isShake) {}
@@ -17,6 +17,6 @@ class CharacterState : public engine::Component {
     // True while the state wants the power-up attachments paused (jetpack and pogo stick).
     virtual bool PauseActiveModifiers() const { return false; }
 
-  protected:
+protected:
     CharacterState() = default;
 };

@@ -16,9 +16,9 @@
 #include "game/pickups/CharacterAttachmentCollection.h"
 #include "game/pickups/Helmet.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/run/CameraView.h"
 #include "game/run/Character.h"
 #include "game/run/CharacterCamera.h"
-#include "game/run/CameraView.h"
 #include "game/run/Game.h"
 #include "game/run/Running.h"
 #include "game/run/SpringJump.h"
@@ -36,13 +36,9 @@ bool IsHeadstartType(PropType t) {
     return t == PropType::headstart || t == PropType::turboHeadstart1 || t == PropType::turboHeadstart2;
 }
 
-float Now() {
-    return engine::Time::time();
-}
+float Now() { return engine::Time::time(); }
 
-float Dt() {
-    return engine::Time::deltaTime();
-}
+float Dt() { return engine::Time::deltaTime(); }
 
 void ShowJetpack(bool visible) {
     CharacterAttachment::SetPartVisible(CharacterAttachment::FindCharacterPart("meshJetpack"), visible);
@@ -531,8 +527,7 @@ void Flypack::PlacePickups(float z) {
             rowZ = z - 70;
             height = TurboHeadstart2FlyHeight - 5;
             break;
-        default:
-            break;
+        default: break;
     }
     std::vector<int> drawn;
     for (std::size_t i = 0; i < turboHeadstartPickups.size(); ++i) {

@@ -165,9 +165,7 @@ void FollowingGuard::OnEnable() {
     Subscribe();
 }
 
-void FollowingGuard::OnDisable() {
-    Unsubscribe();
-}
+void FollowingGuard::OnDisable() { Unsubscribe(); }
 
 void FollowingGuard::OnDestroy() {
     Unsubscribe();
@@ -253,9 +251,7 @@ void FollowingGuard::CatchUp(float duration) {
     closeToCharacter = true;
 }
 
-void FollowingGuard::ResetCatchUp(float duration) {
-    StartSequence(DropBack(duration));
-}
+void FollowingGuard::ResetCatchUp(float duration) { StartSequence(DropBack(duration)); }
 
 engine::Sequence FollowingGuard::DropBack(float duration) {
     if (!closeToCharacter) co_return;
@@ -300,9 +296,7 @@ float FollowingGuard::DelayToCharacter() const {
     return std::isfinite(delay) ? delay : 0.f;
 }
 
-void FollowingGuard::OnJump() {
-    Jump(DelayToCharacter());
-}
+void FollowingGuard::OnJump() { Jump(DelayToCharacter()); }
 
 void FollowingGuard::Jump(float delay) {
     if (distanceToCharacter <= distanceToCharacterMin)
@@ -317,9 +311,7 @@ engine::Sequence FollowingGuard::DelayedJump(float delay) {
     if (Character* c = character.get()) verticalSpeed = kGuardJumpShare * c->CalculateJumpVerticalSpeed();
 }
 
-void FollowingGuard::OnRollNoAnimation() {
-    StartSequence(DelayedRoll(DelayToCharacter()));
-}
+void FollowingGuard::OnRollNoAnimation() { StartSequence(DelayedRoll(DelayToCharacter())); }
 
 engine::Sequence FollowingGuard::DelayedRoll(float delay) {
     co_await engine::WaitSeconds(delay);

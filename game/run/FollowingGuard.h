@@ -31,7 +31,7 @@ class Game;
 
 class FollowingGuard : public engine::Component {
     ENGINE_COMPONENT(FollowingGuard, engine::Component)
-  public:
+public:
     // The guard's clip lists; a "random clip" of a list is drawn uniformly from it.
     struct DefaultAnimations {
         std::vector<std::string> introGuard;
@@ -128,7 +128,7 @@ class FollowingGuard : public engine::Component {
     // Follows the runner after every movement of the frame.
     void LateUpdate() override;
 
-  private:
+private:
     engine::Sequence DropBack(float duration);
     engine::Sequence DelayedJump(float delay);
     engine::Sequence DelayedRoll(float delay);

@@ -11,9 +11,10 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/app/Settings.h"
-#include "game/audio/SoundManager.h"
 #include "game/app/Trace.h"
+#include "game/audio/SoundManager.h"
 #include "game/common/myTween.h"
+#include "game/data/Characters.h"
 #include "game/data/TasksManager.h"
 #include "game/pickups/CharacterAttachmentCollection.h"
 #include "game/pickups/Helmet.h"
@@ -22,13 +23,12 @@
 #include "game/platform/OlvarSdk.h"
 #include "game/platform/OlvarSdkListener.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/data/Characters.h"
-#include "game/run/CharacterLook.h"
 #include "game/rewards/FreeRewardManager.h"
 #include "game/rewards/Revive.h"
 #include "game/rewards/SaveMeManager.h"
 #include "game/run/CameraView.h"
 #include "game/run/CharacterCamera.h"
+#include "game/run/CharacterLook.h"
 #include "game/run/CharacterState.h"
 #include "game/run/Flypack.h"
 #include "game/run/Running.h"
@@ -87,7 +87,8 @@ engine::CharacterController* Game::Charactercontroller() {
     if (!s.characterController) {
         if (Character* c = Character::Instance())
             s.characterController = c->gameObject().GetComponent<engine::CharacterController>();
-        if (!s.characterController) s.characterController = w->FindObjectOfType<engine::CharacterController>(true);
+        if (!s.characterController)
+            s.characterController = w->FindObjectOfType<engine::CharacterController>(true);
     }
     return s.characterController.get();
 }
@@ -131,12 +132,12 @@ void Game::Awake() {
         c->Initialize();
         if (engine::GameObject* model = c->characterModel.get())
             characterAnimation = model->GetComponentInChildren<engine::Animation>(true);
-        if (!characterAnimation) characterAnimation = c->gameObject().GetComponentInChildren<engine::Animation>(true);
+        if (!characterAnimation)
+            characterAnimation = c->gameObject().GetComponentInChildren<engine::Animation>(true);
         characterRendering = c->characterRendering;
         _stumbleHandle = c->OnStumble.Add([this](Character::StumbleType t, Character::StumbleHorizontalHit h,
-                                                 Character::StumbleVerticalHit v, const std::string& name) {
-            OnStumble(t, h, v, name);
-        });
+                                                 Character::StumbleVerticalHit v,
+                                                 const std::string& name) { OnStumble(t, h, v, name); });
         _criticalHandle = c->OnCriticalHit.Add([this](Character::CriticalHitType t) { OnCriticalHit(t); });
     }
     track = Track::Instance();
@@ -177,7 +178,8 @@ void Game::KeepFieldOfViewOnResize() {
     const float aspect = Aspect();
     if (_viewAspect > 0 && aspect != _viewAspect)
         if (engine::Camera* cam = MainCamera())
-            cam->fieldOfView = CameraView::VerticalFov(CameraView::BaseFov(cam->fieldOfView, _viewAspect), aspect);
+            cam->fieldOfView =
+                CameraView::VerticalFov(CameraView::BaseFov(cam->fieldOfView, _viewAspect), aspect);
     _viewAspect = aspect;
 }
 
@@ -225,7 +227,8 @@ void Game::SetThread(engine::Sequence thread) {
 void Game::Update() {
     const engine::Input& in = world().input;
     const float dt = engine::Time::deltaTime();
-    if (Settings::debugRewardKeys() && in.GetKeyUp(kDebugRewardKey)) StartSequence(DelayedReward("viewcoins"));
+    if (Settings::debugRewardKeys() && in.GetKeyUp(kDebugRewardKey))
+        StartSequence(DelayedReward("viewcoins"));
     if (IsInGame.Value()) elapsedGameTime += dt;
     const bool purchaseRunning = SaveMeManager::Instance().IS_PURCHASE_RUNNING_INGAME;
     const Track* t = track.get();
@@ -413,7 +416,8 @@ engine::Sequence Game::Intro() {
     const float fovStart = cam ? cam->fieldOfView : 0.f;
     const float fovEnd = CameraView::VerticalFov(running ? running->cameraFOV : 60.f, Aspect());
     while (Now() < start + length) {
-        if (engine::Camera* c = camRef.get()) c->fieldOfView = engine::Lerp(fovStart, fovEnd, (Now() - start) * 0.75f);
+        if (engine::Camera* c = camRef.get())
+            c->fieldOfView = engine::Lerp(fovStart, fovEnd, (Now() - start) * 0.75f);
         co_await engine::NextFrame();
     }
     if (engine::Camera* c = camRef.get()) c->fieldOfView = fovEnd;
@@ -422,9 +426,9 @@ engine::Sequence Game::Intro() {
     // Every run but the tutorial's offers the boosters the player holds.
     const PlayerInfo& holder = PlayerInfo::Instance();
     const Track* laid = track.get();
-    isReadyForSlideinPowerups = !(laid && laid->IsRunningOnTutorialTrack) &&
-                                (holder.GetUpgradeAmount(PropType::headstart2000) >= 1 ||
-                                 holder.GetUpgradeAmount(PropType::scorebooster) >= 1);
+    isReadyForSlideinPowerups =
+        !(laid && laid->IsRunningOnTutorialTrack) && (holder.GetUpgradeAmount(PropType::headstart2000) >= 1 ||
+                                                      holder.GetUpgradeAmount(PropType::scorebooster) >= 1);
     ChangeState(running.get());
     UIScreenController::isGetBtnPressed() = false;
     co_await engine::NextFrame();
@@ -543,7 +547,8 @@ void Game::ActivateHighSpeed(const std::string& abilityName) {
     }
     engine::Camera* cam = MainCamera();
     const float fovStart = cam ? cam->fieldOfView : 0.f;
-    const float fovTarget = CameraView::VerticalFov((running ? running->cameraFOV : 60.f) + selectedHelmSpeedFOV, Aspect());
+    const float fovTarget =
+        CameraView::VerticalFov((running ? running->cameraFOV : 60.f) + selectedHelmSpeedFOV, Aspect());
     const SpeedInfo selected = selectedHelmSpeedInfo;
     const engine::Ref<engine::Camera> camRef(cam);
     StartSequence(myTween::To(trasitionTime, [this, selected, fovStart, fovTarget, camRef](float t) {
@@ -683,8 +688,7 @@ void Game::Die() {
     }
     MovingTrain::ActivateAutoPilot();
     MovingCoin::ActivateAutoPilot();
-    if (Trace::On())
-        Trace::Write("death", {{"type", int(type)}, {"z", character ? character->z : 0.f}});
+    if (Trace::On()) Trace::Write("death", {{"type", int(type)}, {"z", character ? character->z : 0.f}});
     if (stats) OnGameOver.Invoke(*stats);
     OnGameEnded().Invoke();
     StopAllSequences();
@@ -767,14 +771,9 @@ void Game::HandleAdEvent(AdEventType adType, int rewardId) {
             if (SaveMePopup* offer = SaveMePopup::Instance(); offer && offer->AcceptVideoReward())
                 StartSequence(DelayedRevive());
             break;
-        case OlvarSdk::kRewardFreeKeys:
-            StartSequence(DelayedReward("viewkeys"));
-            break;
-        case OlvarSdk::kRewardFreeCoins:
-            StartSequence(DelayedReward("viewcoins"));
-            break;
-        default:
-            break;
+        case OlvarSdk::kRewardFreeKeys: StartSequence(DelayedReward("viewkeys")); break;
+        case OlvarSdk::kRewardFreeCoins: StartSequence(DelayedReward("viewcoins")); break;
+        default: break;
     }
 }
 

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Input.h"
 #include "engine/core/Event.h"
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"

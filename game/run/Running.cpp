@@ -80,11 +80,10 @@ void Running::Awake() {
     characterController = Game::Charactercontroller();
     if (Character* c = character.get()) {
         characterRendering = c->characterRendering;
-        _stumbleHandle = c->OnStumble.Add(
-            [this](Character::StumbleType, Character::StumbleHorizontalHit, Character::StumbleVerticalHit,
-                   const std::string&) {
-                if (CharacterCamera* cam = characterCamera.get()) cam->Shake();
-            });
+        _stumbleHandle = c->OnStumble.Add([this](Character::StumbleType, Character::StumbleHorizontalHit,
+                                                 Character::StumbleVerticalHit, const std::string&) {
+            if (CharacterCamera* cam = characterCamera.get()) cam->Shake();
+        });
         _landingHandle = c->OnLanding.Add([this](engine::Transform&) { UpdateGroundTag(); });
     }
 }
@@ -133,7 +132,8 @@ engine::Sequence Running::Begin() {
     blend.offset = SmoothDampVector3(cameraOffset, cameraOffsetSmoothDuration);
     blend.x = SmoothDampFloat(cam->position.x, smoothCameraXDuration);
     blend.aim = SmoothDampFloat(cameraAimOffset, cameraOffsetSmoothDuration);
-    blend.y = SmoothDampFloat(characterPosition.y, transitionFromHeight ? ySmoothDurationPogostick : ySmoothDuration);
+    blend.y = SmoothDampFloat(characterPosition.y,
+                              transitionFromHeight ? ySmoothDurationPogostick : ySmoothDuration);
 
     float stalledSeconds = 0;
     while (true) {
@@ -232,7 +232,8 @@ void Running::PlaceCamera(Blend& blend) {
         if (game && game->springJumpsLeft == 0) transitionFromPogostick = false;
         const float camY = pMath::SmoothStep(p.y - blend.characterMinusCamera.y, position.y, r);
         cam->position = engine::Vector3(position.x, camY, position.z);
-        cam->target = engine::Vector3(target.x, engine::Lerp(camY - blend.cameraMinusTarget.y, target.y, r), target.z);
+        cam->target =
+            engine::Vector3(target.x, engine::Lerp(camY - blend.cameraMinusTarget.y, target.y, r), target.z);
     } else {
         // Roll-down: hold the start height until the character has dropped far enough below it.
         float camY = blend.startPosition.y;
@@ -272,31 +273,17 @@ void Running::CountDistance() {
         return;
     }
     switch (c->trackIndex) {
-        case 0:
-            s.metersRunLeftTrack += d;
-            break;
-        case 1:
-            s.metersRunCenterTrack += d;
-            break;
-        case 2:
-            s.metersRunRightTrack += d;
-            break;
-        default:
-            break;
+        case 0: s.metersRunLeftTrack += d; break;
+        case 1: s.metersRunCenterTrack += d; break;
+        case 2: s.metersRunRightTrack += d; break;
+        default: break;
     }
     switch (currentRunPosition) {
-        case RunPositions::ground:
-            s.metersRunGround += d;
-            break;
-        case RunPositions::station:
-            s.metersRunStation += d;
-            break;
+        case RunPositions::ground: s.metersRunGround += d; break;
+        case RunPositions::station: s.metersRunStation += d; break;
         case RunPositions::train:
-        case RunPositions::movingTrain:
-            s.metersRunTrain += d;
-            break;
-        default:
-            break;
+        case RunPositions::movingTrain: s.metersRunTrain += d; break;
+        default: break;
     }
 }
 
@@ -307,12 +294,8 @@ void Running::HandleSwipe(SwipeDir swipeDir) {
     Character* c = character.get();
     if (!c) return;
     switch (swipeDir) {
-        case SwipeDir::Up:
-            c->Jump();
-            break;
-        case SwipeDir::Down:
-            c->Roll();
-            break;
+        case SwipeDir::Up: c->Jump(); break;
+        case SwipeDir::Down: c->Roll(); break;
         case SwipeDir::Left:
         case SwipeDir::Right: {
             const float length = c->IsTelehelm() ? kTeleportLaneChangeLength : characterChangeTrackLength;
@@ -321,8 +304,7 @@ void Running::HandleSwipe(SwipeDir swipeDir) {
             c->ChangeTrack(swipeDir == SwipeDir::Left ? -1 : 1, duration);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -350,9 +332,11 @@ void Running::UpdateGroundTag() {
     if (!c) return;
     engine::GameObject* root = c->characterRoot.get();
     // Cast from just above the root, so a root standing exactly on the surface still finds it.
-    const engine::Vector3 origin = (root ? root->transform().position() : c->transform().position()) + kUp * 0.5f;
+    const engine::Vector3 origin =
+        (root ? root->transform().position() : c->transform().position()) + kUp * 0.5f;
     engine::RaycastHit hit;
-    if (!world().physics.RaycastDown(origin, std::numeric_limits<float>::infinity(), hit) || !hit.collider) return;
+    if (!world().physics.RaycastDown(origin, std::numeric_limits<float>::infinity(), hit) || !hit.collider)
+        return;
     const std::string& tag = hit.collider->tag();
     if (tag == "Ground") {
         currentRunPosition = RunPositions::ground;
@@ -372,8 +356,9 @@ void Running::LandedOnTrain(engine::Collider& train) {
     Character* c = character.get();
     const Helmet* helmet = c ? c->helmet.get() : nullptr;
     if (helmet && helmet->enabled() && helmet->isActive) {
-        const bool known = std::any_of(GrindedTrains.begin(), GrindedTrains.end(),
-                                       [&](const engine::Ref<engine::Collider>& r) { return r.get() == &train; });
+        const bool known =
+            std::any_of(GrindedTrains.begin(), GrindedTrains.end(),
+                        [&](const engine::Ref<engine::Collider>& r) { return r.get() == &train; });
         if (!known) {
             if (int(GrindedTrains.size()) > GrindedTrainsBufferSize) GrindedTrains.pop_front();
             GrindedTrains.emplace_back(&train);
@@ -408,7 +393,8 @@ void Running::StartDownstair(float stairLength, Tunnel* stairTunnel) {
     SetStairCurve(stairLength, downstairDelta, kUp, -kUp * 0.001f);
 }
 
-void Running::SetStairCurve(float stairLength, float delta, engine::Vector3 startSlope, engine::Vector3 endSlope) {
+void Running::SetStairCurve(float stairLength, float delta, engine::Vector3 startSlope,
+                            engine::Vector3 endSlope) {
     // The camera eases by `delta` over the first stairDeltaLength of the stairs and back over the
     // last, and is back at 0 where they end. Stairs shorter than two easings reach the delta halfway
     // (with the keys kept in order: out of order, the curve would end on the delta and hold the

@@ -26,13 +26,9 @@
 ENGINE_REGISTER_COMPONENT(SpringJump);
 
 namespace {
-float Dt() {
-    return engine::Time::deltaTime();
-}
+float Dt() { return engine::Time::deltaTime(); }
 
-engine::GameObject* BlobShadow(Character& c) {
-    return c.gameObject().FindChild("blobShadow");
-}
+engine::GameObject* BlobShadow(Character& c) { return c.gameObject().FindChild("blobShadow"); }
 
 void ShowPogo(bool visible) {
     CharacterAttachment::SetPartVisible(CharacterAttachment::FindCharacterPart("meshPogostick"), visible);
@@ -168,8 +164,7 @@ void SpringJump::HandleSwipe(SwipeDir dir) {
             EndSpring();
             c->Roll();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -4,10 +4,8 @@
 // that registered it still watches its timeLeft, so nobody ever holds a pointer into the list.
 #include "game/common/PropType.h"
 
-
 struct ActiveProp {
     PropType type = PropType::_notset;
     float timeLeft = 0;
     float timeActivated = 0;
 };
-

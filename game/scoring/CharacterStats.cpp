@@ -11,7 +11,8 @@ std::optional<TaskTarget> CharacterStats::StumbleTarget(const std::string& name)
     if (name == "lightSignal") return TaskTarget::BumpLightSignal;
     if (name == "bush" || name == "powerbox") return TaskTarget::BumpBush;
     if (name == "side" || name == "collider") return std::nullopt;
-    if (name == "blocker_jump" || name == "blocker_roll" || name == "blocker_standard") return TaskTarget::BumpBarrier;
+    if (name == "blocker_jump" || name == "blocker_roll" || name == "blocker_standard")
+        return TaskTarget::BumpBarrier;
     return TaskTarget::BumpTrain;
 }
 
@@ -27,7 +28,8 @@ void CharacterStats::Start() {
     _overTrain = c->OnJumpOverTrain.Add([this] { HandleJumpOverTrain(); });
     _critical = c->OnCriticalHit.Add([this](Character::CriticalHitType t) { HandleCriticalHit(t); });
     _stumble = c->OnStumble.Add([this](Character::StumbleType, Character::StumbleHorizontalHit,
-                                       Character::StumbleVerticalHit, const std::string& name) { HandleStumble(name); });
+                                       Character::StumbleVerticalHit,
+                                       const std::string& name) { HandleStumble(name); });
 }
 
 void CharacterStats::OnDestroy() {

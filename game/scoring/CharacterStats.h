@@ -32,5 +32,6 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::EventHandle _track = 0, _jump = 0, _roll = 0, _passed = 0, _overTrain = 0, _critical = 0, _stumble = 0;
+    engine::EventHandle _track = 0, _jump = 0, _roll = 0, _passed = 0, _overTrain = 0, _critical = 0,
+                        _stumble = 0;
 };

@@ -25,10 +25,8 @@ bool IsHeadstart(PropType t) {
         case PropType::headstartLong:
         case PropType::headstart:
         case PropType::turboHeadstart1:
-        case PropType::turboHeadstart2:
-            return true;
-        default:
-            return false;
+        case PropType::turboHeadstart2: return true;
+        default: return false;
     }
 }
 
@@ -41,7 +39,8 @@ int ClampToInt(std::int64_t v) {
 GameStats& GameStats::Instance() { return engine::World::Current().Service<GameStats>(); }
 
 GameStats::GameStats() {
-    for (PropType t : {PropType::flypack, PropType::supershoes, PropType::coinmagnet, PropType::doubleMultiplier})
+    for (PropType t :
+         {PropType::flypack, PropType::supershoes, PropType::coinmagnet, PropType::doubleMultiplier})
         TaskEachPowerupPickupStatus[t] = false;
     InstallReports();
 }
@@ -188,8 +187,8 @@ void GameStats::CalculateScore() {
     _lastScoredMeters = meters;
     score = std::int64_t(score) + gained;
     const int amount = ClampToInt(gained);
-    const bool noPowerups = _activePowerups.empty() ||
-                            (_activePowerups.size() == 1 && _activePowerups.front()->type == PropType::helmet);
+    const bool noPowerups = _activePowerups.empty() || (_activePowerups.size() == 1 &&
+                                                        _activePowerups.front()->type == PropType::helmet);
     ReportScore(amount, noPowerups);
     if (_scoreBoosterActivated) Report(TaskTarget::ScoreWithScorebooster, amount);
     OnScoreChanged.Invoke();
@@ -201,14 +200,10 @@ void GameStats::AddScoreForPickup(PropType type) {
         case PropType::flypack:
         case PropType::supershoes:
         case PropType::coinmagnet:
-        case PropType::doubleMultiplier:
-            break;
+        case PropType::doubleMultiplier: break;
         case PropType::chest:
-        case PropType::letters:
-            nonPowerup = true;
-            break;
-        default:
-            return;
+        case PropType::letters: nonPowerup = true; break;
+        default: return;
     }
     const std::int64_t amount = 30 * std::int64_t(Multiplier());
     score = std::int64_t(score) + amount;
@@ -258,7 +253,8 @@ void GameStats::UpdatePowerupTimes(float deltaTime) {
     for (std::size_t n = _activePowerups.size(); n-- > 0;) {
         std::shared_ptr<ActiveProp> entry = _activePowerups[n];
         const PropType type = entry->type;
-        if (flying && (type == PropType::helmet || type == PropType::supershoes || type == PropType::doubleJump))
+        if (flying &&
+            (type == PropType::helmet || type == PropType::supershoes || type == PropType::doubleJump))
             continue;
         if (type == PropType::supershoes && run.helmetActive && run.helmetJumper) continue;
         entry->timeLeft -= deltaTime;
@@ -286,4 +282,3 @@ void GameStats::RemoveHoverHelmPowerup() {
     for (auto& p : _activePowerups)
         if (p->type == PropType::helmet) p->timeLeft = 0;
 }
-

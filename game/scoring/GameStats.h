@@ -15,7 +15,6 @@
 #include "game/scoring/ActiveProp.h"
 #include "game/scoring/RunCounter.h"
 
-
 class GameStats {
 public:
     static GameStats& Instance();
@@ -139,4 +138,3 @@ private:
     float _lastScoredMeters = 0;
     std::vector<std::shared_ptr<ActiveProp>> _activePowerups;
 };
-

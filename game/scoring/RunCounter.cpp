@@ -2,7 +2,6 @@
 
 #include <limits>
 
-
 RunCounter::RunCounter(unsigned flags)
     : _flags(flags), _keyState(std::uint32_t(reinterpret_cast<std::uintptr_t>(this) >> 4) | 1u) {
     Store(0);
@@ -39,4 +38,3 @@ void RunCounter::Set(std::int64_t v) {
 }
 
 void RunCounter::SetQuietly(std::int64_t v) { Store(Normalise(v)); }
-

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 
-
 class RunCounter {
 public:
     enum Flags : unsigned {
@@ -63,4 +62,3 @@ private:
     std::uint32_t _keyState;
     WriteHook _hook;
 };
-

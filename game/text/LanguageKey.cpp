@@ -88,10 +88,6 @@ std::optional<LanguageKey> ParseLanguageKey(std::string_view name) {
     return it->second;
 }
 
-int LanguageKeyMaxValue() {
-    return MaxValue();
-}
+int LanguageKeyMaxValue() { return MaxValue(); }
 
-std::span<const LanguageKey> AllLanguageKeys() {
-    return kAll;
-}
+std::span<const LanguageKey> AllLanguageKeys() { return kAll; }

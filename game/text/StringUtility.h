@@ -5,7 +5,7 @@
 #include <string_view>
 
 class StringUtility {
-  public:
+public:
     // Reads the entry that starts at or after startIndex. Returns the index from which to read the
     // next entry (the next entry's "[", or the text's length after the last one), or -1 with key and
     // value emptied when no complete key follows. The key and value are trimmed; the value's escaped

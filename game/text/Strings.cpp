@@ -15,9 +15,7 @@ int LineOf(std::string_view text, int index) {
 }
 }  // namespace
 
-Strings& Strings::Instance() {
-    return engine::World::Current().Service<Strings>();
-}
+Strings& Strings::Instance() { return engine::World::Current().Service<Strings>(); }
 
 std::string Strings::ResourcePath(const std::string& language) {
     return std::string(LOCALE_FILES_FOLDER) + "/" + language + std::string(LOCALE_FILES_MANDATORY_ENDING);
@@ -100,9 +98,7 @@ const std::string& Strings::Get(std::string_view keyString) {
     return Get(*key);
 }
 
-bool Strings::Exists(std::string_view keyString) const {
-    return ParseLanguageKey(keyString).has_value();
-}
+bool Strings::Exists(std::string_view keyString) const { return ParseLanguageKey(keyString).has_value(); }
 
 bool Strings::HasText(LanguageKey key) const {
     const int i = int(key);

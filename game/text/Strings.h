@@ -11,7 +11,7 @@
 #include "game/text/LanguageKey.h"
 
 class Strings {
-  public:
+public:
     static constexpr std::string_view LOCALE_FILES_FOLDER = "Text";
     static constexpr std::string_view LOCALE_FILES_MANDATORY_ENDING = "_locale";
 
@@ -40,7 +40,7 @@ class Strings {
 
     static void LogWarning(std::string_view message, std::string_view context);
 
-  private:
+private:
     bool Validate();
 
     std::string _language;

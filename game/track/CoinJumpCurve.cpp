@@ -57,7 +57,8 @@ engine::Vector3 CoinJumpCurve::ArcPoint(float r, float s) const {
 
 std::string CoinJumpCurve::ObjectPath() const {
     std::string path;
-    for (const engine::Transform* t = &transform(); t; t = t->parent()) path = "/" + t->gameObject().name + path;
+    for (const engine::Transform* t = &transform(); t; t = t->parent())
+        path = "/" + t->gameObject().name + path;
     return path;
 }
 

@@ -79,6 +79,7 @@ void CoinLine::ToggleCoinVisibility(bool visible) {
         if (!coin) continue;
         // A coin already collected stays hidden when the line is shown again.
         const bool show = visible && coin->canPickup;
-        for (auto* r : coin->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(show);
+        for (auto* r : coin->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+            r->SetEnabled(show);
     }
 }

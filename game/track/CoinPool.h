@@ -30,7 +30,9 @@ public:
     engine::Vector3 spawnSpacing{-20, 0, 0};
 
     int NumberOfActiveCoins() const { return numberOfActiveCoins; }
-    const std::vector<engine::Ref<PickupRotate>>& ActiveRotatingPickups() const { return activeRotatePickups; }
+    const std::vector<engine::Ref<PickupRotate>>& ActiveRotatingPickups() const {
+        return activeRotatePickups;
+    }
 
     // Lends a coin (made from coinTemplate when none is idle); null only when the template is broken.
     Coin* GetCoin();

@@ -50,7 +50,8 @@ void MovingCoin::OnDestroy() {
     }
     if (engine::World* w = engine::World::CurrentOrNull())
         if (auto* list = w->ServiceIfExists<MovingCoinList>())
-            std::erase_if(list->coins, [this](const engine::Ref<MovingCoin>& c) { return !c || c.get() == this; });
+            std::erase_if(list->coins,
+                          [this](const engine::Ref<MovingCoin>& c) { return !c || c.get() == this; });
 }
 
 float MovingCoin::CharacterZ() const {
@@ -60,7 +61,8 @@ float MovingCoin::CharacterZ() const {
 
 void MovingCoin::OnActivate() {
     auto& list = activecoins();
-    if (std::find(list.begin(), list.end(), engine::Ref<MovingCoin>(this)) == list.end()) list.push_back(this);
+    if (std::find(list.begin(), list.end(), engine::Ref<MovingCoin>(this)) == list.end())
+        list.push_back(this);
     SetEnabled(true);
     autoPilot = false;
     transform().SetLocalPosition(originePos);

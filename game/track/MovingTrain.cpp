@@ -44,8 +44,9 @@ void MovingTrain::Awake() {
     if (engine::BoxCollider* box = trainCollider.get()) {
         const float share = speed + 1;
         if (std::fabs(share) < 1e-4f) {
-            engine::Log::Warning("A moving train with speed -1 never meets the runner; its box stays as authored: " +
-                                 gameObject().name);
+            engine::Log::Warning(
+                "A moving train with speed -1 never meets the runner; its box stays as authored: " +
+                gameObject().name);
         } else {
             box->size.z = box->size.z / share;
             box->center = {0, box->size.y * 0.5f, (trainCount * 30 + 1) / share};
@@ -110,7 +111,8 @@ void MovingTrain::OnDeactivate() {
     if (Game* g = game.get(); g && _pauseHandle) g->OnPauseChange.Remove(_pauseHandle);
     _pauseHandle = 0;
     if (engine::AudioSource* source = trainPassSource.get()) source->Stop();
-    std::erase_if(Shared().activeTrains, [this](const engine::Ref<MovingTrain>& t) { return !t || t.get() == this; });
+    std::erase_if(Shared().activeTrains,
+                  [this](const engine::Ref<MovingTrain>& t) { return !t || t.get() == this; });
     SetEnabled(false);
     if (engine::GameObject* car = train.get()) car->transform().SetLocalPosition({0, -100, 0});
 }
@@ -118,7 +120,8 @@ void MovingTrain::OnDeactivate() {
 void MovingTrain::HandlePause(bool paused) {
     if (paused) {
         // The engine's sources have no pause; the pass sound is a one-off, so stopping it is the same.
-        if (engine::AudioSource* source = trainPassSource.get(); source && source->isPlaying()) source->Stop();
+        if (engine::AudioSource* source = trainPassSource.get(); source && source->isPlaying())
+            source->Stop();
         isPaused = true;
     } else {
         isPaused = false;
@@ -127,7 +130,8 @@ void MovingTrain::HandlePause(bool paused) {
 
 void MovingTrain::OnDestroy() {
     if (Game* g = game.get(); g && _pauseHandle) g->OnPauseChange.Remove(_pauseHandle);
-    std::erase_if(Shared().activeTrains, [this](const engine::Ref<MovingTrain>& t) { return !t || t.get() == this; });
+    std::erase_if(Shared().activeTrains,
+                  [this](const engine::Ref<MovingTrain>& t) { return !t || t.get() == this; });
 }
 
 void MovingTrain::ActivateAutoPilot() {
@@ -136,7 +140,8 @@ void MovingTrain::ActivateAutoPilot() {
     const float characterZ = CharacterZ();
     for (const auto& ref : activeTrains) {
         MovingTrain* t = ref.get();
-        const float nearEdge = t->trainCollider ? t->trainCollider->bounds().min.z : t->transform().position().z;
+        const float nearEdge =
+            t->trainCollider ? t->trainCollider->bounds().min.z : t->transform().position().z;
         if (nearEdge - characterZ < autoPilotActivationDistance) t->autoPilot = true;
     }
 }

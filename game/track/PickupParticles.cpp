@@ -40,7 +40,8 @@ void PickupParticles::Load(const nlohmann::json& data) {
     ReadSound(data, "CoinPickup", CoinPickup);
     ReadSound(data, "PowerUpPickup", PowerUpPickup);
     engine::JsonReadCurve(data, "compressCurve", compressCurve);
-    for (auto [key, effect] : {std::pair{"coinEffect", &coinEffect}, std::pair{"powerupEffect", &powerupEffect}}) {
+    for (auto [key, effect] :
+         {std::pair{"coinEffect", &coinEffect}, std::pair{"powerupEffect", &powerupEffect}}) {
         const nlohmann::json* it = engine::JsonField(data, key);
         if (!it || !it->is_object()) continue;
         engine::JsonRead(*it, "duration", effect->duration);

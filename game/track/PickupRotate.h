@@ -12,9 +12,9 @@ class PickupRotate : public engine::Component {
     ENGINE_COMPONENT(PickupRotate, engine::Component)
 public:
     engine::Ref<engine::GameObject> target;  // the spun object (this one unless a child is named)
-    float speed = 180;                     // degrees per second
+    float speed = 180;                       // degrees per second
     float rotatePhase = 0.9f;
-    float z = 0;                           // world z captured on activation
+    float z = 0;  // world z captured on activation
 
     void Rotate();
     void OnActivate();

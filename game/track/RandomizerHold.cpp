@@ -10,7 +10,9 @@
 
 ENGINE_REGISTER_COMPONENT(RandomizerHold);
 
-RandomizerHold::SharedState& RandomizerHold::Shared() { return engine::World::Current().Service<SharedState>(); }
+RandomizerHold::SharedState& RandomizerHold::Shared() {
+    return engine::World::Current().Service<SharedState>();
+}
 
 const std::array<int, 21> RandomizerHold::randomIndices = {0, 1, 2, 3, 0, 4, 5, 1, 0, 2, 4,
                                                            1, 3, 2, 0, 5, 1, 0, 3, 1, 3};
@@ -42,7 +44,8 @@ void RandomizerHold::Resolve() {
 void RandomizerHold::PerformRandomizer(std::vector<engine::GameObject*>& objects) {
     Resolve();
     if (children.empty()) {
-        if (!_warned) engine::Log::Warning("RandomizerHold without children selects nothing: " + gameObject().name);
+        if (!_warned)
+            engine::Log::Warning("RandomizerHold without children selects nothing: " + gameObject().name);
         _warned = true;
         return;
     }

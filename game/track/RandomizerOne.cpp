@@ -8,7 +8,8 @@ ENGINE_REGISTER_COMPONENT(RandomizerOne);
 void RandomizerOne::PerformRandomizer(std::vector<engine::GameObject*>& objects) {
     const int count = transform().childCount();
     if (count == 0) {
-        if (!_warned) engine::Log::Warning("RandomizerOne without children selects nothing: " + gameObject().name);
+        if (!_warned)
+            engine::Log::Warning("RandomizerOne without children selects nothing: " + gameObject().name);
         _warned = true;
         return;
     }

@@ -23,7 +23,8 @@ void RandomizerTarget::Resolve() {
 void RandomizerTarget::PerformRandomizer(std::vector<engine::GameObject*>& objects) {
     Resolve();
     if (Targets.empty()) {
-        if (!_warned) engine::Log::Warning("RandomizerTarget without targets selects nothing: " + gameObject().name);
+        if (!_warned)
+            engine::Log::Warning("RandomizerTarget without targets selects nothing: " + gameObject().name);
         _warned = true;
         return;
     }

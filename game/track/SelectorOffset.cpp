@@ -8,7 +8,9 @@ ENGINE_REGISTER_COMPONENT(SelectorOffset);
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SelectorOffset::RandomOffsets, left, mid, right)
 
-void SelectorOffset::Load(const nlohmann::json& data) { engine::JsonRead(data, "randomOffsets", randomOffsets); }
+void SelectorOffset::Load(const nlohmann::json& data) {
+    engine::JsonRead(data, "randomOffsets", randomOffsets);
+}
 
 void SelectorOffset::ChooseRandomOffset() {
     float offsets[3];

@@ -10,7 +10,9 @@
 
 ENGINE_REGISTER_COMPONENT(SpringJumpCoinsManager);
 
-SpringJumpCoinsManager* SpringJumpCoinsManager::Instance() { return engine::SceneInstance<SpringJumpCoinsManager>(); }
+SpringJumpCoinsManager* SpringJumpCoinsManager::Instance() {
+    return engine::SceneInstance<SpringJumpCoinsManager>();
+}
 
 void SpringJumpCoinsManager::Awake() {
     coinPool = CoinPool::Instance();

@@ -60,13 +60,15 @@ void Track::ResolveReferences() {
     jetpackLandingPiece = PieceNamed(*this, _jetpackLandingName);
     tutorialTrackPiece = PieceNamed(*this, _tutorialName);
     TurboHeadstartLandingPiece.clear();
-    for (const std::string& name : _turboLandingNames) TurboHeadstartLandingPiece.push_back(PieceNamed(*this, name));
+    for (const std::string& name : _turboLandingNames)
+        TurboHeadstartLandingPiece.push_back(PieceNamed(*this, name));
 }
 
 void Track::Awake() {
     ResolveReferences();
     if (trackLeft && trackRight && numberOfTracks > 1) {
-        const float width = glm::length(trackRight->transform().position() - trackLeft->transform().position());
+        const float width =
+            glm::length(trackRight->transform().position() - trackLeft->transform().position());
         trackSpacing = width / float(numberOfTracks - 1);
     } else {
         engine::Log::Warning("Track needs trackLeft, trackRight and at least two lanes; lanes stay 20 apart");
@@ -135,12 +137,13 @@ void Track::LayTracksUpTo(float characterZ, float trackAheadDistance, bool isJet
         if (!piece) {
             // A special stretch that ran out of pieces ends here (its caller lays the landing piece);
             // an empty lottery lays nothing more.
-            if (!special) engine::Log::Error("No track piece can be drawn at z " + std::to_string(trackPieceZ));
+            if (!special)
+                engine::Log::Error("No track piece can be drawn at z " + std::to_string(trackPieceZ));
             break;
         }
         if (!(piece->zSize > 0) || piece->Refused()) {
-            engine::Log::Error("Track piece " + piece->gameObject().name + " has no length; laying stops at z " +
-                               std::to_string(trackPieceZ));
+            engine::Log::Error("Track piece " + piece->gameObject().name +
+                               " has no length; laying stops at z " + std::to_string(trackPieceZ));
             break;
         }
         if (special) TakeBackIfBehind(*piece, characterZ);
@@ -163,8 +166,7 @@ float Track::LayJetpackPieces(float characterZ, float flyLength) {
     if (TrackPiece* landing = jetpackLandingPiece.get()) {
         TakeBackIfBehind(*landing, characterZ);
         LayPiece(*landing);
-    }
-    else
+    } else
         engine::Log::Error("Track has no jetpack landing piece");
     return landingStart - characterZ;
 }
@@ -176,13 +178,13 @@ float Track::LayTurboHeadstartPieces(float characterZ, float flyLength, int vers
     }
     LayTracksUpTo(characterZ, flyLength, false, version + 1);
     const float landingStart = trackPieceZ;
-    TrackPiece* landing =
-        version < int(TurboHeadstartLandingPiece.size()) ? TurboHeadstartLandingPiece[version].get() : nullptr;
+    TrackPiece* landing = version < int(TurboHeadstartLandingPiece.size())
+                              ? TurboHeadstartLandingPiece[version].get()
+                              : nullptr;
     if (landing) {
         TakeBackIfBehind(*landing, characterZ);
         LayPiece(*landing);
-    }
-    else
+    } else
         engine::Log::Error("Track has no headstart landing piece for version " + std::to_string(version));
     return landingStart - characterZ;
 }
@@ -215,8 +217,8 @@ void Track::DeactivateTrackPieces() {
 void Track::Restart() {
     RandomizerHold::Initialize();
     const TrackPieceController::SharedState& s = TrackPieceController::Shared();
-    for (const auto* pool : {&s.trackPieces, &s.turboHeadstart1Pieces, &s.turboHeadstart2Pieces, &s.trackPieces_forest,
-                             &s.trackPieces_railway}) {
+    for (const auto* pool : {&s.trackPieces, &s.turboHeadstart1Pieces, &s.turboHeadstart2Pieces,
+                             &s.trackPieces_forest, &s.trackPieces_railway}) {
         for (const auto& ref : *pool) {
             if (TrackPiece* p = ref.get()) {
                 const engine::Vector3 at = p->transform().position();
@@ -246,7 +248,9 @@ float Track::GetLastCheckPoint(float characterZ) {
     return 0;
 }
 
-void Track::LayEmptyPieces(float characterZ, float removeDistance) { RemovePieceObstacles(characterZ + removeDistance); }
+void Track::LayEmptyPieces(float characterZ, float removeDistance) {
+    RemovePieceObstacles(characterZ + removeDistance);
+}
 
 void Track::RemovePieceObstacles(float maxZ) {
     for (const auto& ref : activeTrackPieces)
@@ -254,7 +258,8 @@ void Track::RemovePieceObstacles(float maxZ) {
 }
 
 void Track::Unlist(const TrackPiece& piece) {
-    std::erase_if(activeTrackPieces, [&](const engine::Ref<TrackPiece>& p) { return !p || p.get() == &piece; });
+    std::erase_if(activeTrackPieces,
+                  [&](const engine::Ref<TrackPiece>& p) { return !p || p.get() == &piece; });
 }
 
 namespace {
@@ -289,7 +294,8 @@ void Track::LayPiece(TrackPiece& piece) {
     }
     piece.RestoreHiddenObstacles();
     if (Trace::On())
-        Trace::Write("piece", {{"name", piece.gameObject().name}, {"pool", PoolName(*this, piece)}, {"z", z}});
+        Trace::Write("piece",
+                     {{"name", piece.gameObject().name}, {"pool", PoolName(*this, piece)}, {"z", z}});
     if (!OnPieceLaid.Empty()) OnPieceLaid.Invoke(piece, z);
     piece.layingSequence = StartSequence(LayingSequence(engine::Ref<TrackPiece>(piece)));
 }
@@ -346,7 +352,8 @@ engine::Sequence Track::PerformRecursiveRandomizer(engine::GameObject& root, boo
         if (selector) {
             selector->PerformRandomizer(objectsToVisit);
         } else {
-            for (engine::Transform* child : object.transform().children()) objectsToVisit.push_back(&child->gameObject());
+            for (engine::Transform* child : object.transform().children())
+                objectsToVisit.push_back(&child->gameObject());
         }
     }
     // Objects that stay on with a helmet first, then the rest; each group nearest first.

@@ -26,8 +26,12 @@ void Append(TrackPieceController::PieceList& pool, TrackPiece& piece) {
     pool.emplace_back(piece);
 }
 
-TrackPiece* Front(const TrackPieceController::PieceList& pool) { return pool.empty() ? nullptr : pool.front().get(); }
-TrackPiece* Back(const TrackPieceController::PieceList& pool) { return pool.empty() ? nullptr : pool.back().get(); }
+TrackPiece* Front(const TrackPieceController::PieceList& pool) {
+    return pool.empty() ? nullptr : pool.front().get();
+}
+TrackPiece* Back(const TrackPieceController::PieceList& pool) {
+    return pool.empty() ? nullptr : pool.back().get();
+}
 
 std::string Number(float v) {
     char buffer[32];
@@ -37,15 +41,23 @@ std::string Number(float v) {
 }  // namespace
 
 void TrackPieceController::AddToChunks(TrackPiece& piece) { SortedInsert(Shared().trackPieces, piece); }
-void TrackPieceController::AddToChunks_forest(TrackPiece& piece) { SortedInsert(Shared().trackPieces_forest, piece); }
-void TrackPieceController::AddToChunks_railway(TrackPiece& piece) { SortedInsert(Shared().trackPieces_railway, piece); }
-void TrackPieceController::AddToTurboHeadstart1Chunks(TrackPiece& piece) { Append(Shared().turboHeadstart1Pieces, piece); }
-void TrackPieceController::AddToTurboHeadstart2Chunks(TrackPiece& piece) { Append(Shared().turboHeadstart2Pieces, piece); }
+void TrackPieceController::AddToChunks_forest(TrackPiece& piece) {
+    SortedInsert(Shared().trackPieces_forest, piece);
+}
+void TrackPieceController::AddToChunks_railway(TrackPiece& piece) {
+    SortedInsert(Shared().trackPieces_railway, piece);
+}
+void TrackPieceController::AddToTurboHeadstart1Chunks(TrackPiece& piece) {
+    Append(Shared().turboHeadstart1Pieces, piece);
+}
+void TrackPieceController::AddToTurboHeadstart2Chunks(TrackPiece& piece) {
+    Append(Shared().turboHeadstart2Pieces, piece);
+}
 
 void TrackPieceController::Unregister(const TrackPiece& piece) {
     SharedState& s = Shared();
-    for (PieceList* pool : {&s.trackPieces, &s.turboHeadstart1Pieces, &s.turboHeadstart2Pieces, &s.trackPieces_forest,
-                            &s.trackPieces_railway})
+    for (PieceList* pool : {&s.trackPieces, &s.turboHeadstart1Pieces, &s.turboHeadstart2Pieces,
+                            &s.trackPieces_forest, &s.trackPieces_railway})
         std::erase_if(*pool, [&](const engine::Ref<TrackPiece>& p) { return !p || p.get() == &piece; });
 }
 
@@ -71,10 +83,18 @@ void TrackPieceController::ResetSectionState() {
 }
 
 TrackPieceController::PieceList TrackPieceController::TrackPieces() { return Shared().trackPieces; }
-TrackPieceController::PieceList TrackPieceController::TurboHeadstart1TrackPieces() { return Shared().turboHeadstart1Pieces; }
-TrackPieceController::PieceList TrackPieceController::TurboHeadstart2TrackPieces() { return Shared().turboHeadstart2Pieces; }
-TrackPieceController::PieceList TrackPieceController::TrackPieces_forest() { return Shared().trackPieces_forest; }
-TrackPieceController::PieceList TrackPieceController::TrackPieces_railway() { return Shared().trackPieces_railway; }
+TrackPieceController::PieceList TrackPieceController::TurboHeadstart1TrackPieces() {
+    return Shared().turboHeadstart1Pieces;
+}
+TrackPieceController::PieceList TrackPieceController::TurboHeadstart2TrackPieces() {
+    return Shared().turboHeadstart2Pieces;
+}
+TrackPieceController::PieceList TrackPieceController::TrackPieces_forest() {
+    return Shared().trackPieces_forest;
+}
+TrackPieceController::PieceList TrackPieceController::TrackPieces_railway() {
+    return Shared().trackPieces_railway;
+}
 
 void TrackPieceController::Initialize(float z) {
     SharedState& s = Shared();
@@ -126,7 +146,8 @@ void TrackPieceController::MoveForward(float z) {
         if (s.curTrackType == TrackType::Forest) MoveForest(0, z);
     }
     if (s.curTrackType == TrackType::Forest || s.curTrackType == TrackType::RailWay) {
-        const PieceList& pool = s.curTrackType == TrackType::Forest ? s.trackPieces_forest : s.trackPieces_railway;
+        const PieceList& pool =
+            s.curTrackType == TrackType::Forest ? s.trackPieces_forest : s.trackPieces_railway;
         if (IsChangeTrakc) {
             MoveForest(1000, z);
             if (TrackPiece* entry = Front(pool)) activeTrackPieces.emplace_back(entry);
@@ -139,7 +160,8 @@ void TrackPieceController::MoveForward(float z) {
         return;
     }
     if (IsChangeTrakc) {
-        const PieceList& left = s.LastOtherTracktype == TrackType::Forest ? s.trackPieces_forest : s.trackPieces_railway;
+        const PieceList& left =
+            s.LastOtherTracktype == TrackType::Forest ? s.trackPieces_forest : s.trackPieces_railway;
         if (TrackPiece* exit = Back(left)) activeTrackPieces.emplace_back(exit);
         IsChangeTrakc = false;
         Recalculate(true, false);
@@ -154,9 +176,8 @@ void TrackPieceController::MoveForward(float z) {
         activeTrackPieces.emplace_back(p);
         ++changed;
     }
-    changed += int(std::erase_if(activeTrackPieces, [z](const engine::Ref<TrackPiece>& p) {
-        return !p || p->zMaximum < z;
-    }));
+    changed += int(std::erase_if(activeTrackPieces,
+                                 [z](const engine::Ref<TrackPiece>& p) { return !p || p->zMaximum < z; }));
     if (changed > 0) Recalculate(false, false);
 }
 
@@ -213,14 +234,16 @@ TrackPiece* TrackPieceController::GetJetPakPiece(int index) {
     SharedState& s = Shared();
     const int position = int(s.trackPieces.size()) - 1 - index;
     if (index < 0 || position < 0) {
-        engine::Log::Warning("Jetpack pieces ran out at index " + std::to_string(index) + ": the flight lands here");
+        engine::Log::Warning("Jetpack pieces ran out at index " + std::to_string(index) +
+                             ": the flight lands here");
         return nullptr;
     }
     TrackPiece* piece = s.trackPieces[position].get();
     if (!piece || !piece->IsJetpackPiece()) {
-        engine::Log::Error("Illegal TrackChunk used in jetpack mode. Index=" + std::to_string(index) + " Name : " +
-                           (piece ? piece->gameObject().name : std::string("(gone)")) + " zmax : " +
-                           (piece ? Number(piece->zMaximum) : "") + " zmin : " + (piece ? Number(piece->zMinimum) : ""));
+        engine::Log::Error("Illegal TrackChunk used in jetpack mode. Index=" + std::to_string(index) +
+                           " Name : " + (piece ? piece->gameObject().name : std::string("(gone)")) +
+                           " zmax : " + (piece ? Number(piece->zMaximum) : "") +
+                           " zmin : " + (piece ? Number(piece->zMinimum) : ""));
         return nullptr;
     }
     return piece;
@@ -235,5 +258,9 @@ TrackPiece* HeadstartPiece(const TrackPieceController::PieceList& pool, int inde
 }
 }  // namespace
 
-TrackPiece* TrackPieceController::GetTurboHeadstart1Piece(int index) { return HeadstartPiece(Shared().turboHeadstart1Pieces, index); }
-TrackPiece* TrackPieceController::GetTurboHeadstart2Piece(int index) { return HeadstartPiece(Shared().turboHeadstart2Pieces, index); }
+TrackPiece* TrackPieceController::GetTurboHeadstart1Piece(int index) {
+    return HeadstartPiece(Shared().turboHeadstart1Pieces, index);
+}
+TrackPiece* TrackPieceController::GetTurboHeadstart2Piece(int index) {
+    return HeadstartPiece(Shared().turboHeadstart2Pieces, index);
+}

@@ -19,9 +19,11 @@ void TriggerO::Load(const nlohmann::json& data) {
 }
 
 void TriggerO::Awake() {
-    if (engine::GameObject* t = TrackPiece::FindByName(*this, _triggerName)) onTrigger = t->GetComponent<OnTriggerObject>();
+    if (engine::GameObject* t = TrackPiece::FindByName(*this, _triggerName))
+        onTrigger = t->GetComponent<OnTriggerObject>();
     if (!_triggerName.empty() && !onTrigger)
-        engine::Log::Warning("TriggerO trigger volume not found: " + _triggerName + " on " + gameObject().name);
+        engine::Log::Warning("TriggerO trigger volume not found: " + _triggerName + " on " +
+                             gameObject().name);
     anim = gameObject().GetComponentInChildren<engine::Animation>(true);
     if (engine::GameObject* p = TrackPiece::FindByName(*this, _particleName))
         triggerParticle = p->GetComponent<engine::ParticleSystem>();

@@ -21,7 +21,8 @@ void TriggerOAnimation::TriggerOnEnter(engine::Collider& collider) {
     if (collider.layer() != world().physics.NameToLayer("Character")) return;
     engine::Animation* a = anim.get();
     if (triggerClip.empty() || !a || !a->HasClip(triggerClip))
-        engine::Log::Info("triggerClip is null Or " + gameObject().name + "'s animation has not triggerClip.");
+        engine::Log::Info("triggerClip is null Or " + gameObject().name +
+                          "'s animation has not triggerClip.");
     if (a) a->CrossFade(triggerClip, 0.2f);
     if (!triggerAudio.empty()) {
         engine::AudioSource* source = gameObject().GetComponent<engine::AudioSource>();

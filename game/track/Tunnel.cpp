@@ -20,10 +20,10 @@ void Tunnel::Load(const nlohmann::json& data) {
             type = TunnelType(std::clamp(it->get<int>(), 0, 3));
         } else if (it->is_string()) {
             const std::string name = it->get<std::string>();
-            type = name == "Upstair" ? TunnelType::Upstair
+            type = name == "Upstair"     ? TunnelType::Upstair
                    : name == "Downstair" ? TunnelType::Downstair
-                   : name == "None" ? TunnelType::None
-                                    : TunnelType::Tunnel;
+                   : name == "None"      ? TunnelType::None
+                                         : TunnelType::Tunnel;
         }
     }
     engine::JsonRead(data, "start", _startName);
@@ -46,8 +46,10 @@ void Tunnel::Awake() {
     start = FindEnd(*this, _startName);
     end = FindEnd(*this, _endName);
     fadeInOut = FindEnd(*this, _fadeName);
-    if (!_startName.empty() && !start) engine::Log::Warning("Tunnel start not found: " + _startName + " on " + gameObject().name);
-    if (!_endName.empty() && !end) engine::Log::Warning("Tunnel end not found: " + _endName + " on " + gameObject().name);
+    if (!_startName.empty() && !start)
+        engine::Log::Warning("Tunnel start not found: " + _startName + " on " + gameObject().name);
+    if (!_endName.empty() && !end)
+        engine::Log::Warning("Tunnel end not found: " + _endName + " on " + gameObject().name);
     if (!start || !end) {
         const engine::Collider* volume = gameObject().GetComponent<engine::Collider>();
         tunnelLength = volume ? volume->bounds().size().z : 0.f;
@@ -69,7 +71,9 @@ void Tunnel::Awake() {
 
 float Tunnel::GetYFromZ(float z) const {
     if (!start || !end) {
-        if (!_warnedFlat) engine::Log::Warning("Stair height asked of a volume without start and end: " + gameObject().name);
+        if (!_warnedFlat)
+            engine::Log::Warning("Stair height asked of a volume without start and end: " +
+                                 gameObject().name);
         _warnedFlat = true;
         return end ? end->transform().position().y : 0.f;
     }
@@ -95,7 +99,8 @@ void Tunnel::OnTriggerEnter(engine::Collider& other) {
         case TunnelType::Upstair:
             if (running) running->StartUpstair(tunnelLength, this);
             if (!end || !fadeInOut) {
-                engine::Log::Warning("Upstairs need an end and a fadeInOut for the sky fade: " + gameObject().name);
+                engine::Log::Warning("Upstairs need an end and a fadeInOut for the sky fade: " +
+                                     gameObject().name);
                 break;
             }
             fadeDistance = end->transform().position().z - fadeInOut->transform().position().z;
@@ -106,7 +111,8 @@ void Tunnel::OnTriggerEnter(engine::Collider& other) {
         case TunnelType::Downstair:
             if (running) running->StartDownstair(tunnelLength, this);
             if (!start || !fadeInOut) {
-                engine::Log::Warning("Downstairs need a start and a fadeInOut for the sky fade: " + gameObject().name);
+                engine::Log::Warning("Downstairs need a start and a fadeInOut for the sky fade: " +
+                                     gameObject().name);
                 break;
             }
             fadeDistance = fadeInOut->transform().position().z - start->transform().position().z;

@@ -2,9 +2,9 @@
 // A trigger volume marking a tunnel or a staircase. It tells the running state when the runner enters
 // and leaves (the camera dips in tunnels and follows the slope on stairs), answers the stair height
 // along its length, and on stairs fades the sky between its normal and its darkened look.
-#include "engine/core/Component.h"
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {

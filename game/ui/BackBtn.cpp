@@ -17,22 +17,14 @@ ENGINE_REGISTER_COMPONENT(BackBtn);
 
 const char* BackBtn::OperationName(ScreenChangeType type) {
     switch (type) {
-        case ScreenChangeType::PushScreen:
-            return "PushScreen";
-        case ScreenChangeType::SwitchScreen:
-            return "SwitchScreen";
-        case ScreenChangeType::BackToPrevious:
-            return "BackToPrevious";
-        case ScreenChangeType::QueuePopup:
-            return "QueuePopup";
-        case ScreenChangeType::ClosePopup:
-            return "ClosePopup";
-        case ScreenChangeType::ExitGame:
-            return "ExitGame";
-        case ScreenChangeType::SaveMePopup:
-            return "CloseSaveMe";
-        case ScreenChangeType::NotEnoughCurrency:
-            return "CloseNotEnoughCurrency";
+        case ScreenChangeType::PushScreen: return "PushScreen";
+        case ScreenChangeType::SwitchScreen: return "SwitchScreen";
+        case ScreenChangeType::BackToPrevious: return "BackToPrevious";
+        case ScreenChangeType::QueuePopup: return "QueuePopup";
+        case ScreenChangeType::ClosePopup: return "ClosePopup";
+        case ScreenChangeType::ExitGame: return "ExitGame";
+        case ScreenChangeType::SaveMePopup: return "CloseSaveMe";
+        case ScreenChangeType::NotEnoughCurrency: return "CloseNotEnoughCurrency";
     }
     return "";
 }
@@ -74,8 +66,7 @@ void BackBtn::Act() {
             // Nothing receives "ExitGame": the key on such a screen asks whether to leave.
             OlvarSdk::Instance().OnExit();
             return;
-        default:
-            break;
+        default: break;
     }
     if (!target) {
         if (MessageCenter* hub = MessageCenter::Instance()) target = &hub->gameObject();

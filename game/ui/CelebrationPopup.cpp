@@ -326,9 +326,7 @@ void CelebrationPopup::BuildPrize(const CelebrationReward& reward) {
                 .SetLocalEulerAngles({90, 0, 0});
             Mesh(world(), prize, "Star", M::Sphere, gold, {0, 0, -0.12f}, {0.45f, 0.45f, 0.1f});
             break;
-        default:
-            Mesh(world(), prize, "Star", M::Sphere, gold, {0, 0, 0}, {1, 1, 1});
-            break;
+        default: Mesh(world(), prize, "Star", M::Sphere, gold, {0, 0, 0}, {1, 1, 1}); break;
     }
 }
 
@@ -482,12 +480,8 @@ engine::Sequence CelebrationPopup::Reveal() {
     CelebrationPopupLabelTemplate* label = rewardLabelTemplate.get();
     if (label) {
         switch (reward.rewardType) {
-            case CelebrationRewardType::coins:
-                label->SetupCoins();
-                break;
-            case CelebrationRewardType::keys:
-                label->SetupKeys(reward.amount);
-                break;
+            case CelebrationRewardType::coins: label->SetupCoins(); break;
+            case CelebrationRewardType::keys: label->SetupKeys(reward.amount); break;
             case CelebrationRewardType::powerup:
                 label->SetupPowerup(reward.powerupType, reward.amount);
                 break;
@@ -502,9 +496,7 @@ engine::Sequence CelebrationPopup::Reveal() {
             case CelebrationRewardType::specialHelm:
                 label->SetupSpecialHelm(std::string(Helmets::ToString(reward.helmType)));
                 break;
-            default:
-                label->Clear();
-                break;
+            default: label->Clear(); break;
         }
         for (float t = 0; t < 0.2f; t += world().clock.deltaTime) {
             label->SetAlpha(t / 0.2f);

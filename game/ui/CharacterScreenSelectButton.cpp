@@ -20,12 +20,9 @@ CharacterScreenSelectButton::ButtonState CharacterScreenSelectButton::StateFor(c
 
 CharacterScreenSelectButton::Icon CharacterScreenSelectButton::IconFor(Characters::UnlockType currency) {
     switch (currency) {
-        case Unlock::coins:
-            return Icon::coin;
-        case Unlock::keys:
-            return Icon::key;
-        default:
-            return Icon::none;
+        case Unlock::coins: return Icon::coin;
+        case Unlock::keys: return Icon::key;
+        default: return Icon::none;
     }
 }
 
@@ -55,25 +52,18 @@ CharacterScreenSelectButton::Display CharacterScreenSelectButton::Describe(const
                 for (char& c : d.subLabel) c = char(std::toupper(static_cast<unsigned char>(c)));
             }
             break;
-        default:
-            engine::Log::Error("No handler for button state: " + std::string(ToString(d.state)));
-            break;
+        default: engine::Log::Error("No handler for button state: " + std::string(ToString(d.state))); break;
     }
     return d;
 }
 
 std::string_view CharacterScreenSelectButton::ToString(ButtonState state) {
     switch (state) {
-        case ButtonState::buy:
-            return "buy";
-        case ButtonState::select:
-            return "select";
-        case ButtonState::lockedTheme:
-            return "lockedTheme";
-        case ButtonState::lockedSymbol:
-            return "lockedSymbol";
-        case ButtonState::unselect:
-            return "unselect";
+        case ButtonState::buy: return "buy";
+        case ButtonState::select: return "select";
+        case ButtonState::lockedTheme: return "lockedTheme";
+        case ButtonState::lockedSymbol: return "lockedSymbol";
+        case ButtonState::unselect: return "unselect";
     }
     return "";
 }

@@ -38,8 +38,7 @@ void GuidelineButton::ShowIcon() {
 bool GuidelineButton::ShouldInfoIconShow() const {
     const PlayerInfo& p = PlayerInfo::Instance();
     switch (guidelineButtonType) {
-        case GuidelineButtonType::helmet:
-            return p.shouldShowHelmetPopup() && !p.hasShownHelmetPopup();
+        case GuidelineButtonType::helmet: return p.shouldShowHelmetPopup() && !p.hasShownHelmetPopup();
         case GuidelineButtonType::task1:
             if (!p.shouldShowTask1Popup() || p.hasShownTask1Popup()) return false;
             if (p.shouldShowHelmetPopup()) {
@@ -54,12 +53,9 @@ bool GuidelineButton::ShouldInfoIconShow() const {
                 return false;
             }
             return true;
-        case GuidelineButtonType::shopMenuIntroduction:
-            return false;
+        case GuidelineButtonType::shopMenuIntroduction: return false;
         case GuidelineButtonType::_notSet:
-        default:
-            engine::Log::Error("A guideline button wiggler is not set properly.");
-            return false;
+        default: engine::Log::Error("A guideline button wiggler is not set properly."); return false;
     }
 }
 
@@ -91,25 +87,15 @@ void GuidelineButton::Send() {
                 p.SetHasShownPlayerMenuPopup(true);
                 p.SetShouldShowPlayerMenuPopup(false);
                 break;
-            default:
-                break;
+            default: break;
         }
         return;
     }
     switch (guidelineButtonType) {
-        case GuidelineButtonType::helmet:
-            queue("HelmetPopup");
-            break;
-        case GuidelineButtonType::task1:
-            queue("Task_popup");
-            break;
-        case GuidelineButtonType::playerMenuIntroduction:
-            push("CharacterScreen");
-            break;
-        case GuidelineButtonType::shopMenuIntroduction:
-            push("UpgradesUI_shop");
-            break;
-        default:
-            break;
+        case GuidelineButtonType::helmet: queue("HelmetPopup"); break;
+        case GuidelineButtonType::task1: queue("Task_popup"); break;
+        case GuidelineButtonType::playerMenuIntroduction: push("CharacterScreen"); break;
+        case GuidelineButtonType::shopMenuIntroduction: push("UpgradesUI_shop"); break;
+        default: break;
     }
 }

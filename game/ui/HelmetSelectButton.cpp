@@ -12,12 +12,9 @@ HelmetSelectButton::ButtonState HelmetSelectButton::StateFor(const Shown& s) {
 
 HelmetSelectButton::Icon HelmetSelectButton::IconFor(Helmets::UnlockType currency) {
     switch (currency) {
-        case Unlock::coins:
-            return Icon::coin;
-        case Unlock::keys:
-            return Icon::key;
-        default:
-            return Icon::none;
+        case Unlock::coins: return Icon::coin;
+        case Unlock::keys: return Icon::key;
+        default: return Icon::none;
     }
 }
 
@@ -59,12 +56,9 @@ HelmetSelectButton::Display HelmetSelectButton::Describe(const Shown& s) {
 
 std::string_view HelmetSelectButton::ToString(ButtonState state) {
     switch (state) {
-        case ButtonState::buy:
-            return "buy";
-        case ButtonState::select:
-            return "select";
-        case ButtonState::lockedTheme:
-            return "lockedTheme";
+        case ButtonState::buy: return "buy";
+        case ButtonState::select: return "select";
+        case ButtonState::lockedTheme: return "lockedTheme";
     }
     return "";
 }

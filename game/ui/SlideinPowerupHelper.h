@@ -5,9 +5,9 @@
 // the run. A headstart button can be tapped again during the flight to shift it up a gear.
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/common/PropType.h"

@@ -30,9 +30,7 @@ void TutorialButton::Send() {
         switch (tutorialType) {
             case TutorialPopupType::Tasks1:
             case TutorialPopupType::Tasks2:
-            case TutorialPopupType::ChangeLogEndGame:
-                queue("Task_popup");
-                break;
+            case TutorialPopupType::ChangeLogEndGame: queue("Task_popup"); break;
             case TutorialPopupType::Facebook:
             case TutorialPopupType::CollectFromFriends:
                 if (screens) screens->PushScreen("FriendsUI");
@@ -41,11 +39,8 @@ void TutorialButton::Send() {
                 queue("HelmetPopup");
                 PlayerInfo::Instance().IncreaseUpgradeAmount(PropType::helmet, NUMBER_OF_FREE_HOVERBOARDS);
                 break;
-            case TutorialPopupType::ChangeLog:
-                break;
-            default:
-                engine::Log::Error("tutorialType was not defined in " + gameObject().name);
-                break;
+            case TutorialPopupType::ChangeLog: break;
+            default: engine::Log::Error("tutorialType was not defined in " + gameObject().name); break;
         }
     }
     if (screens) screens->ClosePopup();

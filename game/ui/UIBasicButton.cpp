@@ -23,16 +23,11 @@ engine::Event<>* UIBasicButton::TriggerEvent() const {
     engine::ui::UIWidget* w = _widget.get();
     if (!w) return nullptr;
     switch (trigger) {
-        case Trigger::OnClick:
-            return &w->OnClick;
-        case Trigger::OnMouseOver:
-            return &w->OnEnter;
-        case Trigger::OnMouseOut:
-            return &w->OnLeave;
-        case Trigger::OnPress:
-            return &w->OnPress;
-        case Trigger::OnRelease:
-            return &w->OnRelease;
+        case Trigger::OnClick: return &w->OnClick;
+        case Trigger::OnMouseOver: return &w->OnEnter;
+        case Trigger::OnMouseOut: return &w->OnLeave;
+        case Trigger::OnPress: return &w->OnPress;
+        case Trigger::OnRelease: return &w->OnRelease;
     }
     return nullptr;
 }

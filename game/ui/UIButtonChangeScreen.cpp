@@ -12,18 +12,12 @@ ENGINE_REGISTER_COMPONENT(UIButtonChangeScreen);
 
 const char* UIButtonChangeScreen::OperationName(ScreenChangeType type) {
     switch (type) {
-        case ScreenChangeType::PushScreen:
-            return "PushScreen";
-        case ScreenChangeType::SwitchScreen:
-            return "SwitchScreen";
-        case ScreenChangeType::BackToPrevious:
-            return "BackToPrevious";
-        case ScreenChangeType::QueuePopup:
-            return "QueuePopup";
-        case ScreenChangeType::ClosePopup:
-            return "ClosePopup";
-        case ScreenChangeType::PushPopup:
-            return "PushPopup";
+        case ScreenChangeType::PushScreen: return "PushScreen";
+        case ScreenChangeType::SwitchScreen: return "SwitchScreen";
+        case ScreenChangeType::BackToPrevious: return "BackToPrevious";
+        case ScreenChangeType::QueuePopup: return "QueuePopup";
+        case ScreenChangeType::ClosePopup: return "ClosePopup";
+        case ScreenChangeType::PushPopup: return "PushPopup";
     }
     return "";
 }

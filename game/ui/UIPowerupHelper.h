@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/scoring/ActiveProp.h"
 

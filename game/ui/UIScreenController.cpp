@@ -1,5 +1,4 @@
 #include "game/ui/UIScreenController.h"
-#include "game/ui/UIMessageHelper.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,7 +19,6 @@
 #include "game/rewards/CelebrationReward.h"
 #include "game/rewards/RewardManager.h"
 #include "game/run/Game.h"
-#include "game/data/TasksManager.h"
 #include "game/scoring/GameStats.h"
 #include "game/ui/BackBtn.h"
 #include "game/ui/CelebrationPopup.h"
@@ -28,6 +26,7 @@
 #include "game/ui/PauseScreen.h"
 #include "game/ui/UIBaseScreen.h"
 #include "game/ui/UIButtonChangeScreen.h"
+#include "game/ui/UIMessageHelper.h"
 #include "game/ui/UIModelController.h"
 
 ENGINE_REGISTER_COMPONENT(UIScreenController);

@@ -17,8 +17,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/pickups/Helmet.h"
 #include "game/data/Helmets.h"
+#include "game/pickups/Helmet.h"
 #include "game/ui/MessageReceiver.h"
 
 namespace engine {

@@ -265,9 +265,7 @@ void UISliderInController::ShowNextSlideIn() {
                 }
                 break;
             case SlideInType::Letters:
-            case SlideInType::ItemHunt:
-                Panel(nullptr, next.type());
-                break;
+            case SlideInType::ItemHunt: Panel(nullptr, next.type()); break;
         }
         if (shown) {
             _slideInActive = true;

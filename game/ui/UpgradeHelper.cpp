@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UISprite.h"
-#include "game/rewards/RewardManager.h"
 #include "game/data/Upgrades.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/rewards/RewardManager.h"
 #include "game/text/Strings.h"
 #include "game/ui/ScreenParts.h"
 #include "game/ui/UIScreenController.h"
@@ -121,9 +121,7 @@ void UpgradeHelper::UpgradePurchased(PropType type) {
         case PropType::helmet:
         case PropType::headstart500:
         case PropType::headstart2000:
-        case PropType::scorebooster:
-            ShowStock();
-            break;
+        case PropType::scorebooster: ShowStock(); break;
         case PropType::chest:
             RewardManager::Instance().AddRewardToUnlock(CelebrationRewardOrigin::Chest);
             if (UIScreenController* screens = UIScreenController::Instance()) screens->QueueChest();

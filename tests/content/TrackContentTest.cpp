@@ -5,9 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
@@ -65,7 +64,9 @@ protected:
     }
     const std::string& Name(const TrackPiece* p) const { return p->gameObject().name; }
     bool IsSpecial(const TrackPiece* p) const {
-        if (p == track->tutorialTrackPiece.get() || p == track->jetpackLandingPiece.get() || p->IsJetpackPiece()) return true;
+        if (p == track->tutorialTrackPiece.get() || p == track->jetpackLandingPiece.get() ||
+            p->IsJetpackPiece())
+            return true;
         for (const auto& l : track->TurboHeadstartLandingPiece)
             if (l.get() == p) return true;
         return false;
@@ -99,8 +100,8 @@ TEST_F(TrackContentTest, EveryTemplateLoadsAndNamesOnlyKnownComponents) {
                 const std::string type = c.value("type", "");
                 if (pending.count(type)) continue;
                 EXPECT_TRUE(engine::ComponentRegistry::Has(type))
-                    << entry.path().lexically_relative(AssetsDir()) << ": unknown component " << type << " on "
-                    << node.value("name", "?");
+                    << entry.path().lexically_relative(AssetsDir()) << ": unknown component " << type
+                    << " on " << node.value("name", "?");
             }
         });
     }
@@ -113,7 +114,8 @@ TEST_F(TrackContentTest, GroundIsContinuousAcrossTheLanesAtHeightZero) {
             if (!c->isTrigger && c->gameObject().tag == "Ground" && c->gameObject().layer == 0 &&
                 Rounded(Local(*c, *p).max.y) == 0)
                 ground.push_back(Local(*c, *p));
-        const bool first = !TrackPieceController::Shared().trackPieces.empty() && TrackPieceController::Shared().trackPieces.front().get() == p;
+        const bool first = !TrackPieceController::Shared().trackPieces.empty() &&
+                           TrackPieceController::Shared().trackPieces.front().get() == p;
         const float from = first ? -200.f : 0.f;
         bool ok = true;
         for (float z = from; z <= p->zSize && ok; z += 2) {
@@ -148,8 +150,9 @@ TEST_F(TrackContentTest, PoolsHoldEnoughDistinctPiecesForTheLaidStretch) {
             if (!IsSpecial(p) && p->zMinimum <= z && z < p->zMaximum) eligible.push_back(p);
         check("normal pool", eligible, z);
     }
-    for (const auto& [name, list] : {std::pair{"forest pool", &TrackPieceController::Shared().trackPieces_forest},
-                                     std::pair{"railway pool", &TrackPieceController::Shared().trackPieces_railway}}) {
+    for (const auto& [name, list] :
+         {std::pair{"forest pool", &TrackPieceController::Shared().trackPieces_forest},
+          std::pair{"railway pool", &TrackPieceController::Shared().trackPieces_railway}}) {
         const auto pool = Pool(*list);
         ASSERT_GE(pool.size(), 9u) << name;
         for (float z = 12000; z < 120000; z += 1000) {
@@ -164,7 +167,8 @@ TEST_F(TrackContentTest, WindowsOfThePiecesFitTheirPools) {
     int eligibleAtZero = 0;
     for (const TrackPiece* p : Pool(TrackPieceController::Shared().trackPieces)) {
         if (IsSpecial(p)) {
-            EXPECT_FALSE(p->zMinimum <= 1e5f && p->zMaximum > p->zMinimum) << Name(p) << " could be drawn by distance";
+            EXPECT_FALSE(p->zMinimum <= 1e5f && p->zMaximum > p->zMinimum)
+                << Name(p) << " could be drawn by distance";
             continue;
         }
         if (p->zMinimum <= 0 && 0 < p->zMaximum) {
@@ -175,18 +179,21 @@ TEST_F(TrackContentTest, WindowsOfThePiecesFitTheirPools) {
         }
     }
     EXPECT_EQ(eligibleAtZero, 1) << "exactly one start piece";
-    for (const auto* list : {&TrackPieceController::Shared().trackPieces_forest, &TrackPieceController::Shared().trackPieces_railway}) {
+    for (const auto* list : {&TrackPieceController::Shared().trackPieces_forest,
+                             &TrackPieceController::Shared().trackPieces_railway}) {
         const auto pool = Pool(*list);
         for (const TrackPiece* p : pool) {
             EXPECT_TRUE(p->zMaximumActive) << Name(p);
             EXPECT_EQ(p->zMaximum, 1) << Name(p) << " must leave the offer when normal track resumes";
         }
         for (std::size_t i = 1; i + 1 < pool.size(); ++i) {
-            EXPECT_GT(pool[i]->zMinimum, pool.front()->zMinimum) << Name(pool[i]) << " sorts before the entry";
+            EXPECT_GT(pool[i]->zMinimum, pool.front()->zMinimum)
+                << Name(pool[i]) << " sorts before the entry";
             EXPECT_LT(pool[i]->zMinimum, pool.back()->zMinimum) << Name(pool[i]) << " sorts after the exit";
             EXPECT_LE(pool[i]->zMinimum, 12000) << Name(pool[i]);
         }
-        EXPECT_GE(pool.back()->zMinimum, 1e8f) << Name(pool.back()) << ": the exit must never be appended by distance";
+        EXPECT_GE(pool.back()->zMinimum, 1e8f)
+            << Name(pool.back()) << ": the exit must never be appended by distance";
     }
 }
 
@@ -223,8 +230,9 @@ TEST_F(TrackContentTest, SpecialStretchesCoverTheLongestFlights) {
     }
     ASSERT_TRUE(track->jetpackLandingPiece) << "jetpack landing piece";
     ASSERT_EQ(track->TurboHeadstartLandingPiece.size(), 2u);
-    for (const TrackPiece* landing : {track->jetpackLandingPiece.get(), track->TurboHeadstartLandingPiece[0].get(),
-                                      track->TurboHeadstartLandingPiece[1].get()}) {
+    for (const TrackPiece* landing :
+         {track->jetpackLandingPiece.get(), track->TurboHeadstartLandingPiece[0].get(),
+          track->TurboHeadstartLandingPiece[1].get()}) {
         ASSERT_NE(landing, nullptr);
         EXPECT_TRUE(landing->AnnouncesLanding()) << Name(landing) << " places the landing pickups";
         EXPECT_FALSE(landing->IsJetpackPiece()) << Name(landing);
@@ -246,8 +254,8 @@ TEST_F(TrackContentTest, ObstaclesFollowTheCollisionVocabulary) {
     const std::set<std::string> stumbleNames = {"bush", "lightSignal", "powerbox", "side", "water"};
     const std::set<std::string> barrierNames = {"blocker_jump", "blocker_roll", "blocker_standard"};
     const std::set<std::string> solidTags = {"HitTrain", "HitBarrier", "HitMovingTrain"};
-    const std::set<std::string> markerTags = {"JumpTrain", "RollBarrier", "JumpBarrier", "JumpHighBarrier", "Subway",
-                                              "Underpass", "Untagged"};
+    const std::set<std::string> markerTags = {"JumpTrain", "RollBarrier", "JumpBarrier", "JumpHighBarrier",
+                                              "Subway",    "Underpass",   "Untagged"};
     for (const TrackPiece* p : pieces) {
         for (auto* c : p->gameObject().GetComponentsInChildren<engine::Collider>(true)) {
             const engine::GameObject& g = c->gameObject();
@@ -263,7 +271,8 @@ TEST_F(TrackContentTest, ObstaclesFollowTheCollisionVocabulary) {
             }
             if (g.layer == 16) continue;
             if (c->isTrigger) {
-                EXPECT_TRUE(stumbleNames.count(g.name)) << where << " is a stumble trigger with an unknown name";
+                EXPECT_TRUE(stumbleNames.count(g.name))
+                    << where << " is a stumble trigger with an unknown name";
             } else {
                 EXPECT_TRUE(solidTags.count(g.tag)) << where << " solid tag " << g.tag;
                 if (g.tag == "HitBarrier") {
@@ -282,9 +291,12 @@ TEST_F(TrackContentTest, CoinsLieOnStandardSurfaces) {
     const std::set<float> surfaces = {0, 8.8f, 10, 29, 35};
     for (const TrackPiece* p : pieces) {
         std::vector<engine::GameObject*> emitters;
-        for (auto* c : p->gameObject().GetComponentsInChildren<CoinLine>(true)) emitters.push_back(&c->gameObject());
-        for (auto* c : p->gameObject().GetComponentsInChildren<CoinPlaceholder>(true)) emitters.push_back(&c->gameObject());
-        for (auto* c : p->gameObject().GetComponentsInChildren<CoinJumpCurve>(true)) emitters.push_back(&c->gameObject());
+        for (auto* c : p->gameObject().GetComponentsInChildren<CoinLine>(true))
+            emitters.push_back(&c->gameObject());
+        for (auto* c : p->gameObject().GetComponentsInChildren<CoinPlaceholder>(true))
+            emitters.push_back(&c->gameObject());
+        for (auto* c : p->gameObject().GetComponentsInChildren<CoinJumpCurve>(true))
+            emitters.push_back(&c->gameObject());
         for (engine::GameObject* e : emitters) {
             const float y = Rounded(e->transform().position().y - p->transform().position().y);
             EXPECT_TRUE(surfaces.count(y)) << Name(p) << "/" << e->name << " starts at height " << y;

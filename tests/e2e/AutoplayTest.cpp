@@ -12,7 +12,8 @@
 
 namespace {
 
-const std::set<std::string> kDeaths = {"Train", "Barrier", "MovingTrain", "None", "FallIntoWater", "stumble", "timeout"};
+const std::set<std::string> kDeaths = {"Train",         "Barrier", "MovingTrain", "None",
+                                       "FallIntoWater", "stumble", "timeout"};
 
 long ResidentKilobytes() {
     std::ifstream statm("/proc/self/statm");

@@ -16,7 +16,7 @@ using nlohmann::json;
 namespace {
 class Tuned : public Component {
     ENGINE_COMPONENT(Tuned, Component)
-  public:
+public:
     float gravity = 1;
     int lanes = 3;
     std::string clip = "run";

@@ -56,6 +56,7 @@ TEST(WorldCurrent, WithoutAWorldIsAnErrorAndMakesNone) {
     testing::internal::CaptureStderr();
     EXPECT_THROW(World::Current(), NoWorldError);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("[error] World::Current() was called with no world running"), std::string::npos) << said;
+    EXPECT_NE(said.find("[error] World::Current() was called with no world running"), std::string::npos)
+        << said;
     EXPECT_EQ(World::CurrentOrNull(), nullptr) << "no fallback world is made";
 }

@@ -60,7 +60,8 @@ TEST_F(WorldTest, FrameRunsItsStepsInTheWrittenOrder) {
     world().Frame(1.f / 60);
     // Start (which starts a sequence and runs its first step), Update, background sequences,
     // physics contacts, LateUpdate.
-    EXPECT_EQ(log, (std::vector<std::string>{"r:Start", "r:sequence", "r:Update", "r:Enter wall", "r:LateUpdate"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"r:Start", "r:sequence", "r:Update", "r:Enter wall", "r:LateUpdate"}));
     log.clear();
     world().Frame(1.f / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"r:Update", "r:sequence", "r:LateUpdate"}));
@@ -200,7 +201,10 @@ TEST_F(WorldTest, DataFolderKeepsFilesInsideItsRoot) {
     EXPECT_EQ(*world().data.Read("/playerdata1"), (std::vector<std::uint8_t>{1, 2, 3}));
     const auto t = std::chrono::system_clock::from_time_t(1700000000);
     ASSERT_TRUE(world().data.SetLastWriteTime("playerdata1", t));
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(world().data.GetLastWriteTime("playerdata1")->time_since_epoch()).count(), 1700000000);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(
+                  world().data.GetLastWriteTime("playerdata1")->time_since_epoch())
+                  .count(),
+              1700000000);
     EXPECT_FALSE(world().data.Write("../escape", {1}));
     EXPECT_FALSE(world().data.Exists("../escape"));
     EXPECT_TRUE(world().data.Delete("playerdata1"));

@@ -10,7 +10,7 @@
 #include "engine/storage/MemoryFileStore.h"
 
 class FaultyFileStore : public engine::MemoryFileStore {
-  public:
+public:
     using engine::MemoryFileStore::Write;
 
     bool Write(const std::string& path, std::span<const std::uint8_t> bytes) override;
@@ -31,7 +31,7 @@ class FaultyFileStore : public engine::MemoryFileStore {
     // The process starts again: no more faults, the files as the stop left them.
     void Revive();
 
-  private:
+private:
     // Counts `n` steps; false (and the store stops) when the budget runs out first. `done` is how
     // many of them happened.
     bool Spend(std::uint64_t n, std::uint64_t& done);

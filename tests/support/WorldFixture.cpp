@@ -8,8 +8,8 @@
 
 void WorldFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    _dataDir = (std::filesystem::temp_directory_path() /
-                ("laneway-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name()))
+    _dataDir = (std::filesystem::temp_directory_path() / ("laneway-test-" + std::to_string(::getpid()) + "-" +
+                                                          info->test_suite_name() + "-" + info->name()))
                    .string();
     std::filesystem::remove_all(_dataDir);
     RestartWorld();

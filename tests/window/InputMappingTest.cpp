@@ -6,9 +6,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/core/KeyGestures.h"
 #include "engine/backend/sdl/TouchTracker.h"
 #include "engine/backend/sdl/WindowOptions.h"
+#include "engine/core/KeyGestures.h"
 
 using namespace engine;
 using namespace engine::sdl;
@@ -132,9 +132,8 @@ TEST(KeyGestures, SpaceIsTwoTapsAndGesturesQueue) {
 }
 
 TEST(WindowOptions, ParsesItsFlagsAndLeavesTheRest) {
-    std::vector<std::string> args = {
-        "--seed",  "7",      "--screenshot",          "a.png",  "--frames", "30",
-        "--stats", "--keys", "5:Left", "--size", "800x600",  "--headless"};
+    std::vector<std::string> args = {"--seed",  "7",      "--screenshot", "a.png",  "--frames", "30",
+                                     "--stats", "--keys", "5:Left",       "--size", "800x600",  "--headless"};
     WindowOptions o;
     std::string error;
     ASSERT_TRUE(o.Parse(args, &error)) << error;
@@ -150,8 +149,8 @@ TEST(WindowOptions, ParsesItsFlagsAndLeavesTheRest) {
 
 TEST(WindowOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},         {"--frames", "0"},      {"--frames", "ten"}, {"--size", "800"},
-        {"--size", "0x600"},  {"--screenshot"},
+        {"--frames"},      {"--frames", "0"},   {"--frames", "ten"},
+        {"--size", "800"}, {"--size", "0x600"}, {"--screenshot"},
     };
     for (auto args : bad) {
         WindowOptions o;

@@ -13,7 +13,7 @@ namespace {
 // Moves its object 3 units along +x once per touch that travels right by more than 50 pixels.
 class SwipeStepper : public Component {
     ENGINE_COMPONENT(SwipeStepper, Component)
-  public:
+public:
     int steps = 0;
     void Update() override {
         const Input& in = world().input;
@@ -29,7 +29,7 @@ class SwipeStepper : public Component {
         }
     }
 
-  private:
+private:
     Vector2 _start{0};
     bool _used = false;
 };
@@ -50,7 +50,7 @@ float GreenCentreX(const gl::Image& image) {
 }
 
 class KeyInputTest : public WindowTest {
-  protected:
+protected:
     SwipeStepper& BuildScene() {
         AddCamera({0, 3, -10}, {0, 0, 0});
         AddLight({0.2f, -1.f, 0.3f});

@@ -13,7 +13,7 @@ namespace {
 
 class LifecycleRecorder : public Component {
     ENGINE_COMPONENT(LifecycleRecorder, Component)
-  public:
+public:
     std::vector<std::string> events;
     int updates = 0;
     void Update() override { ++updates; }

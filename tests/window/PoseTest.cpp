@@ -90,7 +90,7 @@ TEST(CharacterPose, FamiliesLookDifferent) {
 }
 
 class PoseWorldTest : public WorldFixture {
-  protected:
+protected:
     // A figure: root with an Animation, a body, a head, two arms and two legs, each with a mesh.
     GameObject& Figure(Vector3 at) {
         GameObject& root = world().CreateObject("Model");

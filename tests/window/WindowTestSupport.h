@@ -9,7 +9,7 @@
 #include "support/WorldFixture.h"
 
 class WindowTest : public WorldFixture {
-  protected:
+protected:
     void SetUp() override;
 
     std::string OutPath(const std::string& name) const { return dataDir() + "/" + name; }

@@ -22,9 +22,7 @@ Mixer::Voice* Mixer::Find(VoiceId id) {
     return nullptr;
 }
 
-const Mixer::Voice* Mixer::Find(VoiceId id) const {
-    return const_cast<Mixer*>(this)->Find(id);
-}
+const Mixer::Voice* Mixer::Find(VoiceId id) const { return const_cast<Mixer*>(this)->Find(id); }
 
 Mixer::Voice& Mixer::FreeVoice() {
     Voice* oldestShot = nullptr;
@@ -60,9 +58,7 @@ void Mixer::StopAll() {
     for (Voice& v : _voices) v = Voice{};
 }
 
-bool Mixer::IsPlaying(VoiceId id) const {
-    return Find(id) != nullptr;
-}
+bool Mixer::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
 
 void Mixer::SetVolume(VoiceId id, float volume) {
     if (Voice* v = Find(id)) v->volume = std::max(0.0f, volume);
@@ -114,9 +110,7 @@ float Mixer::Time(VoiceId id) const {
     return v ? static_cast<float>(v->position / (_sampleRate * v->rate)) : 0.0f;
 }
 
-void Mixer::SetMasterVolume(float volume) {
-    _master = std::clamp(volume, 0.0f, 1.0f);
-}
+void Mixer::SetMasterVolume(float volume) { _master = std::clamp(volume, 0.0f, 1.0f); }
 
 int Mixer::PlayingCount() const {
     return static_cast<int>(

@@ -14,7 +14,7 @@ namespace engine::audio {
 // mixed on one thread with no locks, and a capture of the output is exactly
 // what was heard. The voice array is fixed so steady play allocates nothing.
 class Mixer {
-  public:
+public:
     // The biquad of one voice (the usual cookbook low-pass, Q = 1/sqrt 2) and its history.
     struct LowPassFilter {
         float cutoff = 0;  // 0: bypassed
@@ -62,7 +62,7 @@ class Mixer {
     void Mix(float* out, int frames);
     void Mix(int16_t* out, int frames);
 
-  private:
+private:
     struct Voice {
         Samples samples;
         VoiceId id = 0;

@@ -10,9 +10,7 @@ namespace {
 // The time written to a source whose voice has just started: just above the 0 that Play() sets.
 constexpr float kStarted = 1e-6f;
 
-bool Audible(const AudioSource& s) {
-    return s.isPlaying() && s.clip && s.isActiveAndEnabled();
-}
+bool Audible(const AudioSource& s) { return s.isPlaying() && s.clip && s.isActiveAndEnabled(); }
 
 Mixer::Samples SamplesOf(const std::shared_ptr<const AudioClip>& clip) {
     // Share the clip's ownership while pointing at its samples.

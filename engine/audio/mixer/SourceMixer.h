@@ -20,7 +20,7 @@ namespace engine::audio {
 // The sources stay the game's single truth; the mixer only mirrors them, and
 // owns their play position while it does.
 class SourceMixer {
-  public:
+public:
     explicit SourceMixer(Mixer& mixer) : _mixer(mixer) {}
     ~SourceMixer();
 
@@ -28,7 +28,7 @@ class SourceMixer {
     // Silences every voice started through this object.
     void Release(AudioSystem& audio);
 
-  private:
+private:
     struct Link {
         AudioSource* source = nullptr;
         const AudioClip* clip = nullptr;

@@ -10,7 +10,7 @@ namespace engine::audio {
 // and writes the RIFF file once at exit, so a capture costs no disk work while
 // the game runs.
 class WavFile {
-  public:
+public:
     explicit WavFile(int sampleRate = 44100) : _sampleRate(sampleRate) {}
 
     void Append(const int16_t* samples, size_t count) {
@@ -25,7 +25,7 @@ class WavFile {
     // averaged); returns false on anything else.
     static bool Load(const std::string& path, WavFile& out);
 
-  private:
+private:
     int _sampleRate;
     std::vector<int16_t> _samples;
 };

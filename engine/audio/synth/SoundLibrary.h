@@ -16,7 +16,7 @@ namespace engine::audio {
 // the world's clip loader, so the headless back end knows every clip's real
 // length (a voice waits for it) and the window back end has samples to play.
 class SoundLibrary {
-  public:
+public:
     // The clip of recipe "Sounds/<name>"; nullptr (logged) when it is missing or renders to nothing.
     static std::shared_ptr<const AudioClip> Load(const Resources& resources, const std::string& name,
                                                  int sampleRate = 44100);

@@ -23,7 +23,7 @@ namespace engine::audio {
 // Waves: "sine", "square", "triangle", "saw", "noise". "length" (beats) fixes
 // the length of a looping tune; without it the clip ends with its last note.
 class Synth {
-  public:
+public:
     struct Voice {
         std::string wave = "sine";
         float start = 0.0f;
@@ -51,7 +51,7 @@ class Synth {
 
     int SampleRate() const { return _sampleRate; }
 
-  private:
+private:
     void RenderVoice(const Voice& voice, std::vector<float>& out) const;
 
     int _sampleRate;

@@ -8,10 +8,10 @@ namespace engine::sdl {
 // Frame times of a windowed session, kept whole so the percentiles printed by
 // --stats are exact. A frame's time is its work: events, the world's frame,
 // audio, drawing and the buffer swap (which waits for the display when vsync
-// is on), without the sleep that holds the rate at 60 frames a second. Capacity is reserved up front so recording a frame does
-// not allocate in the steady state of a normal-length session.
+// is on), without the sleep that holds the rate at 60 frames a second. Capacity is reserved up front so
+// recording a frame does not allocate in the steady state of a normal-length session.
 class FrameStats {
-  public:
+public:
     FrameStats() { _times.reserve(1 << 16); }
 
     void Add(float seconds) { _times.push_back(seconds); }
@@ -21,7 +21,7 @@ class FrameStats {
     // "frames N, frame time p50 A ms, p95 B ms, p99 C ms"
     std::string Summary() const;
 
-  private:
+private:
     std::vector<float> _times;
 };
 

@@ -7,10 +7,10 @@
 
 #include "engine/audio/synth/SoundLibrary.h"
 #include "engine/backend/sdl/FrameStats.h"
-#include "engine/core/KeyGestures.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/TouchTracker.h"
+#include "engine/core/KeyGestures.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -29,46 +29,31 @@ Key KeyOf(SDL_Scancode s) {
         return static_cast<Key>(static_cast<int>(Key::Num1) + (s - SDL_SCANCODE_1));
     }
     switch (s) {
-        case SDL_SCANCODE_0:
-            return Key::Num0;
-        case SDL_SCANCODE_LEFT:
-            return Key::Left;
-        case SDL_SCANCODE_RIGHT:
-            return Key::Right;
-        case SDL_SCANCODE_UP:
-            return Key::Up;
-        case SDL_SCANCODE_DOWN:
-            return Key::Down;
-        case SDL_SCANCODE_SPACE:
-            return Key::Space;
+        case SDL_SCANCODE_0: return Key::Num0;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_SPACE: return Key::Space;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return Key::Return;
+        case SDL_SCANCODE_KP_ENTER: return Key::Return;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:  // a phone's back key
             return Key::Escape;
-        case SDL_SCANCODE_HOME:
-            return Key::Home;
-        case SDL_SCANCODE_TAB:
-            return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE:
-            return Key::Backspace;
-        case SDL_SCANCODE_F1:
-            return Key::F1;
-        case SDL_SCANCODE_F2:
-            return Key::F2;
-        case SDL_SCANCODE_F11:
-            return Key::F11;
-        case SDL_SCANCODE_F12:
-            return Key::F12;
-        default:
-            return Key::None;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_F1: return Key::F1;
+        case SDL_SCANCODE_F2: return Key::F2;
+        case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_F12: return Key::F12;
+        default: return Key::None;
     }
 }
 
 // One windowed session: the pieces of the back end and the per-frame steps between them.
 class Session {
-  public:
+public:
     Session(World& world, const WindowOptions& options) : _world(world), _options(options) {}
     ~Session() {
         _audio.Close(_world.audio);
@@ -82,11 +67,13 @@ class Session {
         // Without a display SDL falls back to drawing off screen: a window nobody sees would run for
         // ever. Only a screenshot is worth rendering that way.
         const char* driver = SDL_GetCurrentVideoDriver();
-        const bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+        const bool offscreen =
+            driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
         if (offscreen && _options.screenshotPath.empty()) {
             if (error)
-                *error = "no display to show it on: start with --headless, or render off screen with "
-                         "--screenshot FILE.png --frames N";
+                *error =
+                    "no display to show it on: start with --headless, or render off screen with "
+                    "--screenshot FILE.png --frames N";
             return false;
         }
         if (!_renderer.Init(error)) return false;
@@ -155,7 +142,7 @@ class Session {
         return result;
     }
 
-  private:
+private:
     void UpdateScreenSize() {
         _window.DrawableSize(_width, _height);
         _world.input.screenWidth = std::max(1, _width);
@@ -188,26 +175,15 @@ class Session {
     void OnWindowEvent(const SDL_WindowEvent& e) {
         switch (e.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED:
-                UpdateScreenSize();
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                _world.SendApplicationFocus(true);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                _world.SendApplicationFocus(false);
-                break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-                SetPaused(true);
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-                SetPaused(false);
-                break;
+            case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: _world.SendApplicationFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: _world.SendApplicationFocus(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+            case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
             case SDL_WINDOWEVENT_CLOSE:
                 _world.quitRequested = true;  // the same flag the game's own quit sets
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -222,22 +198,12 @@ class Session {
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT:
-                case SDL_APP_TERMINATING:
-                    _world.quitRequested = true;
-                    break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                    SetPaused(true);
-                    break;
-                case SDL_APP_DIDENTERFOREGROUND:
-                    SetPaused(false);
-                    break;
-                case SDL_WINDOWEVENT:
-                    OnWindowEvent(e.window);
-                    break;
+                case SDL_APP_TERMINATING: _world.quitRequested = true; break;
+                case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+                case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+                case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
                 case SDL_KEYDOWN:
-                case SDL_KEYUP:
-                    OnKey(e.key, e.type == SDL_KEYDOWN);
-                    break;
+                case SDL_KEYUP: OnKey(e.key, e.type == SDL_KEYDOWN); break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -264,8 +230,7 @@ class Session {
                     _touches.Push(finger, action, at);
                     break;
                 }
-                default:
-                    break;
+                default: break;
             }
         }
     }

@@ -21,7 +21,7 @@ namespace engine::sdl {
 // length instead, so a capture covers game time sample for sample and runs
 // the same on a machine without audio.
 class SdlAudio {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
 
     SdlAudio();
@@ -40,7 +40,7 @@ class SdlAudio {
     void Close(AudioSystem& audio);
     audio::Mixer& mixer() { return _mixer; }
 
-  private:
+private:
     audio::Mixer _mixer;
     audio::SourceMixer _sources;
     audio::WavFile _capture;

@@ -5,14 +5,10 @@
 namespace engine::sdl {
 
 namespace {
-SDL_Window* W(void* p) {
-    return static_cast<SDL_Window*>(p);
-}
+SDL_Window* W(void* p) { return static_cast<SDL_Window*>(p); }
 }  // namespace
 
-SdlWindow::~SdlWindow() {
-    Close();
-}
+SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const std::string& title, int width, int height, bool fullscreen, bool vsync,
                      std::string* error) {
@@ -78,9 +74,7 @@ float SdlWindow::PixelScale() const {
     return w > 0 ? float(dw) / float(w) : 1.f;
 }
 
-unsigned SdlWindow::id() const {
-    return _window ? SDL_GetWindowID(W(_window)) : 0;
-}
+unsigned SdlWindow::id() const { return _window ? SDL_GetWindowID(W(_window)) : 0; }
 
 float SdlWindow::Dpi() const {
     if (!_window) return 0.f;

@@ -7,7 +7,7 @@ namespace engine::sdl {
 // The SDL window with its OpenGL 3.3 core context. SDL types stay inside the
 // .cpp so this header can be included anywhere.
 class SdlWindow {
-  public:
+public:
     SdlWindow() = default;
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -28,7 +28,7 @@ class SdlWindow {
     // Dots per inch of the display the window is on; 0 when SDL cannot tell.
     float Dpi() const;
 
-  private:
+private:
     void* _window = nullptr;
     void* _context = nullptr;
     bool _fullscreen = false;

@@ -14,7 +14,7 @@ namespace engine::sdl {
 // must see the touch begin before it ends) and a quick double click stays two
 // taps. Moves within a frame add up into one Moved with the summed delta.
 class TouchTracker {
-  public:
+public:
     enum class Action { Down, Move, Up, Cancel };
 
     // Positions in pixels, y up.
@@ -29,7 +29,7 @@ class TouchTracker {
     // The mouse's finger id (real fingers get ids from 1 up).
     static constexpr int kMouseFinger = 0;
 
-  private:
+private:
     struct Event {
         int finger;
         Action action;

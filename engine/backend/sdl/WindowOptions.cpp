@@ -29,8 +29,7 @@ bool WindowOptions::Parse(std::vector<std::string>& args, std::string* error) {
             fullscreen = true;
         } else if (a == "--no-vsync") {
             vsync = false;
-        } else if (a == "--screenshot" || a == "--audio-out" || a == "--frames" ||
-                   a == "--size") {
+        } else if (a == "--screenshot" || a == "--audio-out" || a == "--frames" || a == "--size") {
             if (!hasValue) return fail(a + " needs a value");
             const std::string& v = args[++i];
             if (a == "--screenshot") {

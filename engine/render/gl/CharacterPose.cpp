@@ -22,13 +22,9 @@ std::string Simplified(const std::string& name) {
     return out;
 }
 
-bool Has(const std::string& text, const char* word) {
-    return text.find(word) != std::string::npos;
-}
+bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
-Quaternion Euler(float x, float y, float z) {
-    return EulerDegrees(Vector3(x, y, z));
-}
+Quaternion Euler(float x, float y, float z) { return EulerDegrees(Vector3(x, y, z)); }
 
 void Set(CharacterPose::Pose& p, Part part, float x, float y, float z) {
     p.parts[static_cast<size_t>(part)] = Euler(x, y, z);
@@ -131,9 +127,7 @@ CharacterPose::Pose CharacterPose::PoseOf(Family family, float t) {
             Set(p, Part::LegR, 10 * down, 0, 10 * down);
             break;
         }
-        case Family::Hold:
-            Set(p, Part::ArmR, -85, 0, 10);
-            break;
+        case Family::Hold: Set(p, Part::ArmR, -85, 0, 10); break;
         case Family::Fly:
             p.lift = 0.02f * s;
             Set(p, Part::Body, 18, 0, 0);

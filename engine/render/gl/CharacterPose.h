@@ -25,7 +25,7 @@ namespace engine::gl {
 // follow the transform's convention: a positive x rotation swings a part's
 // up side forward (+z), so a hanging arm swings backwards.
 class CharacterPose {
-  public:
+public:
     enum class Part { Body, Head, ArmL, ArmR, LegL, LegR, Count };
     enum class Family { Idle, Run, Jump, Roll, Stumble, Fall, Fly, Hold };
     static constexpr int kParts = static_cast<int>(Part::Count);

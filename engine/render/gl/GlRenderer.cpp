@@ -245,20 +245,13 @@ GLuint Link(const char* vertex, const char* fragment, std::string* error, const 
 
 PrimitiveShape ShapeOf(MeshRenderer::Mesh m) {
     switch (m) {
-        case MeshRenderer::Mesh::Box:
-            return PrimitiveShape::Box;
-        case MeshRenderer::Mesh::Cylinder:
-            return PrimitiveShape::Cylinder;
-        case MeshRenderer::Mesh::Capsule:
-            return PrimitiveShape::Capsule;
-        case MeshRenderer::Mesh::Sphere:
-            return PrimitiveShape::Sphere;
-        case MeshRenderer::Mesh::Quad:
-            return PrimitiveShape::Quad;
-        case MeshRenderer::Mesh::Cone:
-            return PrimitiveShape::Cone;
-        case MeshRenderer::Mesh::Wedge:
-            return PrimitiveShape::Wedge;
+        case MeshRenderer::Mesh::Box: return PrimitiveShape::Box;
+        case MeshRenderer::Mesh::Cylinder: return PrimitiveShape::Cylinder;
+        case MeshRenderer::Mesh::Capsule: return PrimitiveShape::Capsule;
+        case MeshRenderer::Mesh::Sphere: return PrimitiveShape::Sphere;
+        case MeshRenderer::Mesh::Quad: return PrimitiveShape::Quad;
+        case MeshRenderer::Mesh::Cone: return PrimitiveShape::Cone;
+        case MeshRenderer::Mesh::Wedge: return PrimitiveShape::Wedge;
     }
     return PrimitiveShape::Box;
 }

@@ -14,7 +14,7 @@ namespace engine::gl {
 // where to emit; the motion is purely visual, so it lives here in the window
 // back end. When the pool is full the oldest particle makes room.
 class ParticleField {
-  public:
+public:
     struct Emission {
         Vector3 position{0};
         int count = 1;
@@ -32,7 +32,7 @@ class ParticleField {
     size_t LiveCount() const;
     void Clear();
 
-  private:
+private:
     struct Particle {
         Vector3 position{0}, velocity{0};
         Color color;

@@ -129,29 +129,21 @@ std::vector<Vertex> MakePrimitive(PrimitiveShape shape, int segments) {
     segments = std::max(3, segments);
     std::vector<Vertex> out;
     switch (shape) {
-        case PrimitiveShape::Box:
-            Box(out);
-            break;
+        case PrimitiveShape::Box: Box(out); break;
         case PrimitiveShape::Cylinder:
             Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, segments);
             Cap(out, 0.5f, 1.0f, segments);
             Cap(out, -0.5f, -1.0f, segments);
             break;
-        case PrimitiveShape::Capsule:
-            Lathe(out, RoundRings(0.25f, 0.25f, segments), segments);
-            break;
-        case PrimitiveShape::Sphere:
-            Lathe(out, RoundRings(0.0f, 0.5f, segments), segments);
-            break;
+        case PrimitiveShape::Capsule: Lathe(out, RoundRings(0.25f, 0.25f, segments), segments); break;
+        case PrimitiveShape::Sphere: Lathe(out, RoundRings(0.0f, 0.5f, segments), segments); break;
         case PrimitiveShape::Cone: {
             const float n = 1.0f / std::sqrt(5.0f);  // slope normal of a cone 1 high, 0.5 in radius
             Lathe(out, {{0.5f, -0.5f, 2 * n, n}, {0.0f, 0.5f, 2 * n, n}}, segments);
             Cap(out, -0.5f, -1.0f, segments);
             break;
         }
-        case PrimitiveShape::Wedge:
-            Wedge(out);
-            break;
+        case PrimitiveShape::Wedge: Wedge(out); break;
         case PrimitiveShape::Quad:
             Quad(out, {-0.5f, -0.5f, 0, 0, 0, -1, 0, 0}, {0.5f, -0.5f, 0, 0, 0, -1, 1, 0},
                  {0.5f, 0.5f, 0, 0, 0, -1, 1, 1}, {-0.5f, 0.5f, 0, 0, 0, -1, 0, 1});

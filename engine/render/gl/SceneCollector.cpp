@@ -1,8 +1,8 @@
 #include "engine/render/gl/SceneCollector.h"
 
 #include <algorithm>
-#include <string>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
@@ -129,7 +129,8 @@ void SceneCollector::Visit(GameObject& object, const Matrix4* parentPosed, Rende
             d.emission = r.emission;
             d.textureOffset = r.textureOffset;
             d.unlit = r.unlit;
-            if (_main && _main->Draws(object.layer, _overlayLayers) && Visible(d.model)) out.meshes.push_back(d);
+            if (_main && _main->Draws(object.layer, _overlayLayers) && Visible(d.model))
+                out.meshes.push_back(d);
             for (std::size_t v = 0; v < _overlays.size(); ++v) {
                 if (!_overlays[v]->SeesLayer(object.layer)) continue;
                 d.view = static_cast<std::uint8_t>(v + 1);

@@ -31,13 +31,13 @@ namespace engine::gl {
 // drawn matrices, never the objects' transforms, so the game's state is the
 // same with or without a window.
 class SceneCollector {
-  public:
+public:
     // `dt` advances the particles (real seconds).
     void Collect(World& world, int width, int height, float dt, RenderList& out);
     const text::Font* font() const { return _font; }
     const ParticleField& particles() const { return _particles; }
 
-  private:
+private:
     void Visit(GameObject& object, const Matrix4* parentPosed, RenderList& out);
     void PoseFigure(GameObject& root);
     bool Visible(const Matrix4& model) const;

@@ -140,7 +140,8 @@ TEST(Mixer, NothingToPlayGivesNoVoice) {
 TEST(Mixer, LowPassMuffledHighsAndBypassRestoresThem) {
     const auto tone = [](float hz) {
         std::vector<float> s(44100);
-        for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(2 * 3.14159265f * hz * float(i) / 44100.f);
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = 0.5f * std::sin(2 * 3.14159265f * hz * float(i) / 44100.f);
         return std::make_shared<const std::vector<float>>(std::move(s));
     };
     // Root mean square of 4096 frames after the filter has settled.

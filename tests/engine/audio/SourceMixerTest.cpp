@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class SourceMixerTest : public WorldFixture {
-  protected:
+protected:
     void SetUp() override {
         WorldFixture::SetUp();
         auto clip = std::make_shared<AudioClip>();

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/storage/Resources.h"
 #include "engine/audio/synth/Synth.h"
+#include "engine/storage/Resources.h"
 
 using engine::audio::Synth;
 using nlohmann::json;

@@ -100,7 +100,8 @@ TEST(Font, BytesThatAreNotAFontLoadNothing) {
 // never reads outside the file (the sanitizer run checks the reads).
 TEST(Font, ADamagedFontFailsOrDrawsWithoutReadingPastItsBytes) {
     std::ifstream in(engine::Resources::DefaultRoot() + "/Fonts/DejaVuSans.ttf", std::ios::binary);
-    const std::vector<unsigned char> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> whole((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     ASSERT_GT(whole.size(), 100000u);
     std::vector<std::vector<unsigned char>> damaged;
     for (size_t cut : {size_t(12), size_t(4096), whole.size() / 2, whole.size() - 1})

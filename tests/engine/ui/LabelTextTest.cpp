@@ -52,7 +52,7 @@ TEST(NumberFormat, PatternsGroupAndPad) {
 }
 
 class LabelTextTest : public WorldFixture {
-  protected:
+protected:
     UIWidget::Context Context() {
         UIWidget::Context c;
         c.font = world().Service<text::FontCache>().Get(world().resources);

@@ -15,7 +15,7 @@ using namespace engine::ui;
 namespace {
 
 class MotionTest : public WorldFixture {
-  protected:
+protected:
     UISprite& AddSprite() {
         UISprite& s = world().CreateObject("Sprite").AddComponent<UISprite>();
         Step();

@@ -23,7 +23,7 @@ struct TouchStep {
 };
 
 class TouchEventsTest : public WorldFixture {
-  protected:
+protected:
     // A 200 x 100 widget named `name` centred at (x, 360) that writes its events into the log.
     UISprite& AddTarget(const std::string& name, float x, int depth = 0) {
         UISprite& w = world().CreateObject(name).AddComponent<UISprite>();

@@ -22,7 +22,7 @@ using namespace engine;
 using namespace engine::ui;
 
 class WidgetTest : public WorldFixture {
-  protected:
+protected:
     template <typename T>
     T& Add(const std::string& name, Transform* parent = nullptr) {
         return world().CreateObject(name, parent).AddComponent<T>();

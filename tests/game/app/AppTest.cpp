@@ -58,7 +58,8 @@ TEST_F(AppTest, FirstRunMarkerIsWrittenOnce) {
     world().clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000 + 86400));
     ASSERT_TRUE(Boot(world(), options));
     EXPECT_FALSE(PlayerInfo::Instance().shouldShowDuelsBreadcrumb()) << "the saved profile comes back";
-    EXPECT_EQ(PlayerInfo::Instance().firstInstallDate(), installed) << "a later start leaves the profile alone";
+    EXPECT_EQ(PlayerInfo::Instance().firstInstallDate(), installed)
+        << "a later start leaves the profile alone";
 }
 
 TEST_F(AppTest, OptionsAreStoredAndReadBack) {
@@ -106,7 +107,8 @@ TEST_F(AppTest, BackHomeAdvertisementAfterTwentySecondsAwayOncePerPause) {
         const float wallSeconds = wall ? *wall : seconds;
         world().SendApplicationPause(true);
         world().clock.SkewMonotonic(std::int64_t(seconds * 1000));
-        world().clock.FixWallClock(world().clock.UtcNow() + std::chrono::milliseconds(long(wallSeconds * 1000)));
+        world().clock.FixWallClock(world().clock.UtcNow() +
+                                   std::chrono::milliseconds(long(wallSeconds * 1000)));
         world().SendApplicationFocus(true);
     };
     StepSeconds(5);
@@ -130,10 +132,12 @@ TEST_F(AppTest, BackHomeAdvertisementAfterTwentySecondsAwayOncePerPause) {
 }
 
 TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
+    // clang-format off
     const CommandLine c = CommandLine::Parse(std::vector<std::string>{
         "--headless", "--data-dir", "/tmp/x", "--seed", "42", "--clock", "2026-12-23T10:00:00Z", "--trace", "t.jsonl",
         "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--character", "mira:1",
         "--skip-tutorial", "--debug-coins-key", "--ads", "closed-early"});
+    // clang-format on
     EXPECT_TRUE(c.errors.empty());
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.dataDir, "/tmp/x");
@@ -149,9 +153,14 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_TRUE(c.debugCoinsKey);
     EXPECT_EQ(c.ads, LocalAdsPackage::Mode::closedEarly);
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--seed", "x1"}, {"--seed"}, {"--max-frames", "-3"}, {"--max-seconds", "-1"}, {"--character"}, {"--wat"},
-             {"--ads", "sometimes"}, {"--ads"}})
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--seed", "x1"},
+                                                                                     {"--seed"},
+                                                                                     {"--max-frames", "-3"},
+                                                                                     {"--max-seconds", "-1"},
+                                                                                     {"--character"},
+                                                                                     {"--wat"},
+                                                                                     {"--ads", "sometimes"},
+                                                                                     {"--ads"}})
         EXPECT_FALSE(CommandLine::Parse(bad).errors.empty()) << bad[0];
 }
 
@@ -199,7 +208,9 @@ TEST_F(AppTest, CommandLineRefusesNumbersAndDatesOutOfRange) {
     EXPECT_EQ(CommandLine::Parse(std::vector<std::string>{"--autoplay", "0"}).autoplay.value_or(1), 0u);
     EXPECT_EQ(CommandLine::Parse(std::vector<std::string>{"--keys", "3:Up,1:Tap"}).keys.size(), 2u)
         << "--keys is read headless too";
-    EXPECT_NE(std::string(CommandLine::Usage()).find("of 0 (--max-frames, --max-seconds, --autoplay) means no limit"), std::string::npos);
+    EXPECT_NE(std::string(CommandLine::Usage())
+                  .find("of 0 (--max-frames, --max-seconds, --autoplay) means no limit"),
+              std::string::npos);
 }
 
 TEST_F(AppTest, TraceListsPlayStatesAndTheRunnerOnceASecond) {

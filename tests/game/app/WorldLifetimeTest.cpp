@@ -20,7 +20,7 @@
 namespace {
 
 class WorldLifetimeTest : public WorldFixture {
-  protected:
+protected:
     void BootAndPlayOneRun() {
         CommandLine options;
         options.headless = true;

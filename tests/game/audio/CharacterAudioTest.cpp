@@ -20,7 +20,7 @@
 namespace {
 
 class CharacterAudioTest : public WorldFixture {
-  protected:
+protected:
     void SetUp() override {
         WorldFixture::SetUp();
         CommandLine options;

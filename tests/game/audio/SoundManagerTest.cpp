@@ -17,7 +17,7 @@ using namespace engine;
 namespace {
 
 class SoundManagerTest : public WorldFixture {
-  protected:
+protected:
     void SetUp() override {
         WorldFixture::SetUp();
         manager = &world().CreateObject("SoundManager").AddComponent<SoundManager>();

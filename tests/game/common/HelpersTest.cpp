@@ -32,7 +32,7 @@ TEST_F(HelpersTest, VariableBoolCountsHoldersAsASet) {
         const void* holder;
         bool expected;
     };
-    const Step steps[] = {{'+', &roll, true}, {'+', &roll, true}, {'+', &helmet, true},
+    const Step steps[] = {{'+', &roll, true}, {'+', &roll, true},    {'+', &helmet, true},
                           {'-', &roll, true}, {'-', &helmet, false}, {'-', &helmet, false},
                           {'+', &roll, true}, {'c', nullptr, false}};
     for (const Step& s : steps) {
@@ -45,9 +45,7 @@ TEST_F(HelpersTest, VariableBoolCountsHoldersAsASet) {
 }
 
 TEST_F(HelpersTest, BellAndSmoothStep) {
-    const struct {
-        float x, bell;
-    } cases[] = {{0, 0}, {1, 0}, {0.5f, 1}, {0.25f, 0.5f}, {-1, 0}, {2, 0}};
+    const struct { float x, bell; } cases[] = {{0, 0}, {1, 0}, {0.5f, 1}, {0.25f, 0.5f}, {-1, 0}, {2, 0}};
     for (auto c : cases) EXPECT_NEAR(pMath::Bell(c.x), c.bell, 1e-5f) << c.x;
     EXPECT_FLOAT_EQ(pMath::SmoothStep(0, 10, 0.5f), 5);
     EXPECT_FLOAT_EQ(pMath::SmoothStep(0, 10, 2), 10);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/data/DailyWord.h"
-#include "game/rewards/RewardManager.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/rewards/RewardManager.h"
 #include "support/MissionRecorder.h"
 #include "support/WorldFixture.h"
 
@@ -106,8 +106,7 @@ TEST_F(DailyWordTest, ACompletedWordPaysOnceByItsStreakDay) {
     }
     EXPECT_EQ(missions.Total(TaskTarget::DailyQuests), 4);
     EXPECT_EQ(missions.Total(TaskTarget::DailyQuestInRow), 4);
-    EXPECT_EQ(QueuedOrigins(),
-              std::vector<CelebrationRewardOrigin>{CelebrationRewardOrigin::SuperChest});
+    EXPECT_EQ(QueuedOrigins(), std::vector<CelebrationRewardOrigin>{CelebrationRewardOrigin::SuperChest});
 }
 
 TEST_F(DailyWordTest, LettersFillTheFirstOpenPositionAndLongWordsAreRefused) {

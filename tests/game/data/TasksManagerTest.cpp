@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/rewards/RewardManager.h"
 #include "game/data/TasksData.h"
 #include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/rewards/RewardManager.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -185,8 +185,7 @@ TEST_F(TasksManagerTest, CompletingASetAdvancesAndRepeatableSetsGrantASuperBox) 
     tasks().PlayerDidThis(TaskTarget::StayInOneLane, 1);
     EXPECT_EQ(tasks().currentTaskSet(), 2);
     EXPECT_EQ(Stored(), (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(QueuedOrigins(),
-              std::vector<CelebrationRewardOrigin>{CelebrationRewardOrigin::SuperChest});
+    EXPECT_EQ(QueuedOrigins(), std::vector<CelebrationRewardOrigin>{CelebrationRewardOrigin::SuperChest});
     EXPECT_EQ(profile().taskCompletedSum(), sum + 2);
 
     // One report completes the set; it is not counted again in the next one.

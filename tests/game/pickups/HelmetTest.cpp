@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/data/HelmetThemes.h"
-#include "support/MissionRecorder.h"
 #include "game/pickups/AttachmentFixture.h"
 #include "game/pickups/CharacterAttachmentAudio.h"
 #include "game/pickups/CharacterAttachmentCollection.h"
@@ -24,6 +23,7 @@
 #include "game/scoring/GameStats.h"
 #include "game/ui/SaveMePopup.h"
 #include "game/ui/UIScreenController.h"
+#include "support/MissionRecorder.h"
 
 namespace {
 
@@ -199,7 +199,8 @@ TEST_F(HelmetTest, ARecoveryCutShortEndsThereAndNeverResumesInTheNextRun) {
             EXPECT_TRUE(game->isDead);
             EXPECT_FALSE(helmet->IsRecovering());
             // The revive offer is declined with the back key.
-            ASSERT_TRUE(RunUntil([&] { return SaveMePopup::Instance() && SaveMePopup::Instance()->IsOffering(); }, 8));
+            ASSERT_TRUE(RunUntil(
+                [&] { return SaveMePopup::Instance() && SaveMePopup::Instance()->IsOffering(); }, 8));
             SaveMePopup::Instance()->CloseSaveMe();
             ASSERT_TRUE(RunUntil([&] { return game->IsInTopMenu.Value(); }, 8));
             StepSeconds(0.3f);

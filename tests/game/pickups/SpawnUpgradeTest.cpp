@@ -65,9 +65,16 @@ TEST_F(SpawnUpgradeTest, DrawTakesTheFirstRunningSumAtOrAboveR) {
         int r;
         const char* shown;
     };
-    const Case cases[] = {{0, "DoubleMultiplier"}, {20, "DoubleMultiplier"}, {21, "Flypack"}, {30, "Flypack"},
-                          {31, "SuperShoes"},      {45, "SuperShoes"},       {46, "CoinMagnet"}, {65, "CoinMagnet"},
-                          {66, "Gem"},             {69, "Gem"}};
+    const Case cases[] = {{0, "DoubleMultiplier"},
+                          {20, "DoubleMultiplier"},
+                          {21, "Flypack"},
+                          {30, "Flypack"},
+                          {31, "SuperShoes"},
+                          {45, "SuperShoes"},
+                          {46, "CoinMagnet"},
+                          {65, "CoinMagnet"},
+                          {66, "Gem"},
+                          {69, "Gem"}};
     for (const Case& c : cases) {
         Manager().Restart();
         EXPECT_EQ(Shown(5000, c.r), c.shown) << "r = " << c.r;

@@ -10,7 +10,7 @@
 namespace {
 
 class PlayerInfoTest : public WorldFixture {
-  protected:
+protected:
     PlayerInfo& profile() { return PlayerInfo::Instance(); }
 };
 

@@ -60,7 +60,7 @@ std::vector<std::uint8_t> Encode(const Section& profile, const Section& amounts 
 }
 
 class ProfilePayloadTest : public WorldFixture {
-  protected:
+protected:
     void SetUp() override {
         WorldFixture::SetUp();
         world().clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000));

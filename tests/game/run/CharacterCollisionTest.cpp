@@ -23,7 +23,7 @@ constexpr int kDefault = Layers::kDefault;
 // A pickup that only counts its collections.
 class CountingPickup : public IPickup {
     ENGINE_COMPONENT(CountingPickup, IPickup)
-  public:
+public:
     int collected = 0;
     void NotifyPickup(PickupParticles*) override { ++collected; }
 };
@@ -31,7 +31,7 @@ class CountingPickup : public IPickup {
 }  // namespace
 
 class CharacterCollision : public CharacterFixture {
-  protected:
+protected:
     engine::Collider& Box(const std::string& name, Vector3 centerFromRunner, Vector3 size,
                           const std::string& tag, int layer, bool trigger) {
         engine::GameObject& g =
@@ -225,7 +225,7 @@ TEST_F(CharacterCollision, PickupHeightBands) {
 // Through the real physics: running upright into a barrier hung above the roll height ends the run;
 // rolling passes under it, and leaving its marker counts a barrier rolled under.
 class CharacterThroughPhysics : public CharacterCollision {
-  protected:
+protected:
     void SetUp() override {
         CharacterCollision::SetUp();
         AddBox("blocker_roll", Vector3(0, 14, 201), Vector3(17, 12, 2), "HitBarrier", kObstacle);

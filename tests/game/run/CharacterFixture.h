@@ -21,7 +21,7 @@ class Game;
 // classification of the air, when the test adds a running state).
 class RunDriver : public engine::Component {
     ENGINE_COMPONENT(RunDriver, engine::Component)
-  public:
+public:
     bool on = false;
     void Update() override;
 };
@@ -29,7 +29,7 @@ class RunDriver : public engine::Component {
 // A movement state that only records the critical hits it is given.
 class RecordingState : public CharacterState {
     ENGINE_COMPONENT(RecordingState, CharacterState)
-  public:
+public:
     int criticalHits = 0;
     bool lastShake = false;
     void HandleCriticalHit(bool isShake) override {
@@ -39,7 +39,7 @@ class RecordingState : public CharacterState {
 };
 
 class CharacterFixture : public WorldFixture {
-  protected:
+protected:
     void SetUp() override;
 
     // A box collider object at a world centre with a world size.

@@ -9,12 +9,12 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "support/MissionRecorder.h"
 #include "game/pickups/Helmet.h"
 #include "game/run/CharacterRendering.h"
 #include "game/run/FollowingGuard.h"
 #include "game/run/Game.h"
 #include "game/run/Running.h"
+#include "support/MissionRecorder.h"
 
 using engine::Vector3;
 

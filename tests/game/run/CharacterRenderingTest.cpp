@@ -18,7 +18,7 @@ using V = Character::StumbleVerticalHit;
 using T = Character::StumbleType;
 
 class CharacterRenderingClips : public CharacterFixture {
-  protected:
+protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         EnterRun();

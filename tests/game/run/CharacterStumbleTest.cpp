@@ -19,7 +19,7 @@ constexpr float kFrame = 1.f / 60.f;
 }
 
 class CharacterStumble : public CharacterFixture {
-  protected:
+protected:
     void Stumble() {
         character->HandleStumble(Character::StumbleType::Normal, H::Center, V::Middle, "lightSignal");
     }

@@ -2,9 +2,8 @@
 // clips that exist, and have shapes that keep the roll and the contacts working.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
@@ -20,7 +19,7 @@
 #include "support/WorldFixture.h"
 
 class CharacterTemplates : public WorldFixture {
-  protected:
+protected:
     void SetUp() override {
         WorldFixture::SetUp();
         engine::audio::SoundLibrary::Install(world());
@@ -133,13 +132,12 @@ TEST_F(CharacterTemplates, ShapesFitTheRollAndTheContacts) {
 class CharacterFields : public WorldFixture {};
 
 TEST_F(CharacterFields, ABadCurveKeyLosesNothingElse) {
-    const nlohmann::json description = {
-        {"name", "Runner"},
-        {"components",
-         {{{"type", "Character"},
-           {"glideVerticalSpeed", {{0, 0, 1, 1}, {"bad"}, {1, 1, 1, 1}}},
-           {"superSneakersJumpCurve", {{0, 0, 0, 0}, {1, 1, 4, 4}}},
-           {"jumpHeightNormal", 33}}}}};
+    const nlohmann::json description = {{"name", "Runner"},
+                                        {"components",
+                                         {{{"type", "Character"},
+                                           {"glideVerticalSpeed", {{0, 0, 1, 1}, {"bad"}, {1, 1, 1, 1}}},
+                                           {"superSneakersJumpCurve", {{0, 0, 0, 0}, {1, 1, 4, 4}}},
+                                           {"jumpHeightNormal", 33}}}}};
     engine::GameObject* runner = world().InstantiateJson(description, nullptr, "Prefabs/TestRunner");
     ASSERT_NE(runner, nullptr);
     const Character& c = *runner->GetComponent<Character>();
@@ -148,6 +146,7 @@ TEST_F(CharacterFields, ABadCurveKeyLosesNothingElse) {
     EXPECT_NEAR(c.glideVerticalSpeed.Evaluate(0.5f), 0.5f, 1e-5f);
     EXPECT_NEAR(c.superSneakersJumpCurve.Evaluate(0.5f), 0, 1e-5f);
     ASSERT_EQ(world().log.Count(engine::Log::Level::Warning), 1);
-    EXPECT_TRUE(world().log.Contains(
-        "Template \"Prefabs/TestRunner\", object \"Runner\", component Character, field \"glideVerticalSpeed\": curve key 1"));
+    EXPECT_TRUE(
+        world().log.Contains("Template \"Prefabs/TestRunner\", object \"Runner\", component Character, field "
+                             "\"glideVerticalSpeed\": curve key 1"));
 }

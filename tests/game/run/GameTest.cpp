@@ -8,12 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/UIButton.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Settings.h"
+#include "game/data/Characters.h"
 #include "game/pickups/CharacterAttachmentCollection.h"
 #include "game/pickups/Helmet.h"
-#include "game/data/Characters.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/SaveMeManager.h"
 #include "game/run/CameraView.h"
@@ -26,7 +27,6 @@
 #include "game/ui/SaveMePopup.h"
 #include "game/ui/UIBaseScreen.h"
 #include "game/ui/UIScreenController.h"
-#include "engine/ui/UIButton.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -87,7 +87,8 @@ TEST_F(LoneGameTest, SpeedRampFollowsTheTableAndNeverDividesByZero) {
     };
     for (const Case& c : cases) {
         game->speed = {c.min, c.max, c.duration};
-        EXPECT_NEAR(game->Speed(c.t, game->speed), c.expected, 0.01f) << "t=" << c.t << " duration=" << c.duration;
+        EXPECT_NEAR(game->Speed(c.t, game->speed), c.expected, 0.01f)
+            << "t=" << c.t << " duration=" << c.duration;
     }
     // The duration always comes from `speed`, whatever ramp is passed.
     game->speed = {110, 220, 200};
@@ -121,9 +122,15 @@ TEST_F(LoneGameTest, AnalyzeSwipeDirectionsDiagonalsAndTheWorldDistanceThreshold
         engine::Vector2 v;
         SwipeDir expected;
     } cases[] = {
-        {{0, 200}, SwipeDir::Up},       {{0, -200}, SwipeDir::Down},    {{-200, 0}, SwipeDir::Left},
-        {{200, 0}, SwipeDir::Right},    {{200, 200}, SwipeDir::Up},     {{-200, -200}, SwipeDir::Down},
-        {{200, -200}, SwipeDir::Down},  {{-200, 200}, SwipeDir::Up},    {{210, 200}, SwipeDir::Right},
+        {{0, 200}, SwipeDir::Up},
+        {{0, -200}, SwipeDir::Down},
+        {{-200, 0}, SwipeDir::Left},
+        {{200, 0}, SwipeDir::Right},
+        {{200, 200}, SwipeDir::Up},
+        {{-200, -200}, SwipeDir::Down},
+        {{200, -200}, SwipeDir::Down},
+        {{-200, 200}, SwipeDir::Up},
+        {{210, 200}, SwipeDir::Right},
         {{0, 0}, SwipeDir::None},
         {{pixelsForThreshold * 0.9f, 0}, SwipeDir::None},
         {{pixelsForThreshold * 1.1f, 0}, SwipeDir::Right},
@@ -140,10 +147,8 @@ TEST_F(LoneGameTest, TapsCountAsDoubleTapsOnlyWhenQuickAndStill) {
         bool moveBetween;
         int expected;
     } cases[] = {
-        {"two quick taps", 2, 0, false, 1},
-        {"a third tap starts a new count", 3, 0, false, 1},
-        {"four quick taps", 4, 0, false, 2},
-        {"taps too far apart", 2, 0.3f, false, 0},
+        {"two quick taps", 2, 0, false, 1},  {"a third tap starts a new count", 3, 0, false, 1},
+        {"four quick taps", 4, 0, false, 2}, {"taps too far apart", 2, 0.3f, false, 0},
         {"the finger moved", 2, 0, true, 0},
     };
     for (const Case& k : cases) {
@@ -203,7 +208,8 @@ TEST_F(LoneGameTest, AResizedWindowKeepsTheBaseFieldOfViewUnderItsNewAspect) {
         world().input.screenHeight = s.height;
         Step();
         const float aspect = float(s.width) / float(s.height);
-        EXPECT_NEAR(camera->fieldOfView, CameraView::VerticalFov(65, aspect), 0.01f) << s.width << "x" << s.height;
+        EXPECT_NEAR(camera->fieldOfView, CameraView::VerticalFov(65, aspect), 0.01f)
+            << s.width << "x" << s.height;
     }
 }
 
@@ -252,7 +258,8 @@ protected:
     }
     void StartAndRun() {
         headless().Tap();
-        ASSERT_TRUE(headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
+        ASSERT_TRUE(
+            headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
         StepSeconds(0.5f);
     }
     Game* game = nullptr;
@@ -305,7 +312,8 @@ TEST_F(SceneGameTest, DieBranches) {
             ui->PushScreen("FrontUI");
         }
         // Back to the menu for the next case.
-        ASSERT_TRUE(headless().RunUntil([&] { return game->IsInTopMenu.Value() && ui->TopScreen() == "FrontUI"; }, 1200));
+        ASSERT_TRUE(headless().RunUntil(
+            [&] { return game->IsInTopMenu.Value() && ui->TopScreen() == "FrontUI"; }, 1200));
         StepSeconds(0.3f);
     }
 }
@@ -344,7 +352,8 @@ TEST_F(SceneGameTest, IntroRestoresTheRampAndAnUnknownCharacterFallsBackToTheDef
     StartAndRun();
     EXPECT_EQ(game->currentSpeedInfo.min, game->speed.min);
     EXPECT_EQ(game->currentSpeedInfo.max, game->speed.max);
-    EXPECT_EQ(game->startCharacterName, Characters::Instance().Find(Characters::kDefaultCharacter)->modelName);
+    EXPECT_EQ(game->startCharacterName,
+              Characters::Instance().Find(Characters::kDefaultCharacter)->modelName);
     EXPECT_EQ(PlayerInfo::Instance().currentCharacter(), int(Characters::kDefaultCharacter));
     EXPECT_TRUE(world().log.Contains("running with the default character"));
 }
@@ -405,7 +414,8 @@ TEST_F(SceneGameTest, RunLifeCycleFromStartToCrashToDeclinedReviveToMenu) {
     // And the next run starts from its play button.
     UIBaseScreen* over = ui->GetScreenFromCache("GameoverUI");
     ASSERT_NE(over, nullptr);
-    engine::GameObject* play = over->transform().Find("Play") ? &over->transform().Find("Play")->gameObject() : nullptr;
+    engine::GameObject* play =
+        over->transform().Find("Play") ? &over->transform().Find("Play")->gameObject() : nullptr;
     ASSERT_NE(play, nullptr);
     engine::ui::UIWidget::Context context{world().input.screenWidth, world().input.screenHeight, nullptr};
     const auto r = play->GetComponent<engine::ui::UIButton>()->ScreenRect(context);

@@ -10,9 +10,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/MeshRenderer.h"
-#include "support/MissionRecorder.h"
 #include "game/run/FollowingGuard.h"
 #include "game/run/Game.h"
+#include "support/MissionRecorder.h"
 
 using H = Character::StumbleHorizontalHit;
 using V = Character::StumbleVerticalHit;
@@ -22,7 +22,7 @@ constexpr float kFrame = 1.f / 60.f;
 }
 
 class Guard : public CharacterFixture {
-  protected:
+protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         EnterRun();

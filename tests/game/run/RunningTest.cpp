@@ -11,8 +11,8 @@
 #include "game/run/CharacterCamera.h"
 #include "game/run/Game.h"
 #include "game/run/Running.h"
-#include "game/track/Track.h"
 #include "game/scoring/GameStats.h"
+#include "game/track/Track.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -27,7 +27,8 @@ protected:
         ASSERT_TRUE(Boot(world(), options));
         game = Game::Instance();
         headless().Tap();
-        ASSERT_TRUE(headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
+        ASSERT_TRUE(
+            headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
         running = game->running.get();
         character = game->character.get();
         camera = CharacterCamera::Instance();
@@ -68,7 +69,8 @@ TEST_F(RunningTest, CameraSitsAboveAndBehindAndFollowsThreeQuartersOfTheLateralM
     EXPECT_NEAR(camera->position.z - p.z, -33, 0.5f);
     EXPECT_NEAR(camera->target.y - camera->position.y, 20 - 33, 0.5f);
     EXPECT_NEAR(camera->position.x, p.x * 0.75f, 0.5f);
-    EXPECT_NEAR(camera->transform().position().z, camera->position.z, 0.01f) << "placed after the state's work";
+    EXPECT_NEAR(camera->transform().position().z, camera->position.z, 0.01f)
+        << "placed after the state's work";
 
     headless().Swipe({640, 360}, {1000, 360}, 4);
     StepSeconds(1.5f);
@@ -100,7 +102,8 @@ TEST_F(RunningTest, JumpsDoNotLiftTheCameraButFallsBelowTheLastGroundAreFollowed
     const float before = camera->position.y;
     StepSeconds(0.1f);
     EXPECT_LT(camera->position.y, before - 1) << "the camera comes down with the falling runner";
-    EXPECT_NEAR(camera->position.y, CharacterPosition().y + 33, 15.f) << "it follows the runner, not the last ground";
+    EXPECT_NEAR(camera->position.y, CharacterPosition().y + 33, 15.f)
+        << "it follows the runner, not the last ground";
 }
 
 TEST_F(RunningTest, InsideASubwayTheCameraIsCappedAndKeepsItsAim) {
@@ -163,7 +166,8 @@ TEST_F(RunningTest, GrindedTrainsCountDistinctTrainsAndRememberTheLastSix) {
         trains.push_back(&g.AddComponent<engine::BoxCollider>());
     }
     if (!character->helmet) {
-        if (!world().FindObjectOfType<Helmet>(true)) world().CreateObject("TestHelmet").AddComponent<Helmet>();
+        if (!world().FindObjectOfType<Helmet>(true))
+            world().CreateObject("TestHelmet").AddComponent<Helmet>();
         character->helmet = world().FindObjectOfType<Helmet>(true);
     }
     ASSERT_TRUE(character->helmet);
@@ -254,7 +258,8 @@ TEST_F(RunningTest, ARunnerHeldInPlaceCrashesAfterTwoSeconds) {
     EXPECT_EQ(stuck, 1);
     bool logged = false;
     for (const auto& e : world().log.Entries())
-        logged |= e.level == engine::Log::Level::Error && e.message.find("Runner stuck") != std::string::npos &&
+        logged |= e.level == engine::Log::Level::Error &&
+                  e.message.find("Runner stuck") != std::string::npos &&
                   e.message.find("lane 1 on Start") != std::string::npos;
     EXPECT_TRUE(logged) << "an error names the piece, z and lane";
 }

@@ -38,8 +38,8 @@ TEST_F(GameStatsTest, ScoreGrowsByGainedMetresTimesTheMultiplier) {
         int expectedMultiplier;
     };
     const Case cases[] = {
-        {-1, false, false, false, 1}, {-1, false, false, true, 2}, {-1, true, true, true, 22},
-        {40, false, false, false, 30}, {40, true, true, true, 80}, {4, true, false, false, 10},
+        {-1, false, false, false, 1},  {-1, false, false, true, 2}, {-1, true, true, true, 22},
+        {40, false, false, false, 30}, {40, true, true, true, 80},  {4, true, false, false, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << c.taskSet << " booster " << c.booster << " day "
@@ -61,7 +61,8 @@ TEST_F(GameStatsTest, ScoreGrowsByGainedMetresTimesTheMultiplier) {
         stats().OnScoreChanged.Remove(h);
         EXPECT_EQ(int(stats().score), 12 * c.expectedMultiplier);
         EXPECT_EQ(scoreEvents, 2);
-        EXPECT_EQ(ReportsOf(TaskTarget::Score), (std::vector<int>{10 * c.expectedMultiplier, 2 * c.expectedMultiplier}));
+        EXPECT_EQ(ReportsOf(TaskTarget::Score),
+                  (std::vector<int>{10 * c.expectedMultiplier, 2 * c.expectedMultiplier}));
         EXPECT_EQ(ReportsOf(TaskTarget::NoPowerUpsWithoutScore).size(), 2u);
         EXPECT_EQ(ReportsOf(TaskTarget::ScoreWithScorebooster).size(), c.booster ? 2u : 0u);
     }
@@ -84,7 +85,8 @@ TEST_F(GameStatsTest, ScoreIsMaskedNeverNegativeAndAnOverflowStoresZero) {
 
     profile().InitCurrentTaskSet(40, 3, true);
     EXPECT_EQ(GameStats::CoinToScoreConversion(100), 6000);
-    EXPECT_EQ(GameStats::CoinToScoreConversion(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(GameStats::CoinToScoreConversion(std::numeric_limits<int>::max()),
+              std::numeric_limits<int>::max());
 }
 
 TEST_F(GameStatsTest, EachCounterReportsToItsMissions) {
@@ -94,6 +96,7 @@ TEST_F(GameStatsTest, EachCounterReportsToItsMissions) {
         std::vector<TaskTarget> reports;
         std::vector<TaskTarget> removals;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"coin", [](GameStats& s) { s.coins += 1; }, {TaskTarget::EarnCoin}, {TaskTarget::NoCoinsWithoutScore}},
         {"jump", [](GameStats& s) { ++s.jumps; }, {TaskTarget::Jump}, {TaskTarget::NoJumpsWithoutScore}},
@@ -109,6 +112,7 @@ TEST_F(GameStatsTest, EachCounterReportsToItsMissions) {
         {"super box", [](GameStats& s) { ++s.superChestPickups; }, {}, {}},
         {"zero write", [](GameStats& s) { s.trainHit = 0; }, {}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         missions().ClearRecord();
@@ -128,7 +132,8 @@ TEST_F(GameStatsTest, EachCounterReportsToItsMissions) {
 }
 
 TEST_F(GameStatsTest, EachPowerUpCountsOnceARunForTheOneOfEachMission) {
-    MissionRecorder::InstallFirstSet({{TaskType::OneOfEachPowerup, 4}, {TaskType::Jump, 10}, {TaskType::Roll, 5}});
+    MissionRecorder::InstallFirstSet(
+        {{TaskType::OneOfEachPowerup, 4}, {TaskType::Jump, 10}, {TaskType::Roll, 5}});
     // The first run of a fresh process counts like any other.
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -184,12 +189,16 @@ TEST_F(GameStatsTest, PowerUpTimersFreezeAndExpireByTheirRules) {
         {"shoes frozen in the jetpack", PropType::supershoes, 10, jetpack, false, 1, true, 10, false},
         {"helmet frozen on the pogo", PropType::helmet, 10, pogo, false, 1, true, 10, false},
         {"magnet runs in the jetpack", PropType::coinmagnet, 10, jetpack, false, 1, true, 9, false},
-        {"shoes frozen by a jumper helmet", PropType::supershoes, 10, jumperHelmet, false, 1, true, 10, false},
-        {"expired jetpack stays while flying", PropType::flypack, 0.5f, jetpack, false, 1, true, -0.5f, false},
+        {"shoes frozen by a jumper helmet", PropType::supershoes, 10, jumperHelmet, false, 1, true, 10,
+         false},
+        {"expired jetpack stays while flying", PropType::flypack, 0.5f, jetpack, false, 1, true, -0.5f,
+         false},
         {"expired jetpack goes after landing", PropType::flypack, 0.5f, ground, false, 1, false, 0, false},
         {"expired magnet goes", PropType::coinmagnet, 0.5f, ground, false, 1, false, 0, false},
-        {"crashed helmet waits for its cooldown", PropType::helmet, -1, helmetDelay1, false, 1, true, -2, false},
-        {"crashed helmet ends its cooldown", PropType::helmet, -5.5f, helmetDelay1, false, 0.6f, false, 0, true},
+        {"crashed helmet waits for its cooldown", PropType::helmet, -1, helmetDelay1, false, 1, true, -2,
+         false},
+        {"crashed helmet ends its cooldown", PropType::helmet, -5.5f, helmetDelay1, false, 0.6f, false, 0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,11 +241,16 @@ TEST(CharacterStatsTest, StumbleNamesChooseTheBumpMission) {
         std::optional<TaskTarget> target;
     };
     const Case cases[] = {
-        {"lightSignal", TaskTarget::BumpLightSignal}, {"bush", TaskTarget::BumpBush},
-        {"powerbox", TaskTarget::BumpBush},           {"side", std::nullopt},
-        {"collider", std::nullopt},                   {"blocker_jump", TaskTarget::BumpBarrier},
-        {"blocker_roll", TaskTarget::BumpBarrier},    {"blocker_standard", TaskTarget::BumpBarrier},
-        {"collider stumble", TaskTarget::BumpTrain},  {"", TaskTarget::BumpTrain},
+        {"lightSignal", TaskTarget::BumpLightSignal},
+        {"bush", TaskTarget::BumpBush},
+        {"powerbox", TaskTarget::BumpBush},
+        {"side", std::nullopt},
+        {"collider", std::nullopt},
+        {"blocker_jump", TaskTarget::BumpBarrier},
+        {"blocker_roll", TaskTarget::BumpBarrier},
+        {"blocker_standard", TaskTarget::BumpBarrier},
+        {"collider stumble", TaskTarget::BumpTrain},
+        {"", TaskTarget::BumpTrain},
     };
     for (const Case& c : cases) EXPECT_EQ(CharacterStats::StumbleTarget(c.name), c.target) << c.name;
 }

@@ -1,7 +1,6 @@
 // Coins: pool accounting across lay -> collect -> take back -> trim, line lengths, the collection
 // counters, and the pitch ladder of the coin sound.
 #include <nlohmann/json.hpp>
-
 #include <set>
 
 #include "engine/core/GameObject.h"
@@ -24,7 +23,8 @@ protected:
         // A pool with three idle coins, trimming slowly enough to watch it.
         nlohmann::json components = nlohmann::json::array();
         components.push_back({{"type", "CoinPool"}, {"cleanupIntervalInSeconds", 5}});
-        nlohmann::json pool = {{"name", "CoinPool"}, {"components", components}, {"children", nlohmann::json::array()}};
+        nlohmann::json pool = {
+            {"name", "CoinPool"}, {"components", components}, {"children", nlohmann::json::array()}};
         for (int i = 0; i < 3; ++i) pool["children"].push_back({{"template", "Prefabs/Coin"}});
         poolObject = world().InstantiateJson(pool);
         ASSERT_NE(poolObject, nullptr);
@@ -124,7 +124,8 @@ TEST_F(CoinTest, CollectedCoinsCountByFlagHeightAndLane) {
     };
     CoinLine& line = MakeLine(15, 15);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "double " << c.doubleCoins << " y " << c.runnerY << " lane " << c.lane);
+        SCOPED_TRACE(testing::Message()
+                     << "double " << c.doubleCoins << " y " << c.runnerY << " lane " << c.lane);
         GameStats& stats = GameStats::Instance();
         stats.Reset();
         stats.coinsInAir = 0;
@@ -167,8 +168,8 @@ TEST_F(CoinTest, CoinPitchClimbsInTheAirAndResetsOnSurfaces) {
         float y;
         bool resets;
     };
-    const Surface surfaces[] = {{0.05f, true}, {8.8f, true}, {10.f, true}, {29.f, true}, {35.f, true},
-                                {8.9f, false}, {10.1f, false}, {34.9f, false}};
+    const Surface surfaces[] = {{0.05f, true}, {8.8f, true},  {10.f, true},   {29.f, true},
+                                {35.f, true},  {8.9f, false}, {10.1f, false}, {34.9f, false}};
     for (const Surface& s : surfaces) {
         pitchAt(15);
         pitchAt(15);

@@ -23,9 +23,12 @@ TEST_F(TrackInvariantTest, FiftyThousandUnitsWithFlightsStayContiguous) {
     std::map<std::string, int> pools;
     track.OnPieceLaid.Add([&](TrackPiece& piece, float) {
         const std::string& n = piece.gameObject().name;
-        ++pools[n.rfind("Forest", 0) == 0 ? "forest" : n.rfind("RailWay", 0) == 0 ? "railway"
-                : n.rfind("Jetpack", 0) == 0 ? (n == "JetpackLanding" ? "landing" : "jetpack")
-                : n.rfind("Headstart", 0) == 0 ? "headstart" : n.rfind("TurboLanding", 0) == 0 ? "landing" : "normal"];
+        ++pools[n.rfind("Forest", 0) == 0         ? "forest"
+                : n.rfind("RailWay", 0) == 0      ? "railway"
+                : n.rfind("Jetpack", 0) == 0      ? (n == "JetpackLanding" ? "landing" : "jetpack")
+                : n.rfind("Headstart", 0) == 0    ? "headstart"
+                : n.rfind("TurboLanding", 0) == 0 ? "landing"
+                                                  : "normal"];
     });
     world().log.Clear();
     track.Restart();
@@ -38,7 +41,8 @@ TEST_F(TrackInvariantTest, FiftyThousandUnitsWithFlightsStayContiguous) {
         std::set<const TrackPiece*> distinct;
         for (std::size_t i = 0; i < laid.size(); ++i) {
             ASSERT_TRUE(laid[i]) << when;
-            EXPECT_TRUE(distinct.insert(laid[i].get()).second) << laid[i]->gameObject().name << " listed twice at " << z;
+            EXPECT_TRUE(distinct.insert(laid[i].get()).second)
+                << laid[i]->gameObject().name << " listed twice at " << z;
             if (i == 0) continue;
             const float end = laid[i - 1]->transform().position().z + laid[i - 1]->zSize;
             ASSERT_NEAR(laid[i]->transform().position().z, end, 0.01f)
@@ -46,7 +50,8 @@ TEST_F(TrackInvariantTest, FiftyThousandUnitsWithFlightsStayContiguous) {
                 << laid[i]->gameObject().name << " at " << z;
         }
         EXPECT_GE(track.trackPieceZ, z + track.aheadDistance) << when << " at " << z;
-        EXPECT_LE(laid.front()->transform().position().z, std::max(0.f, z - track.cleanUpDistance)) << when << " at " << z;
+        EXPECT_LE(laid.front()->transform().position().z, std::max(0.f, z - track.cleanUpDistance))
+            << when << " at " << z;
     };
     const auto fly = [&](const std::function<float()>& start, bool headstart) {
         const std::size_t before = track.activeTrackPieces.size();
@@ -92,6 +97,5 @@ TEST_F(TrackInvariantTest, FiftyThousandUnitsWithFlightsStayContiguous) {
     EXPECT_TRUE(turbo2Done);
     for (const char* pool : {"normal", "forest", "railway", "jetpack", "headstart", "landing"})
         EXPECT_GT(pools[pool], 0) << pool << " pieces were laid";
-    for (const auto& e : world().log.Entries())
-        EXPECT_EQ(e.level, engine::Log::Level::Info) << e.message;
+    for (const auto& e : world().log.Entries()) EXPECT_EQ(e.level, engine::Log::Level::Info) << e.message;
 }

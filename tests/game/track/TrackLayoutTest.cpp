@@ -17,7 +17,8 @@ using nlohmann::json;
 
 namespace {
 std::vector<json> NormalPool(int count, float size = 100) {
-    std::vector<json> pieces = {TrackFixture::Piece("start", size, {{"zMaximumActive", true}, {"zMaximum", 1}})};
+    std::vector<json> pieces = {
+        TrackFixture::Piece("start", size, {{"zMaximumActive", true}, {"zMaximum", 1}})};
     for (int i = 1; i <= count; ++i)
         pieces.push_back(TrackFixture::Piece("N" + std::to_string(i), size, {{"zMinimum", 1}}));
     return pieces;
@@ -49,7 +50,8 @@ TEST_F(TrackLayoutTest, PiecesRegisterInTheirPoolInOrder) {
                 Piece("r", 40, {{"trackpieceType", 2}})});
     // Sorted by zMinimum; among equal values the later-registered piece comes first.
     EXPECT_EQ(Names(TrackPieceController::TrackPieces()), (std::vector<std::string>{"b", "d", "c", "a"}));
-    EXPECT_EQ(Names(TrackPieceController::TurboHeadstart1TrackPieces()), (std::vector<std::string>{"h1", "h1b"}));
+    EXPECT_EQ(Names(TrackPieceController::TurboHeadstart1TrackPieces()),
+              (std::vector<std::string>{"h1", "h1b"}));
     EXPECT_EQ(Names(TrackPieceController::TurboHeadstart2TrackPieces()), (std::vector<std::string>{"h2"}));
     EXPECT_EQ(Names(TrackPieceController::TrackPieces_forest()), (std::vector<std::string>{"f"}));
     EXPECT_EQ(Names(TrackPieceController::TrackPieces_railway()), (std::vector<std::string>{"r"}));
@@ -107,7 +109,8 @@ TEST_F(TrackLayoutTest, JetpackStretchLaysPiecesFromTheEndOfThePoolThenTheLandin
     for (int i = 1; i <= 3; ++i)
         pieces.push_back(Piece("J" + std::to_string(i), 300,
                                {{"zMinimum", 1000000 + i}, {"zMaximumActive", true}, {"zMaximum", 0}}));
-    pieces.push_back(Piece("landing", 200, {{"zMinimum", 900000}, {"zMaximumActive", true}, {"zMaximum", -1}}));
+    pieces.push_back(
+        Piece("landing", 200, {{"zMinimum", 900000}, {"zMaximumActive", true}, {"zMaximum", -1}}));
     BuildTrack(pieces, {{"jetpackLandingPiece", "landing"}});
     track->Restart();
     track->LayTrackPieces(0);
@@ -115,7 +118,8 @@ TEST_F(TrackLayoutTest, JetpackStretchLaysPiecesFromTheEndOfThePoolThenTheLandin
 
     EXPECT_FLOAT_EQ(track->LayJetpackPieces(100, 1000), 1200);
     std::vector<std::string> laid = LaidNames();
-    EXPECT_EQ(std::vector<std::string>(laid.end() - 3, laid.end()), (std::vector<std::string>{"J3", "J2", "landing"}));
+    EXPECT_EQ(std::vector<std::string>(laid.end() - 3, laid.end()),
+              (std::vector<std::string>{"J3", "J2", "landing"}));
     EXPECT_FLOAT_EQ(PieceNamed("landing").transform().position().z, 1300);
 
     // A flight longer than the jetpack pieces: the stretch ends where they run out, with the landing.
@@ -125,14 +129,16 @@ TEST_F(TrackLayoutTest, JetpackStretchLaysPiecesFromTheEndOfThePoolThenTheLandin
     EXPECT_EQ(laid.back(), "landing");
     EXPECT_EQ(std::count(laid.begin(), laid.end(), "landing"), 1);
     EXPECT_FLOAT_EQ(toLanding, PieceNamed("landing").transform().position().z - 1500);
-    EXPECT_TRUE(world().log.Contains("Illegal TrackChunk used in jetpack mode. Index=3 Name : landing zmax : -1 zmin : 900000"));
+    EXPECT_TRUE(world().log.Contains(
+        "Illegal TrackChunk used in jetpack mode. Index=3 Name : landing zmax : -1 zmin : 900000"));
 }
 
 TEST_F(TrackLayoutTest, HeadstartStretchNeverCleansUpAndEndsWithItsLanding) {
     auto pieces = NormalPool(40);
     pieces.push_back(Piece("H1a", 500, {{"TurboHeadstart", 1}}));
     pieces.push_back(Piece("H1b", 500, {{"TurboHeadstart", 1}}));
-    pieces.push_back(Piece("landing0", 200, {{"zMinimum", 900000}, {"zMaximumActive", true}, {"zMaximum", -1}}));
+    pieces.push_back(
+        Piece("landing0", 200, {{"zMinimum", 900000}, {"zMaximumActive", true}, {"zMaximum", -1}}));
     BuildTrack(pieces, {{"TurboHeadstartLandingPiece", {"landing0"}}});
     track->Restart();
     track->LayTrackPieces(0);
@@ -143,20 +149,23 @@ TEST_F(TrackLayoutTest, HeadstartStretchNeverCleansUpAndEndsWithItsLanding) {
     std::vector<std::string> laid = LaidNames();
     EXPECT_EQ(laid.size(), before + 3);
     EXPECT_EQ(laid.front(), "start");
-    EXPECT_EQ(std::vector<std::string>(laid.end() - 3, laid.end()), (std::vector<std::string>{"H1b", "H1a", "landing0"}));
+    EXPECT_EQ(std::vector<std::string>(laid.end() - 3, laid.end()),
+              (std::vector<std::string>{"H1b", "H1a", "landing0"}));
     EXPECT_TRUE(world().log.Contains("missing TrackChunks used in headstart mode"));
     EXPECT_FLOAT_EQ(toLanding, 700 + 1000 - 5000);
 }
 
 TEST_F(TrackLayoutTest, ExhaustedPoolLaysTheLastDrawAgainButListsItOnce) {
-    BuildTrack({Piece("start", 100, {{"zMaximumActive", true}, {"zMaximum", 1}}), Piece("only", 100, {{"zMinimum", 1}})});
+    BuildTrack({Piece("start", 100, {{"zMaximumActive", true}, {"zMaximum", 1}}),
+                Piece("only", 100, {{"zMinimum", 1}})});
     track->Restart();
     track->LayTrackPieces(0);
     // "only" is drawn for z 100, then again for 200..600 while it is still laid.
     EXPECT_EQ(LaidNames(), (std::vector<std::string>{"start", "only"}));
     EXPECT_FLOAT_EQ(PieceNamed("only").transform().position().z, 600);
     EXPECT_FLOAT_EQ(track->trackPieceZ, 700);
-    EXPECT_TRUE(world().log.Contains("No free track piece after 500 draws; only is taken back and laid again"));
+    EXPECT_TRUE(
+        world().log.Contains("No free track piece after 500 draws; only is taken back and laid again"));
 }
 
 TEST_F(TrackLayoutTest, EmptyLotteryLaysNothing) {
@@ -176,7 +185,8 @@ TEST_F(TrackLayoutTest, RestartParksEverythingAndStartsAgainAtZero) {
     EXPECT_TRUE(track->activeTrackPieces.empty());
     EXPECT_TRUE(track->firstTrackPiece);
     EXPECT_FLOAT_EQ(track->trackPieceZ, 0);
-    for (const auto& p : TrackPieceController::TrackPieces()) EXPECT_FLOAT_EQ(p->transform().position().y, -1000);
+    for (const auto& p : TrackPieceController::TrackPieces())
+        EXPECT_FLOAT_EQ(p->transform().position().y, -1000);
     track->LayTrackPieces(0);
     EXPECT_EQ(LaidNames().front(), "start");
 }
@@ -192,7 +202,8 @@ TEST_F(TrackLayoutTest, PoolsAreClearedWhenTheTrackGoes) {
 TEST_F(TrackLayoutTest, TraceListsEveryPieceLaid) {
     auto pieces = NormalPool(10);
     pieces.push_back(Piece("J1", 300, {{"zMinimum", 1000001}, {"zMaximumActive", true}, {"zMaximum", 0}}));
-    pieces.push_back(Piece("landing", 200, {{"zMinimum", 900000}, {"zMaximumActive", true}, {"zMaximum", -1}}));
+    pieces.push_back(
+        Piece("landing", 200, {{"zMinimum", 900000}, {"zMaximumActive", true}, {"zMaximum", -1}}));
     BuildTrack(pieces, {{"jetpackLandingPiece", "landing"}});
     const std::string path = dataDir() + "/trace.jsonl";
     ASSERT_TRUE(Trace::Instance().Open(path));
@@ -207,7 +218,8 @@ TEST_F(TrackLayoutTest, TraceListsEveryPieceLaid) {
         if (j.value("event", "") == "piece") laid.push_back(j);
     }
     ASSERT_EQ(laid.size(), track->activeTrackPieces.size());
-    const std::vector<std::string> pools = {"normal", "normal", "normal", "normal", "normal", "normal", "normal", "jetpack", "landing"};
+    const std::vector<std::string> pools = {"normal", "normal", "normal",  "normal", "normal",
+                                            "normal", "normal", "jetpack", "landing"};
     for (std::size_t i = 0; i < laid.size(); ++i) {
         EXPECT_EQ(laid[i].value("name", ""), track->activeTrackPieces[i]->gameObject().name);
         EXPECT_EQ(laid[i].value("pool", ""), pools[i]) << i;

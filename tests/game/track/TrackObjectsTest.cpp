@@ -51,7 +51,8 @@ protected:
 };
 
 TEST_F(TrackObjectsTest, MovingTrainMeetsTheRunnerAtItsObject) {
-    BuildTrack({Piece("P", 1000, {{"zMaximumActive", true}, {"zMaximum", 1}}, {MovingTrainJson("near", 300, 1)})});
+    BuildTrack(
+        {Piece("P", 1000, {{"zMaximumActive", true}, {"zMaximum", 1}}, {MovingTrainJson("near", 300, 1)})});
     RunnerAt(200);
     LayAll();
     const MovingTrain& train = *world().Find("near")->GetComponent<MovingTrain>();
@@ -94,7 +95,8 @@ TEST_F(TrackObjectsTest, AutopilotDrivesOnlyTheTrainsCloseAhead) {
 }
 
 TEST_F(TrackObjectsTest, TrainThatCanNeverMeetKeepsItsBoxAndStaysFinite) {
-    BuildTrack({Piece("P", 1000, {{"zMaximumActive", true}, {"zMaximum", 1}}, {MovingTrainJson("away", 300, -1)})});
+    BuildTrack(
+        {Piece("P", 1000, {{"zMaximumActive", true}, {"zMaximum", 1}}, {MovingTrainJson("away", 300, -1)})});
     RunnerAt(200);
     LayAll();
     const MovingTrain& train = *world().Find("away")->GetComponent<MovingTrain>();
@@ -109,16 +111,19 @@ TEST_F(TrackObjectsTest, StairsGiveTheirHeightAndFadeTheSky) {
     look.fogGradientTop = {1, 1, 1};
     look.SetFogRate(1);
     Character& character = world().CreateObject("character").AddComponent<Character>();
-    const json stairs = {
-        {"name", "stairs"},
-        {"position", {0, 0, 100}},
-        {"components",
-         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {16, 30, 40}}},
-          {{"type", "Tunnel"}, {"tunnelType", 1}, {"start", "start"}, {"end", "end"}, {"fadeInOut", "fadeInOut"}}}},
-        {"children",
-         {{{"name", "start"}, {"position", {0, 0, -20}}},
-          {{"name", "end"}, {"position", {0, 10, 20}}},
-          {{"name", "fadeInOut"}, {"position", {0, 0, -30}}}}}};
+    const json stairs = {{"name", "stairs"},
+                         {"position", {0, 0, 100}},
+                         {"components",
+                          {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {16, 30, 40}}},
+                           {{"type", "Tunnel"},
+                            {"tunnelType", 1},
+                            {"start", "start"},
+                            {"end", "end"},
+                            {"fadeInOut", "fadeInOut"}}}},
+                         {"children",
+                          {{{"name", "start"}, {"position", {0, 0, -20}}},
+                           {{"name", "end"}, {"position", {0, 10, 20}}},
+                           {{"name", "fadeInOut"}, {"position", {0, 0, -30}}}}}};
     const json flat = {{"name", "flat"},
                        {"position", {0, 0, 300}},
                        {"components",
@@ -176,8 +181,13 @@ TEST_F(TrackObjectsTest, SkyFadeOverNoDistanceJumpsToItsEnd) {
         {"position", {0, 0, 100}},
         {"components",
          {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {16, 30, 40}}},
-          {{"type", "Tunnel"}, {"tunnelType", 2}, {"start", "start"}, {"end", "end"}, {"fadeInOut", "start"}}}},
-        {"children", {{{"name", "start"}, {"position", {0, 10, -20}}}, {{"name", "end"}, {"position", {0, 0, 20}}}}}};
+          {{"type", "Tunnel"},
+           {"tunnelType", 2},
+           {"start", "start"},
+           {"end", "end"},
+           {"fadeInOut", "start"}}}},
+        {"children",
+         {{{"name", "start"}, {"position", {0, 10, -20}}}, {{"name", "end"}, {"position", {0, 0, 20}}}}}};
     BuildTrack({Piece("P", 1000, {{"zMaximumActive", true}, {"zMaximum", 1}}, {stairs})});
     LayAll();
     Tunnel& down = *world().Find("stairs")->GetComponent<Tunnel>();

@@ -19,8 +19,10 @@ struct Laid {
 };
 
 std::vector<json> Pools() {
-    std::vector<json> pieces = {TrackFixture::Piece("start", 100, {{"zMaximumActive", true}, {"zMaximum", 1}})};
-    for (int i = 1; i <= 40; ++i) pieces.push_back(TrackFixture::Piece("N" + std::to_string(i), 100, {{"zMinimum", 1}}));
+    std::vector<json> pieces = {
+        TrackFixture::Piece("start", 100, {{"zMaximumActive", true}, {"zMaximum", 1}})};
+    for (int i = 1; i <= 40; ++i)
+        pieces.push_back(TrackFixture::Piece("N" + std::to_string(i), 100, {{"zMinimum", 1}}));
     for (const std::string kind : {"Forest", "RailWay"}) {
         const json themed = {{"trackpieceType", kind}, {"zMaximumActive", true}, {"zMaximum", 1}};
         json entry = themed, exit = themed;
@@ -136,9 +138,8 @@ TEST_F(TrackSectionTest, HoldSelectorsFollowTheTableOrTheSectionVariant) {
         int randomHold;
         int expected;
     } cases[] = {
-        {0, 2999, false, 0, 0},  {0, 3001, false, 0, 1},  {10, 2999, false, 0, 3},
-        {10, 3001, false, 0, 0}, {3, 0, false, 0, 5},     {0, 61000, false, 0, 3},
-        {0, 2999, true, 4, 4},   {10, 90000, true, 5, 5},
+        {0, 2999, false, 0, 0}, {0, 3001, false, 0, 1},  {10, 2999, false, 0, 3}, {10, 3001, false, 0, 0},
+        {3, 0, false, 0, 5},    {0, 61000, false, 0, 3}, {0, 2999, true, 4, 4},   {10, 90000, true, 5, 5},
     };
     for (const Case& c : cases) {
         RandomizerHold::Shared().startIndex = c.startIndex;

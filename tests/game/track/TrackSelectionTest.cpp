@@ -49,11 +49,16 @@ public:
 ENGINE_REGISTER_COMPONENT(ProbeSpawn);
 
 json Probe(const std::string& name, float z, int layer = 0) {
-    return {{"name", name}, {"position", {0, 0, z}}, {"layer", layer}, {"active", false},
+    return {{"name", name},
+            {"position", {0, 0, z}},
+            {"layer", layer},
+            {"active", false},
             {"components", {{{"type", "OrderProbe"}}}}};
 }
 json Spawn(const std::string& name, float z, const std::string& pickup) {
-    return {{"name", name}, {"position", {0, 0, z}}, {"components", {{{"type", "ProbeSpawn"}}}},
+    return {{"name", name},
+            {"position", {0, 0, z}},
+            {"components", {{{"type", "ProbeSpawn"}}}},
             {"children", {Probe(pickup, 0)}}};
 }
 }  // namespace
@@ -100,12 +105,12 @@ TEST_F(TrackSelectionTest, ObjectsComeToLifeInTheirOrderOverFrames) {
     }
     // Switched on: the helmet layer first, then nearest first, four activations per frame (the root and
     // the ground count too); spawn points after everything, nearest first; then one hook per frame by z.
-    EXPECT_EQ(order, (std::vector<std::string>{"on c", "on d", "on b", "on a", "on e", "on pickupA", "on pickupB",
-                                               "hook pickupA", "hook d", "hook b", "hook c", "hook a", "hook e",
-                                               "hook pickupB"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"on c", "on d", "on b", "on a", "on e", "on pickupA",
+                                               "on pickupB", "hook pickupA", "hook d", "hook b", "hook c",
+                                               "hook a", "hook e", "hook pickupB"}));
     const std::pair<const char*, std::uint64_t> frames[] = {
-        {"on c", 0},    {"on b", 0},    {"on a", 1},    {"on pickupB", 1}, {"hook pickupA", 1},
-        {"hook d", 2},  {"hook b", 3},  {"hook e", 6},  {"hook pickupB", 7}};
+        {"on c", 0},   {"on b", 0},   {"on a", 1},   {"on pickupB", 1},  {"hook pickupA", 1},
+        {"hook d", 2}, {"hook b", 3}, {"hook e", 6}, {"hook pickupB", 7}};
     for (const auto& [what, at] : frames) EXPECT_EQ(frame[what], at) << what;
 }
 
@@ -116,17 +121,26 @@ TEST_F(TrackSelectionTest, SelectorsKeepOneAlternativeAndSwitchTheOthersOff) {
     const json target = {{"name", "target"},
                          {"components", {{{"type", "RandomizerTarget"}, {"Targets", {"t0", "t1"}}}}},
                          {"children", {{{"name", "t0"}}, {{"name", "t1"}}}}};
-    const json hold = {{"name", "hold"},
-                       {"components", {{{"type", "RandomizerHold"}, {"children", {"h0", "h1", "h2", "h3", "h4", "h5"}}}}},
-                       {"children", {{{"name", "h0"}}, {{"name", "h1"}}, {{"name", "h2"}}, {{"name", "h3"}},
-                                     {{"name", "h4"}}, {{"name", "h5"}}}}};
+    const json hold = {
+        {"name", "hold"},
+        {"components", {{{"type", "RandomizerHold"}, {"children", {"h0", "h1", "h2", "h3", "h4", "h5"}}}}},
+        {"children",
+         {{{"name", "h0"}},
+          {{"name", "h1"}},
+          {{"name", "h2"}},
+          {{"name", "h3"}},
+          {{"name", "h4"}},
+          {{"name", "h5"}}}}};
     BuildTrack({Piece("P", 100, {{"zMaximumActive", true}, {"zMaximum", 1}}, {one, target, hold})});
     const int lays = 60;
-    const auto counts = ActiveCounts({"one0", "one1", "one2", "t0", "t1", "h0", "h1", "h2", "h3", "h4", "h5"}, lays);
+    const auto counts =
+        ActiveCounts({"one0", "one1", "one2", "t0", "t1", "h0", "h1", "h2", "h3", "h4", "h5"}, lays);
     struct Group {
         std::vector<std::string> members;
         bool everyMemberChosen;
-    } groups[] = {{{"one0", "one1", "one2"}, true}, {{"t0", "t1"}, true}, {{"h0", "h1", "h2", "h3", "h4", "h5"}, false}};
+    } groups[] = {{{"one0", "one1", "one2"}, true},
+                  {{"t0", "t1"}, true},
+                  {{"h0", "h1", "h2", "h3", "h4", "h5"}, false}};
     for (const Group& g : groups) {
         int total = 0;
         for (const auto& m : g.members) {
@@ -141,7 +155,8 @@ TEST_F(TrackSelectionTest, SelectorsKeepOneAlternativeAndSwitchTheOthersOff) {
 
 TEST_F(TrackSelectionTest, EmptySelectorsSelectNothingAndSayItOnce) {
     const json one = {{"name", "one"}, {"components", {{{"type", "RandomizerOne"}}}}};
-    const json target = {{"name", "target"}, {"components", {{{"type", "RandomizerTarget"}, {"Targets", {"missing"}}}}}};
+    const json target = {{"name", "target"},
+                         {"components", {{{"type", "RandomizerTarget"}, {"Targets", {"missing"}}}}}};
     const json hold = {{"name", "hold"}, {"components", {{{"type", "RandomizerHold"}}}}};
     BuildTrack({Piece("P", 100, {{"zMaximumActive", true}, {"zMaximum", 1}}, {one, target, hold})});
     for (int i = 0; i < 3; ++i) {
@@ -162,8 +177,9 @@ TEST_F(TrackSelectionTest, EmptySelectorsSelectNothingAndSayItOnce) {
 }
 
 TEST_F(TrackSelectionTest, OffsetsAndMirrorsMoveLanesOnEachLay) {
-    const json offset = {{"name", "offset"},
-                         {"components", {{{"type", "SelectorOffset"}, {"randomOffsets", {{"left", false}}}}}}};
+    const json offset = {
+        {"name", "offset"},
+        {"components", {{{"type", "SelectorOffset"}, {"randomOffsets", {{"left", false}}}}}}};
     const json mirror = {{"name", "mirror"},
                          {"components", {{{"type", "Mirror"}}}},
                          {"children", {{{"name", "leftThing"}, {"position", {-20, 0, 10}}}}}};
@@ -181,21 +197,28 @@ TEST_F(TrackSelectionTest, OffsetsAndMirrorsMoveLanesOnEachLay) {
 
 TEST_F(TrackSelectionTest, ClearingTheWayHidesObstaclesAheadUntilThePieceIsLaidAgain) {
     const auto obstacle = [](const std::string& name, float z, int layer, json collider) {
-        json o = {{"name", name}, {"position", {0, 0, z}}, {"layer", layer}, {"components", {{{"type", "FlagObject"}}}}};
+        json o = {{"name", name},
+                  {"position", {0, 0, z}},
+                  {"layer", layer},
+                  {"components", {{{"type", "FlagObject"}}}}};
         if (!collider.is_null()) o["components"].push_back(collider);
         return o;
     };
     const json box = {{"type", "BoxCollider"}, {"size", {10, 10, 40}}};  // near edge 20 before its z
     BuildTrack({Piece("P", 300, {{"zMaximumActive", true}, {"zMaximum", 1}},
-                      {obstacle("near", 100, 8, box), obstacle("edge", 130, 8, box), obstacle("far", 200, 8, nullptr),
+                      {obstacle("near", 100, 8, box),
+                       obstacle("edge", 130, 8, box),
+                       obstacle("far", 200, 8, nullptr),
                        obstacle("helmetProof", 50, 16, nullptr),
                        {{"name", "group"}, {"children", {obstacle("inGroup", 60, 8, nullptr)}}}})});
     LayFirst();
     track->LayEmptyPieces(10, 100);  // everything whose near edge lies before z 110
     const std::pair<const char*, float> expected[] = {
         {"near", -1000}, {"edge", 0}, {"far", 0}, {"helmetProof", 0}, {"inGroup", -1000}};
-    for (const auto& [name, y] : expected) EXPECT_FLOAT_EQ(world().Find(name)->transform().localPosition().y, y) << name;
+    for (const auto& [name, y] : expected)
+        EXPECT_FLOAT_EQ(world().Find(name)->transform().localPosition().y, y) << name;
     EXPECT_FLOAT_EQ(world().Find("near")->transform().localPosition().z, 100);
     LayFirst();
-    for (const auto& [name, y] : expected) EXPECT_FLOAT_EQ(world().Find(name)->transform().localPosition().y, 0) << name;
+    for (const auto& [name, y] : expected)
+        EXPECT_FLOAT_EQ(world().Find(name)->transform().localPosition().y, 0) << name;
 }

@@ -25,11 +25,11 @@
 #include "game/ui/GameOverScreen.h"
 #include "game/ui/IngameScreen.h"
 #include "game/ui/PauseScreen.h"
+#include "game/ui/SaveMePopup.h"
 #include "game/ui/SlideinPowerupButton.h"
 #include "game/ui/SlideinPowerupHelper.h"
 #include "game/ui/UIPowerupHandler.h"
 #include "game/ui/UIPowerupHelper.h"
-#include "game/ui/SaveMePopup.h"
 #include "game/ui/UIScreenController.h"
 #include "support/MissionRecorder.h"
 #include "support/WorldFixture.h"
@@ -84,9 +84,12 @@ public:
     GameOverScreen* Crash() {
         game->OnCriticalHit(Character::CriticalHitType::Train);
         // The revive offer, when it comes, is declined with its back key.
-        headless().RunUntil([&] {
-            return ui->TopScreen() == "GameoverUI" || (SaveMePopup::Instance() && SaveMePopup::Instance()->IsOffering());
-        }, 900);
+        headless().RunUntil(
+            [&] {
+                return ui->TopScreen() == "GameoverUI" ||
+                       (SaveMePopup::Instance() && SaveMePopup::Instance()->IsOffering());
+            },
+            900);
         if (SaveMePopup* offer = SaveMePopup::Instance(); offer && offer->IsOffering()) offer->CloseSaveMe();
         EXPECT_TRUE(headless().RunUntil([&] { return ui->TopScreen() == "GameoverUI"; }, 900));
         UIBaseScreen* s = ui->GetScreenFromCache("GameoverUI");
@@ -325,7 +328,8 @@ TEST_F(RunScreensTest, TheRunsCoinsAreBookedOnceWithOrWithoutRewardsWaiting) {
         }
         EXPECT_EQ(PlayerInfo::Instance().amountOfCoins() - before, coins + boxCoins);
         over->SetupAfterChest();
-        EXPECT_EQ(PlayerInfo::Instance().amountOfCoins() - before, coins + boxCoins) << "a second call books nothing";
+        EXPECT_EQ(PlayerInfo::Instance().amountOfCoins() - before, coins + boxCoins)
+            << "a second call books nothing";
         EXPECT_EQ(over->scoreTo,
                   GameStats::Instance().score.value() + GameStats::CoinToScoreConversion(coins));
         EXPECT_EQ(missions.Total(TaskTarget::GetExactlyAmountOfCoins), coins);

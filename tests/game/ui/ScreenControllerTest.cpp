@@ -13,23 +13,23 @@
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Settings.h"
-#include "game/rewards/RewardManager.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/rewards/RewardManager.h"
 #include "game/run/Character.h"
 #include "game/run/Game.h"
 #include "game/run/Running.h"
 #include "game/text/Strings.h"
 #include "game/ui/BackBtn.h"
+#include "game/ui/CelebrationPopup.h"
 #include "game/ui/CoinboxSizer.h"
 #include "game/ui/EXITPopup.h"
 #include "game/ui/MessageCenter.h"
+#include "game/ui/SaveMePopup.h"
 #include "game/ui/UIBaseScreen.h"
 #include "game/ui/UIButtonChangeScreen.h"
 #include "game/ui/UILocalizedText.h"
 #include "game/ui/UIPlaySound.h"
-#include "game/ui/CelebrationPopup.h"
-#include "game/ui/SaveMePopup.h"
 #include "game/ui/UIScreenController.h"
 #include "support/WorldFixture.h"
 
@@ -264,7 +264,8 @@ TEST_F(ScreenControllerTest, TheBackKeyActsOncePerPress) {
     ui->QueueChest();
     EXPECT_EQ(ui->popupQueue(), Names{"CelebrationPopup"}) << "no second celebration while one shows";
     // Open the box, wait for the prize, continue: the celebration closes with the box paid.
-    auto* celebration = ui->GetScreenFromCache("CelebrationPopup")->gameObject().GetComponent<CelebrationPopup>();
+    auto* celebration =
+        ui->GetScreenFromCache("CelebrationPopup")->gameObject().GetComponent<CelebrationPopup>();
     ASSERT_TRUE(TapButton("CelebrationPopup", "Tap"));
     for (int i = 0; i < 900 && !celebration->isWaitingForInput(); ++i) Step();
     ASSERT_TRUE(celebration->isWaitingForInput());
@@ -449,7 +450,8 @@ TEST_F(ScreenControllerTest, EveryTemplateOpensWithItsTextsAndLeadsBack) {
                 EXPECT_TRUE(ParseLanguageKey(t->key)) << t->gameObject().name << ": " << t->key;
                 const auto* label = t->gameObject().GetComponent<engine::ui::UILabel>();
                 const auto* button = t->gameObject().GetComponent<engine::ui::UIButton>();
-                EXPECT_EQ(label ? label->text : button->text, Strings::Instance().Get(std::string_view(t->key)));
+                EXPECT_EQ(label ? label->text : button->text,
+                          Strings::Instance().Get(std::string_view(t->key)));
             }
             Step();
             if (popup && name != "CelebrationPopup") {
