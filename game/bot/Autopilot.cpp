@@ -29,6 +29,7 @@ constexpr float kSwipeLength = 220.f;   // pixels
 void Autopilot::Reset() {
     _cooldownFrames = 0;
     _menuFrames = 0;
+    _menuStayFrames = 0;
 }
 
 bool Autopilot::Busy() const { return !_input.scriptIdle() || _cooldownFrames > 0; }
@@ -157,12 +158,22 @@ void Autopilot::Think() {
     if (!game || !runner || !track) return;
     if (game->IsInTopMenu.Value() && !game->IsInGame.Value()) {
         // The menus: after a short look, tap the button in front (play, collect, OK) where it is drawn.
-        if (++_menuFrames > 30 && !Busy() && TapFrontButton()) {
+        ++_menuStayFrames;
+        if (_menuStayFrames > 600 && _menuStayFrames % 120 == 0 && !Busy()) {
+            // Ten seconds in the menus and still no run: nothing in front leads on (a dialog with
+            // no default button, a page whose default button stays put), so back out, as a player
+            // would.
+            if (Trace::On()) Note("back key");
+            _input.TapKey(engine::Key::Escape);
+            _cooldownFrames = 10;
+            _menuFrames = 0;
+        } else if (++_menuFrames > 30 && !Busy() && TapFrontButton()) {
             _cooldownFrames = 10;
             _menuFrames = 0;
         }
         return;
     }
+    _menuStayFrames = 0;
     if (game->isDead) {
         // The revive offer: the bot declines it once the cancel button takes (after the first second).
         SaveMePopup* offer = SaveMePopup::Instance();

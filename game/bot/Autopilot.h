@@ -66,4 +66,5 @@ private:
     int _cooldownFrames = 0;
     int _gestures = 0;
     int _menuFrames = 0;
+    int _menuStayFrames = 0;  // frames spent in the menus since the last run
 };

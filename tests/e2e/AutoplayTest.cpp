@@ -26,8 +26,10 @@ long ResidentKilobytes() {
 
 class AutoplayTest : public WorldFixture {
 protected:
-    std::vector<RunResult> Play(int runs, float maxSeconds, std::function<void(const RunResult&)> each = {}) {
+    std::vector<RunResult> Play(int runs, float maxSeconds, std::function<void(const RunResult&)> each = {},
+                                const std::string& openOnStart = {}) {
         CommandLine options;
+        options.openOnStart = openOnStart;
         options.headless = true;
         options.skipTutorial = true;  // the endless track: a run this short never finishes the tutorial
         options.seed = seed;
@@ -56,6 +58,15 @@ TEST_F(AutoplayTest, RunsEndByACrashOrTheLimitWithNothingLogged) {
         EXPECT_GT(r.frames, 0) << r.ToJson();
         EXPECT_GE(r.score, r.meters) << "score grows with every metre: " << r.ToJson();
     }
+    ExpectNoErrors();
+}
+
+TEST_F(AutoplayTest, FromAPageWhoseDefaultButtonStaysPutTheBotBacksOutToARun) {
+    // The character screen's default button selects the runner already selected: the bot has to
+    // back out to the menu to play at all.
+    const auto results = Play(1, 5, {}, "CharacterScreen");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].death, "timeout") << results[0].ToJson();
     ExpectNoErrors();
 }
 
