@@ -8,31 +8,13 @@
 #include <filesystem>
 #include <new>
 
+#include "bench/support/CountingNew.h"
 #include "engine/core/World.h"
 #include "engine/headless/Headless.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/bot/Autopilot.h"
 #include "game/run/Game.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

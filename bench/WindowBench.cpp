@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <new>
 
+#include "bench/support/CountingNew.h"
 #include "engine/anim/Animation.h"
 #include "engine/backend/sdl/RunWindowed.h"
 #include "engine/core/GameObject.h"
@@ -35,25 +36,6 @@
 #include "game/run/Game.h"
 
 using namespace engine;
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
