@@ -187,7 +187,8 @@ static void BM_WidgetScreenWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_WidgetScreenWalk)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-static void BM_WidgetScreenWindowed(benchmark::State& state) {
+// Draws a world built by `build` in a window for 300 fixed frames, printing the frame times.
+static void TimeInWindow(benchmark::State& state, void (*build)(World&, int)) {
     if (!sdl::CanOpenWindow()) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
@@ -196,7 +197,7 @@ static void BM_WidgetScreenWindowed(benchmark::State& state) {
     const int frames = 300;
     for (auto _ : state) {
         World world(WorldOptions{"", "/tmp/laneway-bench", 1, false});
-        BuildWidgetScreen(world, int(state.range(0)));
+        build(world, int(state.range(0)));
         sdl::WindowOptions options;
         options.frames = frames;
         options.fixedFrameTime = 1.f / 60;
@@ -206,6 +207,8 @@ static void BM_WidgetScreenWindowed(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
 }
+
+static void BM_WidgetScreenWindowed(benchmark::State& state) { TimeInWindow(state, BuildWidgetScreen); }
 BENCHMARK(BM_WidgetScreenWindowed)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 static void BM_SceneWalk(benchmark::State& state) {
@@ -222,25 +225,7 @@ static void BM_SceneWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneWalk)->Arg(60)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-static void BM_WindowedFrame(benchmark::State& state) {
-    if (!sdl::CanOpenWindow()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const int frames = 300;
-    for (auto _ : state) {
-        World world(WorldOptions{"", "/tmp/laneway-bench", 1, false});
-        BuildScene(world, int(state.range(0)));
-        sdl::WindowOptions options;
-        options.frames = frames;
-        options.fixedFrameTime = 1.f / 60;
-        options.vsync = false;
-        options.stats = true;
-        sdl::RunWindowed(world, options);
-    }
-    state.counters["frames"] = frames;
-}
+static void BM_WindowedFrame(benchmark::State& state) { TimeInWindow(state, BuildScene); }
 BENCHMARK(BM_WindowedFrame)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A run of the game itself: booted to its menu, then the bot starts a run and plays it in the
