@@ -27,13 +27,9 @@ bool CharacterThemes::LoadFile() {
 }
 
 bool CharacterThemes::LoadText(std::string_view text) {
-    json table;
-    try {
-        table = DataTable::Parse(text);
-    } catch (const DataTable::Error& e) {
-        Fail(std::string("could not be read: ") + e.what());
-        return false;
-    }
+    const auto parsed = DataTable::ParseOrReport(text, [this](const std::string& why) { Fail(why); });
+    if (!parsed) return false;
+    const json& table = *parsed;
     if (!table.is_object()) {
         Fail("is not an object keyed by character names");
         return false;

@@ -101,13 +101,9 @@ bool Characters::LoadFile() {
 }
 
 bool Characters::LoadText(std::string_view text) {
-    json table;
-    try {
-        table = DataTable::Parse(text);
-    } catch (const DataTable::Error& e) {
-        Fail(std::string("could not be read: ") + e.what());
-        return false;
-    }
+    const auto parsed = DataTable::ParseOrReport(text, [this](const std::string& why) { Fail(why); });
+    if (!parsed) return false;
+    const json& table = *parsed;
     if (!table.is_object() || table.empty()) {
         Fail("holds no characters");
         return false;

@@ -59,6 +59,16 @@ std::optional<json> DataTable::TryParse(std::string_view text) {
     return j;
 }
 
+std::optional<json> DataTable::ParseOrReport(std::string_view text,
+                                             const std::function<void(const std::string&)>& fail) {
+    try {
+        return Parse(text);
+    } catch (const Error& e) {
+        fail(std::string("could not be read: ") + e.what());
+        return std::nullopt;
+    }
+}
+
 const json* DataTable::Member(const json& row, const char* key) {
     if (!row.is_object()) return nullptr;
     auto it = row.find(key);

@@ -4,6 +4,7 @@
 // text-key names spelled exactly, and rows nested as JSON text inside strings. A rule that is broken
 // throws DataTable::Error naming the member; each table's loader catches it and names its file and
 // entry, so one message says where the fault is.
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
@@ -23,6 +24,10 @@ public:
     static nlohmann::json Parse(std::string_view text);
     // Like Parse, but gives nothing for text that is not JSON (a duplicate member still throws).
     static std::optional<nlohmann::json> TryParse(std::string_view text);
+    // Like Parse, but a table that cannot be read is told to `fail` ("could not be read: " and why)
+    // and gives nothing.
+    static std::optional<nlohmann::json> ParseOrReport(std::string_view text,
+                                                       const std::function<void(const std::string&)>& fail);
 
     // The member, or nullptr when the row lacks it.
     static const nlohmann::json* Member(const nlohmann::json& row, const char* key);

@@ -163,13 +163,11 @@ bool HelmetThemes::LoadText(std::string_view text) {
     _loaded = true;
     helmetThemes.clear();
     const std::string file = kPath;
-    json table;
-    try {
-        table = DataTable::Parse(text);
-    } catch (const DataTable::Error& e) {
-        engine::Log::Error("The helmet themes \"" + file + "\" could not be read: " + e.what());
-        return false;
-    }
+    const auto parsed = DataTable::ParseOrReport(text, [&](const std::string& why) {
+        engine::Log::Error("The helmet themes \"" + file + "\" " + why);
+    });
+    if (!parsed) return false;
+    const json& table = *parsed;
     if (!table.is_object() || table.empty()) {
         engine::Log::Error("The helmet themes \"" + file + "\" hold no helmets");
         return false;

@@ -177,13 +177,11 @@ bool Helmets::LoadHelms(std::string_view text) {
 bool Helmets::LoadOrder(std::string_view text) {
     helmOrder.clear();
     const std::string file = OrderPath();
-    json list;
-    try {
-        list = DataTable::Parse(text);
-    } catch (const DataTable::Error& e) {
-        engine::Log::Error("The helmet order \"" + file + "\" could not be read: " + e.what());
-        return false;
-    }
+    const auto parsed = DataTable::ParseOrReport(text, [&](const std::string& why) {
+        engine::Log::Error("The helmet order \"" + file + "\" " + why);
+    });
+    if (!parsed) return false;
+    const json& list = *parsed;
     if (!list.is_array() || list.empty()) {
         engine::Log::Error("The helmet order \"" + file + "\" is not a list of helmets");
         return false;

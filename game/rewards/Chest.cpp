@@ -90,13 +90,10 @@ bool Chest::LoadFile() {
 
 bool Chest::LoadPrizeTables(std::string_view text) {
     const std::string file = std::string("The mystery-box table \"") + kPrizePath + "\"";
-    json table;
-    try {
-        table = DataTable::Parse(text);
-    } catch (const DataTable::Error& e) {
-        engine::Log::Error(file + " could not be read: " + e.what());
-        return false;
-    }
+    const auto parsed =
+        DataTable::ParseOrReport(text, [&](const std::string& why) { engine::Log::Error(file + " " + why); });
+    if (!parsed) return false;
+    const json& table = *parsed;
     if (!table.is_array() || table.empty()) {
         engine::Log::Error(file + " is not a list of boxes");
         return false;
