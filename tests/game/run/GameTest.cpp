@@ -27,6 +27,7 @@
 #include "game/ui/SaveMePopup.h"
 #include "game/ui/UIBaseScreen.h"
 #include "game/ui/UIScreenController.h"
+#include "support/GameSceneFixture.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -243,27 +244,14 @@ Helmet* EnsureHelmet(engine::World& world, Game& game) {
     return game.attachment->Helmet();
 }
 
-class SceneGameTest : public WorldFixture {
+class SceneGameTest : public GameSceneFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        CommandLine options;
-        options.headless = true;
-        options.skipTutorial = true;  // these runs start on the ordinary track
-        ASSERT_TRUE(Boot(world(), options));
-        game = Game::Instance();
-        ui = UIScreenController::Instance();
-        ASSERT_NE(game, nullptr);
-        ASSERT_NE(ui, nullptr);
-    }
     void StartAndRun() {
         headless().Tap();
         ASSERT_TRUE(
             headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
         StepSeconds(0.5f);
     }
-    Game* game = nullptr;
-    UIScreenController* ui = nullptr;
 };
 
 TEST_F(SceneGameTest, DieBranches) {

@@ -31,6 +31,7 @@
 #include "game/ui/UIPowerupHandler.h"
 #include "game/ui/UIPowerupHelper.h"
 #include "game/ui/UIScreenController.h"
+#include "support/GameSceneFixture.h"
 #include "support/MissionRecorder.h"
 #include "support/WorldFixture.h"
 
@@ -49,19 +50,8 @@ TEST(IngameScoreTest, TheScoreReadsAtLeastSixDigits) {
     }
 }
 
-class RunScreensTest : public WorldFixture {
+class RunScreensTest : public GameSceneFixture {
 public:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        CommandLine options;
-        options.headless = true;
-        options.skipTutorial = true;  // these runs start on the ordinary track
-        ASSERT_TRUE(Boot(world(), options));
-        ui = UIScreenController::Instance();
-        game = Game::Instance();
-        ASSERT_NE(ui, nullptr);
-        ASSERT_NE(game, nullptr);
-    }
     bool TapButton(const std::string& screen, const std::string& child) {
         UIBaseScreen* s = ui->GetScreenFromCache(screen);
         engine::Transform* t = s ? s->transform().Find(child) : nullptr;
@@ -104,8 +94,6 @@ public:
     }
     std::string Multiplier() { return hud->multiplierLabel->text; }
 
-    UIScreenController* ui = nullptr;
-    Game* game = nullptr;
     IngameScreen* hud = nullptr;
 };
 

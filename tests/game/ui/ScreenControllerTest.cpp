@@ -31,24 +31,18 @@
 #include "game/ui/UILocalizedText.h"
 #include "game/ui/UIPlaySound.h"
 #include "game/ui/UIScreenController.h"
+#include "support/GameSceneFixture.h"
 #include "support/WorldFixture.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-class ScreenControllerTest : public WorldFixture {
+class ScreenControllerTest : public GameSceneFixture {
 public:
     void SetUp() override {
-        WorldFixture::SetUp();
-        CommandLine options;
-        options.headless = true;
-        options.skipTutorial = true;  // these runs start on the ordinary track
-        ASSERT_TRUE(Boot(world(), options));
-        ui = UIScreenController::Instance();
-        game = Game::Instance();
-        ASSERT_NE(ui, nullptr);
-        ASSERT_NE(game, nullptr);
+        GameSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(ui->screenStack(), Names{"FrontUI"});
     }
     engine::GameObject* Child(const std::string& screen, const std::string& child) {
@@ -87,9 +81,6 @@ public:
         UIBaseScreen* s = ui->GetScreenFromCache(name);
         return s && s->isActive() && s->gameObject().activeInHierarchy();
     }
-
-    UIScreenController* ui = nullptr;
-    Game* game = nullptr;
 };
 
 TEST_F(ScreenControllerTest, PushSwitchAndBackGiveTheStack) {
