@@ -114,10 +114,15 @@ void FreeRewardManager::PopupClosed() {
 engine::WallTime FreeRewardManager::NextFreeTime() const {
     const engine::World& w = engine::World::Current();
     const engine::WallTime now = w.clock.UtcNow();
-    engine::WallTime next{};
-    if (!engine::Clock::ParseIso8601(w.prefs.GetString(kNextFreeTimeKey), next)) return now;
+    if (!_nextFreeRead) {
+        // Read from the options store once: only this manager writes it, and the menus ask every frame.
+        _nextFreeRead = true;
+        engine::WallTime next{};
+        if (engine::Clock::ParseIso8601(w.prefs.GetString(kNextFreeTimeKey), next)) _nextFree = next;
+    }
+    if (!_nextFree) return now;
     // A clock set back cannot stretch the wait past one cooldown.
-    return std::min(next, now + std::chrono::seconds(kGiftCooldownSeconds));
+    return std::min(*_nextFree, now + std::chrono::seconds(kGiftCooldownSeconds));
 }
 
 bool FreeRewardManager::IsFreeGiftReady() const { return SecondsUntilFreeGift() == 0; }
@@ -130,8 +135,10 @@ int FreeRewardManager::SecondsUntilFreeGift() const {
 
 void FreeRewardManager::RestartGiftCooldown() {
     engine::World& w = engine::World::Current();
-    w.prefs.SetString(kNextFreeTimeKey, engine::Clock::FormatIso8601(
-                                            w.clock.UtcNow() + std::chrono::seconds(kGiftCooldownSeconds)));
+    const engine::WallTime next = w.clock.UtcNow() + std::chrono::seconds(kGiftCooldownSeconds);
+    w.prefs.SetString(kNextFreeTimeKey, engine::Clock::FormatIso8601(next));
+    _nextFree = next;
+    _nextFreeRead = true;
     if (!w.prefs.Save()) engine::Log::Error("Could not store preference value");
 }
 

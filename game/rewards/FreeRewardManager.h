@@ -8,6 +8,7 @@
 // once, before the next. Its text states the amount it grants.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -73,4 +74,6 @@ private:
 
     std::deque<FreeRewardPopupData> _pending;
     bool _frontGranted = false;
+    mutable bool _nextFreeRead = false;                 // the stored next gift time is read once
+    mutable std::optional<engine::WallTime> _nextFree;  // nothing stored: the gift is ready
 };

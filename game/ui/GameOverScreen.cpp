@@ -48,7 +48,6 @@ void GameOverScreen::Init() {
 }
 
 void GameOverScreen::OnEnable() {
-    _nextGiftCheck = 0;
     // Never subscribed twice.
     if (_adSubscribed) OlvarSdkListener::OnAdEvent().Remove(_adHandle);
     _adHandle = OlvarSdkListener::OnAdEvent().Add(
@@ -184,13 +183,7 @@ void GameOverScreen::SetGiftAnimation(bool on) {
 }
 
 void GameOverScreen::Update() {
-    // The cooldown is read from the options store: four times a second is enough for its label.
-    const float now = engine::Time::unscaledTime();
-    if (now >= _nextGiftCheck) {
-        _nextGiftCheck = now + kGiftCheckInterval;
-        _giftSecondsLeft = FreeRewardManager::Instance().SecondsUntilFreeGift();
-    }
-    const int left = _giftSecondsLeft;
+    const int left = FreeRewardManager::Instance().SecondsUntilFreeGift();
     const bool available = left == 0;
     if (engine::ui::UILabel* label = FreeDelayTime.get()) {
         if (available) {
@@ -214,7 +207,6 @@ void GameOverScreen::Update() {
 
 void GameOverScreen::FreeRewardOnClick() {
     FreeRewardManager& rewards = FreeRewardManager::Instance();
-    _nextGiftCheck = 0;
     if (!giftEnable || !rewards.IsFreeGiftReady() || rewards.waiting() > 0) return;
     // 200 coins or a key at even chance; taking it restarts the cooldown the main menu shares.
     rewards.OfferFreeGift();

@@ -82,9 +82,6 @@ private:
     bool _giftAnimating = false;
     float _giftPhase = 0;
     engine::Vector2 _giftScale{1, 1};
-    static constexpr float kGiftCheckInterval = 0.25f;
-    float _nextGiftCheck = 0;
-    int _giftSecondsLeft = 0;
     engine::SequenceHandle _countUp = 0;
     engine::EventHandle _adHandle = 0;
     bool _adSubscribed = false;
