@@ -178,7 +178,7 @@ TEST_F(ScreenControllerTest, MenuButtonsLeadSomewhereAndBack) {
     } buttons[] = {
         {"UpgradesButton", "UpgradesUI_shop", false},   {"CoinShopButton", "CoinsUI_shop", false},
         {"CharactersButton", "CharacterScreen", false}, {"HelmetsButton", "HelmScreen", false},
-        {"MissionsButton", "Task_Popup", true},         {"SettingsButton", "SettingsPopup", true},
+        {"MissionsButton", "Task_popup", true},         {"SettingsButton", "SettingsPopup", true},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button);
