@@ -68,7 +68,18 @@ bool InputScript::Parse(const std::string& text, std::vector<ScriptedInput>& out
         if (colon == std::string::npos) return false;
         ScriptedInput s;
         if (!ToInt(entry.substr(0, colon), s.frame) || s.frame < 0) return false;
-        const std::string name = entry.substr(colon + 1);
+        std::string name = entry.substr(colon + 1);
+        if (const auto at = name.find('@'); at != std::string::npos) {
+            const std::string place = name.substr(at + 1);
+            const auto x = place.find_first_of("xX");
+            int px = 0, py = 0;
+            if (x == std::string::npos || !ToInt(place.substr(0, x), px) || !ToInt(place.substr(x + 1), py) ||
+                px < 0 || py < 0 || px > 100000 || py > 100000)
+                return false;
+            name = name.substr(0, at);
+            if (GestureByName(name) != KeyGestures::Gesture::Tap) return false;
+            s.tapAt = Vector2(float(px), float(py));
+        }
         s.key = KeyByName(name);
         if (s.key == Key::None) {
             s.gesture = GestureByName(name);

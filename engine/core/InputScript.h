@@ -1,7 +1,9 @@
 #pragma once
 // A scripted input track, "F:NAME,...": at frame F press the key NAME (released the frame after) or
-// make the finger gesture NAME (SwipeLeft, SwipeRight, SwipeUp, SwipeDown, Tap, DoubleTap). The
-// window and the headless back end both play it, so any run can be replayed from the command line.
+// make the finger gesture NAME (SwipeLeft, SwipeRight, SwipeUp, SwipeDown, Tap, DoubleTap). A tap can
+// be aimed, "F:Tap@XxY", at pixel X from the left and Y from the top of the window (as a screenshot
+// reads), so a script can press a menu's buttons. The window and the headless back end both play it,
+// so any run can be replayed from the command line.
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,12 @@ struct ScriptedInput {
     int frame = 0;
     Key key = Key::None;                          // a key press, or None for a bare gesture
     std::optional<KeyGestures::Gesture> gesture;  // a bare gesture
+    std::optional<Vector2> tapAt;                 // an aimed tap: pixels from the window's top-left
+    // Where the aimed tap touches (touch pixels, y up), or none for the middle of the window.
+    std::optional<Vector2> TouchAt(int screenHeight) const {
+        if (!tapAt) return std::nullopt;
+        return Vector2(tapAt->x, float(screenHeight) - tapAt->y);
+    }
 };
 
 namespace InputScript {

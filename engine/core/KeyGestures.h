@@ -20,7 +20,8 @@ public:
     // The gesture a key stands for, if any.
     static std::optional<Gesture> ForKey(Key key);
 
-    void Queue(Gesture gesture) { _queue.push_back(gesture); }
+    // Queues a gesture; a tap may be given its own place (window pixels, y up), else it is the middle.
+    void Queue(Gesture gesture, std::optional<Vector2> at = std::nullopt) { _queue.push_back({gesture, at}); }
     bool Busy() const { return !_queue.empty(); }
     void Clear() {
         _queue.clear();
@@ -36,7 +37,11 @@ public:
     static constexpr int kFingerId = 99;
 
 private:
-    std::deque<Gesture> _queue;
+    struct Queued {
+        Gesture gesture;
+        std::optional<Vector2> at;
+    };
+    std::deque<Queued> _queue;
     int _step = 0;
 };
 

@@ -26,11 +26,13 @@ public:
         if (in.touchCount() > 0) frame += "bmsec"[int(in.GetTouch(0).phase)];
         if (in.touchCount() > 0 && in.GetTouch(0).phase == Touch::Phase::Moved)
             swipe += in.GetTouch(0).deltaPosition;
+        if (in.touchCount() > 0) touchedAt.push_back(in.GetTouch(0).position);
         log += frame.empty() ? "." : frame;
         log += ' ';
     }
     std::string log;
     Vector2 swipe{0};
+    std::vector<Vector2> touchedAt;
 };
 
 }  // namespace
@@ -54,7 +56,13 @@ TEST(InputScript, ParsesKeysAndGesturesInFrameOrderAndRefusesBadEntries) {
         EXPECT_EQ(track[i].key, expected[i].key) << i;
         EXPECT_EQ(track[i].gesture, expected[i].gesture) << i;
     }
-    for (const char* bad : {"Left", "x:Left", "3:Banana", "-1:Up", "3:", "99999999999:Up"}) {
+    ASSERT_TRUE(InputScript::Parse("4:Tap@120x700", track));
+    ASSERT_EQ(track.size(), 1u);
+    EXPECT_EQ(track[0].gesture, Gesture::Tap);
+    ASSERT_TRUE(track[0].tapAt);
+    EXPECT_EQ(*track[0].TouchAt(720), Vector2(120, 20)) << "counted from the top, touched from the bottom";
+    for (const char* bad : {"Left", "x:Left", "3:Banana", "-1:Up", "3:", "99999999999:Up", "3:Tap@",
+                            "3:Tap@12", "3:Tap@-1x5", "3:Tap@1x2x3", "3:SwipeUp@1x2", "3:Left@1x2"}) {
         std::vector<ScriptedInput> kept(1);
         EXPECT_FALSE(InputScript::Parse(bad, kept)) << bad;
         EXPECT_EQ(kept.size(), 1u) << "a refused track leaves the old one: " << bad;
@@ -76,4 +84,14 @@ TEST_F(HeadlessScriptTest, KeysAndGesturesArrivePerFrameAsTheWindowWouldSendThem
     EXPECT_EQ(recorder.log, ". Lb m e . . X b e . b e b e . ");
     EXPECT_LT(recorder.swipe.x, -50.f) << "the Left key swipes to the left";
     EXPECT_TRUE(headless().scriptIdle());
+
+    // An aimed tap touches where it was aimed, both of its frames.
+    std::vector<ScriptedInput> aimed;
+    ASSERT_TRUE(InputScript::Parse("20:Tap@100x200", aimed));
+    headless().Play(aimed);
+    recorder.touchedAt.clear();
+    Step(8);
+    ASSERT_EQ(recorder.touchedAt.size(), 2u);
+    for (const Vector2& at : recorder.touchedAt)
+        EXPECT_EQ(at, Vector2(100, float(world().input.screenHeight - 200)));
 }
