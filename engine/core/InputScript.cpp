@@ -70,20 +70,21 @@ bool InputScript::Parse(const std::string& text, std::vector<ScriptedInput>& out
         if (!ToInt(entry.substr(0, colon), s.frame) || s.frame < 0) return false;
         std::string name = entry.substr(colon + 1);
         if (const auto at = name.find('@'); at != std::string::npos) {
-            const std::string place = name.substr(at + 1);
-            const auto x = place.find_first_of("xX");
-            int px = 0, py = 0;
-            if (x == std::string::npos || !ToInt(place.substr(0, x), px) || !ToInt(place.substr(x + 1), py) ||
-                px < 0 || py < 0 || px > 100000 || py > 100000)
+            const std::string point = name.substr(at + 1);
+            const auto sep = point.find(':');
+            int x = 0, y = 0;
+            if (sep == std::string::npos || !ToInt(point.substr(0, sep), x) ||
+                !ToInt(point.substr(sep + 1), y) || x < 0 || y < 0)
                 return false;
-            name = name.substr(0, at);
-            if (GestureByName(name) != KeyGestures::Gesture::Tap) return false;
-            s.tapAt = Vector2(float(px), float(py));
+            s.at = Vector2(static_cast<float>(x), static_cast<float>(y));
+            name.resize(at);
         }
         s.key = KeyByName(name);
         if (s.key == Key::None) {
             s.gesture = GestureByName(name);
             if (!s.gesture) return false;
+        } else if (s.at) {
+            return false;  // a key has no place on the screen
         }
         parsed.push_back(s);
     }

@@ -20,7 +20,8 @@ public:
     // The gesture a key stands for, if any.
     static std::optional<Gesture> ForKey(Key key);
 
-    // Queues a gesture; a tap may be given its own place (window pixels, y up), else it is the middle.
+    // Queues a gesture; `at` (window pixels from the top-left corner, as a screenshot shows them) is
+    // where the finger lands, the middle of the screen when left out.
     void Queue(Gesture gesture, std::optional<Vector2> at = std::nullopt) { _queue.push_back({gesture, at}); }
     bool Busy() const { return !_queue.empty(); }
     void Clear() {
