@@ -7,7 +7,8 @@ screen that grows its own design can leave the script: delete its entry below an
 Coordinates are pixels of a 720-pixel-high reference screen, y up, relative to an anchor.
 Draw depths: the background panel 0, screens 10, the coin box inside its screen, popups 30.
 Run: python3 assets/Prefabs/_generator/make_screens.py [--keys]
-(FriendsUI, HelmetPopup and TutorialPopup come from make_onboarding.py, with the slide-in notices.)
+(FriendsUI, HelmetPopup and TutorialPopup come from make_onboarding.py, with the slide-in notices; the
+shops from shop_screens.py and the mission list from mission_screens.py, which main() calls.)
 """
 import json
 import os
