@@ -327,7 +327,8 @@ void UIModelController::Place(Stage& s) {
                                  1e-3f);
     // Leaning, its height shrinks and its reach in depth shows above and below.
     const float lean = glm::radians(std::clamp(s.tilt, -90.f, 90.f));
-    const float height = std::max((b.max.y - b.min.y) * std::cos(lean) + 2.f * reach * std::abs(std::sin(lean)), 1e-3f);
+    const float height =
+        std::max((b.max.y - b.min.y) * std::cos(lean) + 2.f * reach * std::abs(std::sin(lean)), 1e-3f);
     const float scale = std::max(std::min(boxH * perPixel / height, boxW * perPixel / (2.f * reach)), 1e-3f);
 
     float spin = 0;
