@@ -150,6 +150,27 @@ void CelebrationPopupLabelTemplate::SetupSpecialHelm(const std::string& name) {
     if (subLabel) subLabel->text.clear();
 }
 
+void CelebrationPopupLabelTemplate::SetupHighScore(int score) {
+    std::string grouped;
+    engine::ui::NumberFormat::Format(score, "#,###0", grouped);
+    if (bigLabel) bigLabel->text = Strings::Instance().Get("CELEBRATION_POPUP_HIGHSCORE_TITLE");
+    if (subLabel) subLabel->text = grouped;
+}
+
+void CelebrationPopupLabelTemplate::SetupAward(int amount) {
+    if (bigLabel) bigLabel->text = Strings::Instance().Get("CELEBRATION_POPUP_AWARD_WON");
+    if (subLabel) subLabel->text = amount > 1 ? "x " + std::to_string(amount) : std::string();
+}
+
+void CelebrationPopupLabelTemplate::SetupTopRun(int rank, int score) {
+    std::string grouped;
+    engine::ui::NumberFormat::Format(score, "#,###0", grouped);
+    if (bigLabel)
+        bigLabel->text =
+            Fill(Strings::Instance().Get("CELEBRATION_POPUP_TOP_RUN_RANK"), std::to_string(rank));
+    if (subLabel) subLabel->text = grouped;
+}
+
 void CelebrationPopupLabelTemplate::SetAlpha(float alpha) {
     for (auto* l : {bigLabel.get(), subLabel.get()})
         if (l) l->color.a = std::clamp(alpha, 0.f, 1.f);
@@ -257,6 +278,21 @@ void CelebrationPopup::BuildBox(const CelebrationReward& reward) {
     engine::GameObject* parent = boxParent.get();
     if (!parent) return;
     const CelebrationRewardOrigin o = reward.CelebrationRewardOrigin;
+    if (o == CelebrationRewardOrigin::TopRun) {
+        // The week's podium, opened like a box: the rank's medal rises from it.
+        engine::GameObject& podium = world().CreateObject("Box", &parent->transform());
+        podium.layer = Layers::kCELEBRATION;
+        podium.transform().SetLocalScale(kBoxScale);
+        podium.transform().SetLocalEulerAngles({0, 20, 0});
+        const engine::Color blue{0.18f, 0.5f, 0.93f, 1}, gold{1.f, 0.82f, 0.25f, 1};
+        Mesh(world(), podium, "Step", engine::MeshRenderer::Mesh::Box, blue, {0, -0.3f, 0},
+             {2.6f, 1.4f, 1.8f});
+        Mesh(world(), podium, "Top", engine::MeshRenderer::Mesh::Box, gold, {0, 0.45f, 0},
+             {2.7f, 0.2f, 1.9f});
+        _box = &podium;
+        _bobPhase = world().random.RangeHalfOpen(0.f, 6.f);
+        return;
+    }
     if (o != CelebrationRewardOrigin::Chest && o != CelebrationRewardOrigin::SuperChest &&
         o != CelebrationRewardOrigin::ChestMini)
         return;
@@ -326,7 +362,57 @@ void CelebrationPopup::BuildPrize(const CelebrationReward& reward) {
                 .SetLocalEulerAngles({90, 0, 0});
             Mesh(world(), prize, "Star", M::Sphere, gold, {0, 0, -0.12f}, {0.45f, 0.45f, 0.1f});
             break;
+        case CelebrationRewardType::highscore:
+        case CelebrationRewardType::trophy: BuildTrophy(prize, false, 0); break;
+        case CelebrationRewardType::medal: BuildTrophy(prize, true, 0); break;
+        case CelebrationRewardType::topRun: BuildTrophy(prize, true, reward.rank); break;
         default: Mesh(world(), prize, "Star", M::Sphere, gold, {0, 0, 0}, {1, 1, 1}); break;
+    }
+    if (reward.CelebrationRewardOrigin == CelebrationRewardOrigin::Award) BuildCircularGlow(prize);
+}
+
+void CelebrationPopup::BuildTrophy(engine::GameObject& prize, bool medal, int rank) {
+    using M = engine::MeshRenderer::Mesh;
+    // Gold for first place (and every trophy), then silver and bronze, then the game's blue.
+    const engine::Color metal = rank <= 1   ? engine::Color{1.f, 0.82f, 0.25f, 1}
+                                : rank == 2 ? engine::Color{0.8f, 0.84f, 0.9f, 1}
+                                : rank == 3 ? engine::Color{0.85f, 0.52f, 0.25f, 1}
+                                            : engine::Color{0.31f, 0.82f, 0.77f, 1};
+    if (medal) {
+        const engine::Color red{0.9f, 0.28f, 0.3f, 1}, blue{0.18f, 0.5f, 0.93f, 1};
+        Mesh(world(), prize, "RibbonLeft", M::Box, red, {-0.28f, 0.85f, 0.05f}, {0.3f, 1.0f, 0.05f})
+            .transform()
+            .SetLocalEulerAngles({0, 0, -20});
+        Mesh(world(), prize, "RibbonRight", M::Box, blue, {0.28f, 0.85f, 0.05f}, {0.3f, 1.0f, 0.05f})
+            .transform()
+            .SetLocalEulerAngles({0, 0, 20});
+        Mesh(world(), prize, "Disc", M::Cylinder, metal, {0, 0, 0}, {1.1f, 0.15f, 1.1f})
+            .transform()
+            .SetLocalEulerAngles({90, 0, 0});
+        Mesh(world(), prize, "Face", M::Cylinder,
+             engine::Color{metal.r * 0.8f, metal.g * 0.8f, metal.b * 0.8f, 1}, {0, 0, -0.05f},
+             {0.75f, 0.1f, 0.75f})
+            .transform()
+            .SetLocalEulerAngles({90, 0, 0});
+        return;
+    }
+    const engine::Color dark{0.79f, 0.6f, 0.f, 1};
+    Mesh(world(), prize, "Cup", M::Cylinder, metal, {0, 0.45f, 0}, {1.0f, 0.55f, 1.0f});
+    Mesh(world(), prize, "Bowl", M::Sphere, metal, {0, 0.15f, 0}, {1.0f, 0.7f, 1.0f});
+    Mesh(world(), prize, "HandleLeft", M::Sphere, dark, {-0.6f, 0.45f, 0}, {0.35f, 0.55f, 0.2f});
+    Mesh(world(), prize, "HandleRight", M::Sphere, dark, {0.6f, 0.45f, 0}, {0.35f, 0.55f, 0.2f});
+    Mesh(world(), prize, "Stem", M::Cylinder, dark, {0, -0.35f, 0}, {0.25f, 0.35f, 0.25f});
+    Mesh(world(), prize, "Base", M::Box, dark, {0, -0.75f, 0}, {0.9f, 0.2f, 0.6f});
+}
+
+void CelebrationPopup::BuildCircularGlow(engine::GameObject& prize) {
+    // A ring of sparks around an award.
+    for (int i = 0; i < 12; ++i) {
+        const float a = float(i) * 3.14159265f / 6.f;
+        engine::MeshRenderer& spark =
+            Mesh(world(), prize, "Spark", engine::MeshRenderer::Mesh::Sphere, {1.f, 0.95f, 0.6f, 1},
+                 {1.6f * std::cos(a), 0.1f + 1.6f * std::sin(a), 0.2f}, Vector3(0.18f));
+        spark.unlit = true;
     }
 }
 
@@ -433,6 +519,8 @@ engine::Sequence CelebrationPopup::Wait(float seconds) {
 engine::Sequence CelebrationPopup::Reveal() {
     const CelebrationReward reward = rewardsToUnlock[std::size_t(_currentReward)];
     const CelebrationRewardOrigin origin = reward.CelebrationRewardOrigin;
+    if (origin == CelebrationRewardOrigin::Chest)
+        PlayerInfo::Instance().stats().Increment(Stat::ChestesOpened);
     SetGlow(0, true);
     SoundManager* sounds = SoundManager::Instance();
     if (IsUnlock(origin)) {
@@ -496,9 +584,15 @@ engine::Sequence CelebrationPopup::Reveal() {
             case CelebrationRewardType::specialHelm:
                 label->SetupSpecialHelm(std::string(Helmets::ToString(reward.helmType)));
                 break;
+            case CelebrationRewardType::highscore: label->SetupHighScore(reward.score); break;
+            case CelebrationRewardType::trophy:
+            case CelebrationRewardType::medal: label->SetupAward(reward.amount); break;
+            case CelebrationRewardType::topRun: label->SetupTopRun(reward.rank, reward.score); break;
             default: label->Clear(); break;
         }
-        for (float t = 0; t < 0.2f; t += world().clock.deltaTime) {
+        // The high-score presenter stands at once; the other labels fade in.
+        for (float t = 0; reward.rewardType != CelebrationRewardType::highscore && t < 0.2f;
+             t += world().clock.deltaTime) {
             label->SetAlpha(t / 0.2f);
             co_await engine::NextFrame();
         }
@@ -513,7 +607,7 @@ engine::Sequence CelebrationPopup::Reveal() {
                origin != CelebrationRewardOrigin::TopRun) {
         co_await Wait(1.f);
     }
-    for (float t = 0; t < 0.5f; t += world().clock.deltaTime) {
+    for (float t = 0; origin != CelebrationRewardOrigin::TopRun && t < 0.5f; t += world().clock.deltaTime) {
         SetGlow(1 - t / 0.5f, true);
         co_await engine::NextFrame();
     }

@@ -37,6 +37,10 @@ public:
     void SetupSymbol(int characterType, int amount);
     void SetupCharacter(const std::string& name);
     void SetupSpecialHelm(const std::string& name);
+    // The presentations of a new high score, an award and a top run of the week.
+    void SetupHighScore(int score);
+    void SetupAward(int amount);
+    void SetupTopRun(int rank, int score);
     void UpdateCoins(int amount, bool isMegaJackpot);
     void SetAlpha(float alpha);
     void Clear();
@@ -85,6 +89,8 @@ private:
     void SetControls();
     void BuildBox(const CelebrationReward& reward);
     void BuildPrize(const CelebrationReward& reward);
+    void BuildTrophy(engine::GameObject& prize, bool medal, int rank);
+    void BuildCircularGlow(engine::GameObject& prize);
     void ClearModels();
     void SetPrompt(const std::string& key, float alpha);
     void SetGlow(float white, bool shown);
