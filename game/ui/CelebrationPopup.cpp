@@ -210,7 +210,7 @@ void CelebrationPopup::Init() {
     glow.transform().SetLocalPosition({0, 21, 60});
     for (int i = 0; i < 6; ++i) {
         engine::MeshRenderer& ray = Mesh(world(), glow, "Ray", engine::MeshRenderer::Mesh::Box, {0, 0, 0, 1},
-                                         {0, 0, 0}, {4, 44, 0.1f});
+                                         {0, 0, 0}, {4, 38, 0.1f});
         ray.transform().SetLocalEulerAngles({0, 0, 30.f * float(i)});
         ray.unlit = true;
     }
