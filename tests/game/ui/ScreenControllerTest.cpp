@@ -176,7 +176,7 @@ TEST_F(ScreenControllerTest, MenuButtonsLeadSomewhereAndBack) {
     } buttons[] = {
         {"UpgradesButton", "UpgradesUI_shop", false},   {"CoinShopButton", "CoinsUI_shop", false},
         {"CharactersButton", "CharacterScreen", false}, {"HelmetsButton", "HelmScreen", false},
-        {"MissionsButton", "Task_Popup", true},
+        {"MissionsButton", "Task_popup", true},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button);
