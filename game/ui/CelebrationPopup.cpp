@@ -12,12 +12,15 @@
 #include "game/app/Layers.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/Characters.h"
+#include "game/data/Helmets.h"
 #include "game/data/TasksManager.h"
 #include "game/data/Upgrades.h"
+#include "game/pickups/Helmet.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/Chest.h"
 #include "game/rewards/RewardManager.h"
 #include "game/text/Strings.h"
+#include "game/ui/UIModelController.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(CelebrationPopupLabelTemplate);
@@ -64,6 +67,43 @@ std::string CharacterName(int type) {
 float Smooth(float t) {
     t = std::clamp(t, 0.f, 1.f);
     return t * t * (3 - 2 * t);
+}
+
+// Scales a model to `size` units (its height, or its largest side) and puts it on the holder's origin:
+// centred on it, or standing on it.
+void Fit(engine::GameObject& model, float size, bool byHeight, bool standing) {
+    const engine::Bounds b = UIModelController::MeshBounds(model);
+    const Vector3 extent = b.size();
+    const float across = byHeight ? extent.y : std::max({extent.x, extent.y, extent.z});
+    const float k = across > 0 ? size / across : 1.f;
+    Vector3 offset = -b.center() * k;
+    if (standing) offset.y = -b.min.y * k;
+    model.transform().SetLocalScale(Vector3(k));
+    model.transform().SetLocalPosition(offset);
+}
+
+std::string AbilityName(Helmet::HelmAbility ability) {
+    using A = Helmet::HelmAbility;
+    // clang-format off
+    switch (ability) {
+        case A::Jumper:     return Strings::Instance().Get("HELMET_POWER_JUMPER");
+        case A::Lowrider:   return Strings::Instance().Get("HELMET_POWER_LOWRIDER");
+        case A::HighSpeed:  return Strings::Instance().Get("HELMET_POWER_HIGH_SPEED");
+        case A::Speed:      return Strings::Instance().Get("HELMET_POWER_SPEED");
+        case A::DoubleJump: return Strings::Instance().Get("HELMET_POWER_DOUBLE_JUMP");
+        case A::Glider:     return Strings::Instance().Get("HELMET_POWER_GLIDER");
+        case A::Teleport:   return Strings::Instance().Get("HELMET_POWER_TELEPORT");
+        case A::Vanity:     return Strings::Instance().Get("HELMET_POWER_VANITY");
+        default:            return {};
+    }
+    // clang-format on
+}
+
+std::string HelmetUnlockName(const CelebrationReward& reward) {
+    if (reward.helmPower != Helmet::HelmAbility::None) return AbilityName(reward.helmPower);
+    const Helmets::Helm* row = Helmets::Instance().Find(reward.helmType);
+    if (!row || row->name == LanguageKey::Null) return std::string(Helmets::ToString(reward.helmType));
+    return Strings::Instance().Get(row->name);
 }
 
 engine::MeshRenderer& Mesh(engine::World& world, engine::GameObject& parent, const std::string& name,
@@ -380,10 +420,10 @@ void CelebrationPopup::BuildTrophy(engine::GameObject& prize, bool medal, int ra
                                             : engine::Color{0.31f, 0.82f, 0.77f, 1};
     if (medal) {
         const engine::Color red{0.9f, 0.28f, 0.3f, 1}, blue{0.18f, 0.5f, 0.93f, 1};
-        Mesh(world(), prize, "RibbonLeft", M::Box, red, {-0.28f, 0.85f, 0.05f}, {0.3f, 1.0f, 0.05f})
+        Mesh(world(), prize, "RibbonLeft", M::Box, red, {-0.22f, 0.72f, 0.05f}, {0.26f, 0.7f, 0.05f})
             .transform()
             .SetLocalEulerAngles({0, 0, -20});
-        Mesh(world(), prize, "RibbonRight", M::Box, blue, {0.28f, 0.85f, 0.05f}, {0.3f, 1.0f, 0.05f})
+        Mesh(world(), prize, "RibbonRight", M::Box, blue, {0.22f, 0.72f, 0.05f}, {0.26f, 0.7f, 0.05f})
             .transform()
             .SetLocalEulerAngles({0, 0, 20});
         Mesh(world(), prize, "Disc", M::Cylinder, metal, {0, 0, 0}, {1.1f, 0.15f, 1.1f})
@@ -405,6 +445,37 @@ void CelebrationPopup::BuildTrophy(engine::GameObject& prize, bool medal, int ra
     Mesh(world(), prize, "Base", M::Box, dark, {0, -0.75f, 0}, {0.9f, 0.2f, 0.6f});
 }
 
+engine::GameObject* CelebrationPopup::BuildRunner(engine::GameObject& holder, int characterType, int outfit) {
+    UIModelController* models = UIModelController::Instance();
+    if (!models) return nullptr;
+    return models->BuildCharacter(holder.transform(), Characters::CharacterType(characterType), outfit,
+                                  Layers::kCELEBRATION);
+}
+
+void CelebrationPopup::BuildUnlock(const CelebrationReward& reward) {
+    engine::GameObject* stage = _stage.get();
+    UIModelController* models = UIModelController::Instance();
+    if (!stage || !models) return;
+    // The holder leans a helmet towards the camera (which looks along +z from just above); the turner
+    // inside it faces the model to the camera and turns it about its own upright axis.
+    const bool character = reward.CelebrationRewardOrigin == CelebrationRewardOrigin::CharacterUnlock;
+    engine::GameObject& holder = world().CreateObject("Prize", &stage->transform());
+    holder.transform().SetLocalPosition(FIRST_SLOT_POSITION + Vector3(0, character ? 2.f : 4.f, 50));
+    holder.transform().SetLocalEulerAngles({character ? 0.f : -25.f, 0, 0});
+    _prize = &holder;
+    engine::GameObject& turner = world().CreateObject("Turner", &holder.transform());
+    turner.transform().SetLocalEulerAngles({0, 180, 0});
+    _turner = &turner;
+    if (character) {
+        if (engine::GameObject* runner =
+                BuildRunner(turner, reward.characterType, reward.characterThemeIndex))
+            Fit(*runner, 24.f, true, false);
+    } else if (engine::GameObject* helmet = models->BuildHelmet(turner.transform(), reward.helmType, false,
+                                                                false, Layers::kCELEBRATION)) {
+        Fit(*helmet, 20.f, false, false);
+    }
+}
+
 void CelebrationPopup::BuildCircularGlow(engine::GameObject& prize) {
     // A ring of sparks around an award.
     for (int i = 0; i < 12; ++i) {
@@ -417,6 +488,7 @@ void CelebrationPopup::BuildCircularGlow(engine::GameObject& prize) {
 }
 
 void CelebrationPopup::ClearModels() {
+    _turner = nullptr;
     for (engine::Ref<engine::GameObject>* model : {&_box, &_prize}) {
         if (engine::GameObject* g = model->get()) world().Destroy(*g);
         *model = nullptr;
@@ -453,6 +525,10 @@ void CelebrationPopup::Update() {
             p.y = p.y > 0 ? std::max(0.f, p.y - 20 * dt) : std::min(0.f, p.y + 20 * dt);
         }
         box->transform().SetLocalPosition(p);
+    }
+    if (engine::GameObject* turner = _turner.get()) {
+        const Vector3 e = turner->transform().localEulerAngles();
+        turner->transform().SetLocalEulerAngles({e.x, e.y + 40 * world().clock.unscaledDeltaTime, e.z});
     }
     if (engine::GameObject* glow = _glow.get(); glow && glow->activeSelf()) {
         const Vector3 e = glow->transform().localEulerAngles();
@@ -524,6 +600,7 @@ engine::Sequence CelebrationPopup::Reveal() {
     SetGlow(0, true);
     SoundManager* sounds = SoundManager::Instance();
     if (IsUnlock(origin)) {
+        BuildUnlock(reward);
         if (sounds) {
             sounds->SetLoopState(SoundManager::LoopType::unlock);
             sounds->BackgroundSoundChange(false);
@@ -581,9 +658,7 @@ engine::Sequence CelebrationPopup::Reveal() {
             case CelebrationRewardType::character:
                 label->SetupCharacter(CharacterName(reward.characterType));
                 break;
-            case CelebrationRewardType::specialHelm:
-                label->SetupSpecialHelm(std::string(Helmets::ToString(reward.helmType)));
-                break;
+            case CelebrationRewardType::specialHelm: label->SetupSpecialHelm(HelmetUnlockName(reward)); break;
             case CelebrationRewardType::highscore: label->SetupHighScore(reward.score); break;
             case CelebrationRewardType::trophy:
             case CelebrationRewardType::medal: label->SetupAward(reward.amount); break;

@@ -81,6 +81,8 @@ public:
     std::string promptText() const;
     std::string prizeText() const;
     std::string prizeSubText() const;
+    // The prize (or unlocked model) on the stage now, if any.
+    engine::GameObject* prizeModel() const { return _prize.get(); }
     // The coin count the label shows now.
     int shownCoins() const { return _shownCoins; }
 
@@ -91,6 +93,8 @@ private:
     void BuildPrize(const CelebrationReward& reward);
     void BuildTrophy(engine::GameObject& prize, bool medal, int rank);
     void BuildCircularGlow(engine::GameObject& prize);
+    void BuildUnlock(const CelebrationReward& reward);
+    engine::GameObject* BuildRunner(engine::GameObject& holder, int characterType, int outfit);
     void ClearModels();
     void SetPrompt(const std::string& key, float alpha);
     void SetGlow(float white, bool shown);
@@ -116,6 +120,7 @@ private:
     int _shownCoins = 0;
 
     engine::Ref<engine::GameObject> _stage, boxParent, _box, _prize, _glow, _camera;
+    engine::Ref<engine::GameObject> _turner;  // an unlocked model turns on it to show itself
     engine::Ref<engine::ui::UILabel> _prompt;
     engine::Ref<CelebrationPopupLabelTemplate> rewardLabelTemplate;
 };

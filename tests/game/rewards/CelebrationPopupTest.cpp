@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
+#include "game/app/Layers.h"
+#include "game/pickups/Helmet.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/RewardManager.h"
 #include "game/ui/CelebrationPopup.h"
@@ -185,17 +188,39 @@ TEST_F(CelebrationPopupTest, EveryKindOfRewardHasItsPresentationAndOnlyMysteryBo
     ExpectNoErrors();
 }
 
-TEST_F(CelebrationPopupTest, ACharacterUnlockOpensByItselfWithTheCharactersName) {
-    ui->ShowUnlockAnimationForCharacter(6, 0);
-    ASSERT_EQ(ui->GetCurrentPopupName(), "CelebrationPopup");
-    auto* popup = ui->GetScreenFromCache("CelebrationPopup")->gameObject().GetComponent<CelebrationPopup>();
-    EXPECT_FALSE(popup->openEnabled()) << "nothing to tap open";
-    ASSERT_TRUE(RunUntil([&] { return popup->isWaitingForInput(); }));
-    EXPECT_NE(popup->prizeText().find("unlocked!"), std::string::npos) << popup->prizeText();
-    EXPECT_EQ(popup->prizeText().find("nova"), std::string::npos) << "the name from the language file";
-    popup->Tap();
-    ASSERT_TRUE(RunUntil([&] { return ui->GetCurrentPopupName() != "CelebrationPopup"; }, 10));
-    EXPECT_EQ(RewardManager::Instance().rewardsToUnlockCount(), 0);
+TEST_F(CelebrationPopupTest, AnUnlockOpensByItselfShowingItsModelAndItsName) {
+    struct Case {
+        bool character;
+        const char* name;  // what the label says was unlocked
+    };
+    // clang-format off
+    const Case cases[] = {
+        {true,  "Nova unlocked!"},        // the name from the language file, not the table's "nova"
+        {false, "Super Jump unlocked!"},  // a helmet's ability by its own name
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.character)
+            ui->ShowUnlockAnimationForCharacter(6, 0);
+        else
+            ui->ShowUnlockAnimationForHelmet(Helmets::HelmType::bouncer, Helmet::HelmAbility::Jumper);
+        ASSERT_EQ(ui->GetCurrentPopupName(), "CelebrationPopup");
+        auto* popup =
+            ui->GetScreenFromCache("CelebrationPopup")->gameObject().GetComponent<CelebrationPopup>();
+        EXPECT_FALSE(popup->openEnabled()) << "nothing to tap open";
+        ASSERT_TRUE(RunUntil([&] { return popup->isWaitingForInput(); }));
+        EXPECT_EQ(popup->prizeText(), c.name);
+        ASSERT_NE(popup->prizeModel(), nullptr);
+        const auto meshes = popup->prizeModel()->GetComponentsInChildren<engine::MeshRenderer>();
+        EXPECT_GT(meshes.size(), 2u) << "the model itself, not a stand-in";
+        for (const engine::MeshRenderer* m : meshes)
+            EXPECT_EQ(m->gameObject().layer, Layers::kCELEBRATION) << "drawn by the popup's own camera";
+        popup->Tap();
+        ASSERT_TRUE(RunUntil([&] { return ui->GetCurrentPopupName() != "CelebrationPopup"; }, 10));
+        EXPECT_EQ(popup->prizeModel(), nullptr);
+        EXPECT_EQ(RewardManager::Instance().rewardsToUnlockCount(), 0);
+    }
     ExpectNoErrors();
 }
 
