@@ -134,7 +134,7 @@ void TaskPopup::Refresh() {
 void TaskPopup::ShowReward(int rawMultiplier) {
     Strings& strings = Strings::Instance();
     engine::GameObject& root = gameObject();
-    const bool top = rawMultiplier >= kHighestMultiplier;
+    const bool top = rawMultiplier >= PlayerInfo::kHighestRawMultiplier;
     screen_parts::SetText(root, "RewardLine1",
                           strings.Get(top ? LanguageKey::TASK_POPUP_SUPER : LanguageKey::TASK_POPUP_SCORE));
     screen_parts::SetText(

@@ -22,8 +22,6 @@ class UIProgressBar;
 class TaskPopup : public UIBaseScreen {
     ENGINE_COMPONENT(TaskPopup, UIBaseScreen)
 public:
-    static constexpr int kHighestMultiplier = 30;
-
     // Mends a broken daily streak's missions first, then redraws.
     void Show() override;
     void Init() override;
