@@ -37,8 +37,8 @@ const Vector3 kBoxScale{6, 6, 6};
 const Vector3 kMiniBoxScale{4, 4, 4};
 const Vector3 kBoxRotation{0, 250, 20};
 const Vector3 kPrizeEndScale{10, 10, 10};
-const Vector3 kJackpotEndScale{16, 16, 16};
-const Vector3 kJackpotPosition{0, -10, 0};
+const Vector3 kJackpotEndScale{12, 12, 12};
+const Vector3 kJackpotPosition{0, 4, 0};
 const Vector3 kBoxLeaving{0, -60, 0};
 constexpr float kFastForward = 4.f;
 constexpr int kMegaJackpot = Chest::superchestGreatAmount;
@@ -366,6 +366,7 @@ void CelebrationPopup::BuildPrize(const CelebrationReward& reward) {
     switch (reward.rewardType) {
         case CelebrationRewardType::coins:
             if (Chest::IsJackpot(reward)) {
+                prize.transform().SetLocalEulerAngles({-30, 0, 0});  // the pile leans to show its coins
                 for (int i = 0; i < 7; ++i)
                     Mesh(world(), prize, "Coin", M::Cylinder, i % 2 ? gold : goldDark,
                          {float(i % 3 - 1) * 0.9f, float(i / 3) * 0.35f - 0.4f, float(i % 2) * 0.3f},
@@ -482,7 +483,7 @@ void CelebrationPopup::BuildCircularGlow(engine::GameObject& prize) {
         const float a = float(i) * 3.14159265f / 6.f;
         engine::MeshRenderer& spark =
             Mesh(world(), prize, "Spark", engine::MeshRenderer::Mesh::Sphere, {1.f, 0.95f, 0.6f, 1},
-                 {1.6f * std::cos(a), 0.1f + 1.6f * std::sin(a), 0.2f}, Vector3(0.18f));
+                 {1.05f * std::cos(a), 1.05f * std::sin(a), 0.2f}, Vector3(0.12f));
         spark.unlit = true;
     }
 }
