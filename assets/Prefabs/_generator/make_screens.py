@@ -7,7 +7,8 @@ screen that grows its own design can leave the script: delete its entry below an
 Coordinates are pixels of a 720-pixel-high reference screen, y up, relative to an anchor.
 Draw depths: the background panel 0, screens 10, the coin box inside its screen, popups 30.
 Run: python3 assets/Prefabs/_generator/make_screens.py [--keys]
-(FriendsUI, HelmetPopup and TutorialPopup come from make_onboarding.py, with the slide-in notices.)
+(FriendsUI, HelmetPopup and TutorialPopup come from make_onboarding.py, with the slide-in notices; the
+shops from shop_screens.py and the mission list from mission_screens.py, which main() calls.)
 """
 import json
 import os
@@ -62,7 +63,9 @@ EXISTING = {("FrontUI", "MissionsButton"): "FRONT_UI_TASKS", ("PauseUI", "Missio
             ("RatingPopup", "Title"): "POPUP_RATING_BIG_LABEL"}
 # Texts the code puts together itself.
 CODE_TEXTS = {
-    "FRONT_UI_SOUND_ON": "Sound: On", "FRONT_UI_SOUND_OFF": "Sound: Off",
+    "SETTINGS_POPUP_ON": "On", "SETTINGS_POPUP_OFF": "Off",
+    "SETTINGS_POPUP_NOTE_PAUSED": "Your run waits until you resume.",
+    "SETTINGS_POPUP_NOTE_GAME_OVER": "This run's coins are already saved.",
     "GAMEOVER_UI_METERS_VALUE": "{0} m",
     "CELEBRATION_POPUP_YOU_GOT": "You got {0}!", "CELEBRATION_POPUP_NOTHING_NEW": "Nothing new this time.",
     "CELEBRATION_POPUP_MYSTERY_BOX": "a mystery box", "CELEBRATION_POPUP_MYSTERY_BOXES": "{0} mystery boxes",
@@ -75,7 +78,8 @@ CODE_TEXTS = {
 
 
 # Objects whose text the code writes: by name anywhere, or (screen, name) in one screen.
-CODE_SET = {"TitleShadow", "SoundButton", "Mark", ("CelebrationPopup", "Text"), ("PauseUI", "Resume"),
+CODE_SET = {"TitleShadow", "Mark", ("SettingsPopup", "SoundToggle"), ("SettingsPopup", "Note"),
+            ("CelebrationPopup", "Text"), ("PauseUI", "Resume"),
             ("GameoverUI", "Play"), ("GameoverUI", "FreeDelayTime"), ("IngameUI", "ScoreLabel"),
             ("IngameUI", "MultiplierLabel"), ("IngameUI", "CoinLabel")}
 
@@ -328,6 +332,39 @@ def celebration_popup():
     return obj("CelebrationPopup", comps, children)
 
 
+# --- the settings: a card with one row per setting (icon, name, its switch or button), the note that
+# takes the privacy row's place over a run, and Done
+def settings_popup():
+    def row(name, y, children, active=None):
+        return obj(name, [sprite(PAL["pill"], "Center", [0, y], [600, 84], 3, "row")], children, active)
+    children = [
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 0], [676, 476], 1, "cardEdge")]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, 0], [660, 460], 2, "card")]),
+        obj("Header", [sprite(PAL["header"], "Center", [0, 190], [660, 80], 3, "header")]),
+        obj("HeaderIcon", [icon("settings", "Center", [-120, 190], [44, 44], 4)]),
+        obj("Title", [label("Settings", "Center", [20, 190], [240, 80], 40, depth=4)]),
+        row("SoundRow", 80, [
+            obj("SoundIcon", [icon("sound_on", "Center", [-250, 80], [48, 48], 4)]),
+            obj("SoundCaption", [label("Sound", "Center", [-90, 80], [260, 60], 32, align="Left", depth=4)]),
+            obj("SoundToggle", [button("On", "Center", [190, 80], [180, 64], "green", 30, depth=5),
+                                to_screen("ToggleSound"), click()]),
+        ]),
+        row("PrivacyRow", -20, [
+            obj("PrivacyIcon", [image("icon_lock", "Center", [-250, -20], [44, 44], 4)]),
+            obj("PrivacyCaption", [label("Privacy", "Center", [-90, -20], [260, 60], 32, align="Left", depth=4)]),
+            obj("PrivacyButton", [button("View", "Center", [190, -20], [180, 64], "blue", 30, depth=5),
+                                  change_screen("PushPopup", "PrivacyPolicyPopup"), click()]),
+        ]),
+        obj("Note", [label("", "Center", [0, -20], [600, 60], 28, PAL["soft"], depth=4)], active=False),
+        obj("Close", [button("Done", "Center", [0, -150], [280, 76], "green", 32, depth=5, default=True),
+                      change_screen("ClosePopup"), click()]),
+    ]
+    screen = {"type": "SettingsPopup", "onColor": PAL["green"], "onPressedColor": PAL["greenPressed"],
+              "offColor": PAL["red"], "offPressedColor": PAL["redPressed"]}
+    return obj("SettingsPopup", [{"type": "UIPanel", "depth": 30}, screen, back_key("ClosePopup")], children)
+
+
 # --- the leaderboard: a page whose card holds column heads over the rows the screen fills in, a
 # note for an empty board, and the OK button under the card
 def leaderboard_ui():
@@ -369,7 +406,7 @@ def front_ui():
             ("HelmetsButton", "Helmets", [change_screen("PushScreen", "HelmScreen")])]
     right = [("UpgradesButton", "Upgrades", [guideline("shopMenuIntroduction")]),
              ("CoinShopButton", "Coin Shop", [change_screen("PushScreen", "CoinsUI_shop")]),
-             ("SoundButton", "Sound: On", [to_screen("ToggleSound")])]
+             ("SettingsButton", "Settings", [change_screen("QueuePopup", "SettingsPopup")])]
     children = [
         # A tap on the 3D stage starts a run as well; every button lies above it.
         # (an empty label: a touch area that draws nothing).
@@ -397,9 +434,9 @@ def front_ui():
         children.append(obj(bname, [button(caption, "Left", [150, y], [240, 70], "blue", 28, depth=5)] +
                             actions + [click()], badge))
     for i, (bname, caption, actions) in enumerate(right):
-        face = "green" if bname == "SoundButton" else "blue"
+        face = "blue"
         y = 120 - i * 88
-        extra = [obj("SoundIcon", [icon("sound_on", "Right", [-242, y], [36, 36], 7)])] if bname == "SoundButton" else None
+        extra = [obj("SettingsIcon", [icon("settings", "Right", [-242, y], [36, 36], 7)])] if bname == "SettingsButton" else None
         if actions[0]["type"] == "GuidelineButton":
             extra = [guideline_badge("Right", -38, y + 28)]
         children.append(obj(bname, [button(caption, "Right", [-150, y], [240, 70], face, 28, depth=5)] +
@@ -408,6 +445,13 @@ def front_ui():
     children += shop_screens.front_ui_extras()
     return obj("FrontUI", [{"type": "UIPanel", "depth": 10}, {"type": "MainScreen"}],
                children)
+
+
+def settings_button(anchor, x):
+    """The round gear in a screen's top corner that opens the settings."""
+    return obj("SettingsButton", [button("", anchor, [x, -60], [76, 76], "blue", 24, depth=5),
+                                  change_screen("QueuePopup", "SettingsPopup"), click()], [
+        obj("SettingsIcon", [icon("settings", anchor, [x, -60], [48, 48], 7)])])
 
 
 # The advertisement banner is a 50-px strip along the bottom edge; what the run shows at the bottom
@@ -473,6 +517,7 @@ def pause_ui():
     return obj("PauseUI", [{"type": "UIPanel", "depth": 10}, {"type": "PauseScreen"},
                            back_key("PushScreen", "IngameUI")], [
         obj("Title", [label("Paused", "Top", [0, -60], [800, 80], 46, depth=5)]),
+        settings_button("TopRight", -60),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -40], [576, 416], 0, "cardEdge")]),
         obj("Card", [sprite(PAL["card"], "Center", [0, -40], [560, 400], 1, "card")]),
         obj("PauseIcon", [icon("pause", "Center", [0, 110], [56, 56], 3, PAL["soft"])]),
@@ -499,6 +544,7 @@ def gameover_ui():
                           click()], [obj(name + "Icon", [icon(icon_name, "Right", [-242, y], [36, 36], 7)])] + (more or []))
     children = [
         obj("Title", [label("Game Over", "Top", [0, -60], [800, 80], 46, depth=5)]),
+        settings_button("TopLeft", 60),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [-60, 30], [616, 316], 0, "cardEdge")]),
         obj("Card", [sprite(PAL["card"], "Center", [-60, 30], [600, 300], 1, "card")]),
     ]
@@ -575,6 +621,7 @@ def main():
     write("screens/LeaderboardUI.json", build("LeaderboardUI", leaderboard_ui))
     write("popups/SaveMePopup.json", build("SaveMePopup", save_me_popup))
     write("popups/CelebrationPopup.json", build("CelebrationPopup", celebration_popup))
+    write("popups/SettingsPopup.json", build("SettingsPopup", settings_popup))
     import shop_screens
     shop_screens.main()
     import mission_screens
