@@ -144,6 +144,7 @@ engine::GameObject* UIModelController::BuildHelmet(engine::Transform& parent, He
     }
     engine::GameObject* model = world().Instantiate(row->helmModelName, &parent);
     if (!model) return nullptr;
+    Helmet::PaintThemes(*model, helmet, firstTheme, secondTheme);
     // The themes' extra models, by the rule the run applies: a theme may leave out the base set.
     const Helmet* run = Helmet::Instance();
     const auto* sets = run ? run->GetCustomSets(helmet) : nullptr;
@@ -227,7 +228,7 @@ void UIModelController::ClearModel(Anchor anchor) {
     s.model = nullptr;
     s.frame = nullptr;
     s.placed = false;
-    s.turn = s.idleTurn = s.spinLeft = s.spinSeconds = s.spinElapsed = 0;
+    s.turn = s.idleTurn = s.tilt = s.spinLeft = s.spinSeconds = s.spinElapsed = 0;
     if (engine::GameObject* cam = s.camera.get()) cam->SetActive(false);
 }
 
@@ -247,6 +248,12 @@ void UIModelController::SetIdleTurn(Anchor anchor, float degreesPerSecond) {
 void UIModelController::SetTurn(Anchor anchor, float degrees) {
     Stage& s = StageOf(anchor);
     s.turn = degrees;
+    Place(s);
+}
+
+void UIModelController::SetTilt(Anchor anchor, float degrees) {
+    Stage& s = StageOf(anchor);
+    s.tilt = degrees;
     Place(s);
 }
 
@@ -303,13 +310,16 @@ void UIModelController::Place(Stage& s) {
     const float reach = std::max(std::hypot(std::max(std::abs(b.min.x - mid.x), std::abs(b.max.x - mid.x)),
                                             std::max(std::abs(b.min.z - mid.z), std::abs(b.max.z - mid.z))),
                                  1e-3f);
-    const float height = std::max(b.max.y - b.min.y, 1e-3f);
+    // Leaning, its height shrinks and its reach in depth shows above and below.
+    const float lean = glm::radians(std::clamp(s.tilt, -90.f, 90.f));
+    const float height = std::max((b.max.y - b.min.y) * std::cos(lean) + 2.f * reach * std::abs(std::sin(lean)), 1e-3f);
     const float scale = std::max(std::min(boxH * perPixel / height, boxW * perPixel / (2.f * reach)), 1e-3f);
 
     float spin = 0;
     if (s.spinSeconds > 0) spin = s.spinLeft * (1.f - EaseOut(s.spinElapsed / s.spinSeconds));
     // Built facing +z, away from the camera: half a turn faces the viewer.
-    const engine::Quaternion turn = engine::EulerDegrees(Vector3(0, 180.f + s.turn + spin, 0));
+    const engine::Quaternion turn = engine::EulerDegrees(Vector3(-s.tilt, 0, 0)) *
+                                    engine::EulerDegrees(Vector3(0, 180.f + s.turn + spin, 0));
     model->transform().SetLocalScale(Vector3(scale));
     model->transform().SetLocalRotation(turn);
     const Vector3 local = root->transform().InverseTransformPoint(centre);

@@ -69,6 +69,8 @@ public:
     // Sets the model's turn: 0 faces the viewer, positive turns it to its left.
     void SetTurn(Anchor anchor, float degrees);
     float Turn(Anchor anchor) const;
+    // Leans the model's top towards the viewer by this many degrees (a flat board shows its deck).
+    void SetTilt(Anchor anchor, float degrees);
     // Adds a swing of `degrees` that eases out over `seconds` of real time (a new model sweeping in).
     void Spin(Anchor anchor, float degrees, float seconds);
 
@@ -90,7 +92,7 @@ private:
         engine::Ref<engine::ui::UIWidget> frame;
         bool placed = false;  // on a widget (else centred)
         engine::Bounds bounds;
-        float turn = 0, idleTurn = 0;
+        float turn = 0, idleTurn = 0, tilt = 0;
         float spinLeft = 0, spinSeconds = 0, spinElapsed = 0;
     };
 

@@ -201,9 +201,9 @@ def choices(caption, prefix, operation, names):
         obj("Status", [label("", "Center", [300, -136], [520, 40], 24, PAL["soft"], depth=5, shadow=False)]),
         obj("SelectButton", [button("", "Center", [300, -206], [360, 84], "play", 34, PAL["ink"], depth=5,
                                     default=True), to_screen("Select"), click()], [
-            icon("SelectCoin", "coin", "Center", [240, -206], [48, 48], 7),
-            icon("SelectKey", "key", "Center", [240, -206], [48, 48], 7),
-            obj("SelectPrice", [label("", "Center", [320, -206], [160, 60], 36, PAL["ink"], "Left", 7, shadow=False)]),
+            icon("SelectCoin", "coin", "Center", [232, -206], [48, 48], 7),
+            icon("SelectKey", "key", "Center", [232, -206], [48, 48], 7),
+            obj("SelectPrice", [label("", "Center", [352, -206], [160, 60], 36, PAL["ink"], "Left", 7, shadow=False)]),
         ]),
     ]
     return out
@@ -225,7 +225,7 @@ def character_screen():
 
 def helm_screen():
     x = -250
-    helmet = model_frame([x, 40], [420, 300]) + [
+    helmet = model_frame([x, 46], [470, 330]) + [
         obj("HelmetDescription", [label("", "Center", [x, -150], [460, 40], 22, PAL["soft"], depth=5, shadow=False)]),
     ]
     children = header("Helmets") + stage("HelmetName", floor=False) + helmet + \

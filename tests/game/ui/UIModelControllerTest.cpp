@@ -11,6 +11,7 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
 #include "game/app/Layers.h"
+#include "game/data/HelmetThemes.h"
 #include "game/ui/UIModelController.h"
 #include "support/WorldFixture.h"
 
@@ -105,6 +106,27 @@ TEST_F(UIModelControllerTest, AHelmetShowsTheModelsOfTheThemesShownByTheRunsRule
         EXPECT_EQ(g.layer, Layers::k3DGUI) << g.name;
         return true;
     });
+    // A theme switched on paints the board's main colour (the second theme over the first); the
+    // stripe keeps its own.
+    auto colour = [&](const char* part) {
+        return models->Model(Anchor::Character)
+            ->transform()
+            .Find(part)
+            ->gameObject()
+            .GetComponent<engine::MeshRenderer>()
+            ->color;
+    };
+    const auto* second = HelmetThemes::Instance().GetTheme(Helmets::HelmType::normal, 2);
+    ASSERT_NE(second, nullptr);
+    const engine::Color plain =
+        (models->ShowHelmet(Anchor::Character, Helmets::HelmType::normal, false, false), colour("deck"));
+    for (bool first : {false, true}) {
+        models->ShowHelmet(Anchor::Character, Helmets::HelmType::normal, first, true);
+        EXPECT_NEAR(colour("deck").r, second->buttonBgColor.r / 255.f, 1e-4f);
+        EXPECT_NEAR(colour("nose").g, second->buttonBgColor.g / 255.f, 1e-4f);
+        EXPECT_NE(colour("deck").b, plain.b);
+        EXPECT_EQ(colour("stripe").r, 1.f);
+    }
     EXPECT_EQ(models->ShowHelmet(Anchor::Character, Helmets::HelmType::notset, false, false), nullptr);
     EXPECT_TRUE(world().log.Contains("No helmet model for notset"));
 }
@@ -116,13 +138,13 @@ TEST_F(UIModelControllerTest, AModelStaysInsideItsWidgetWhateverTheWindowAndTheT
     auto& frame = frameObject.AddComponent<engine::ui::UISprite>();
     frame.depth = 2;
     // clang-format off
-    struct Case { int w, h; engine::Vector2 anchor, position, size; float turn; bool helmet; };
+    struct Case { int w, h; engine::Vector2 anchor, position, size; float turn, tilt; bool helmet; };
     const Case cases[] = {
-        {1280, 720,  {0.5f, 0.5f}, {-250, -40}, {520, 460}, 0,   false},
-        {1280, 720,  {0.5f, 0.5f}, {-250, -40}, {520, 460}, 90,  true},
-        {1920, 1080, {0.5f, 0.5f}, {-250, -40}, {520, 460}, 45,  true},
-        {720,  1280, {0.5f, 0.5f}, {0, 200},    {600, 300}, 30,  false},
-        {1280, 720,  {0, 1},       {200, -200}, {200, 400}, 135, true},
+        {1280, 720,  {0.5f, 0.5f}, {-250, -40}, {520, 460}, 0,   0,  false},
+        {1280, 720,  {0.5f, 0.5f}, {-250, -40}, {520, 460}, 90,  20, true},
+        {1920, 1080, {0.5f, 0.5f}, {-250, -40}, {520, 460}, 45,  0,  true},
+        {720,  1280, {0.5f, 0.5f}, {0, 200},    {600, 300}, 30,  10, false},
+        {1280, 720,  {0, 1},       {200, -200}, {200, 400}, 135, 35, true},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -138,6 +160,7 @@ TEST_F(UIModelControllerTest, AModelStaysInsideItsWidgetWhateverTheWindowAndTheT
             models->ShowCharacter(Anchor::Character, CT::bruno, 0);
         models->PlaceOnWidget(Anchor::Character, &frame);
         models->SetTurn(Anchor::Character, c.turn);
+        models->SetTilt(Anchor::Character, c.tilt);
         const engine::ui::UIWidget::Context context{c.w, c.h, nullptr};
         const auto want = frame.ScreenRect(context);
         const auto got = Covered(Anchor::Character);
