@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -85,6 +86,26 @@ public:
         return true;
     }
 
+    // The picture drawn last, as a PNG; false (logged) when it cannot be written.
+    bool WriteShot(const std::string& path) {
+        gl::Image image;
+        _window.DrawableSize(image.width, image.height);
+        if (_renderer.ReadPixels(image.width, image.height, image.rgba) && gl::WritePng(path, image))
+            return true;
+        Log::Error("Screenshot could not be written: " + path);
+        return false;
+    }
+
+    // "shot.png" and frame 120 give "shot-120.png".
+    std::string ShotPath(int frame) const {
+        const std::string& p = _options.screenshotPath;
+        const auto dot = p.rfind('.');
+        const auto slash = p.find_last_of('/');
+        const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        const std::string stem = hasExtension ? p.substr(0, dot) : p;
+        return stem + "-" + std::to_string(frame) + (hasExtension ? p.substr(dot) : ".png");
+    }
+
     void Run(const std::function<void(World&)>& beforeFrame) {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
@@ -105,6 +126,8 @@ public:
             _world.Frame(dt);
             _audio.Frame(_world.audio, dt);
             Draw(dt);
+            if (std::find(_options.shots.begin(), _options.shots.end(), frame + 1) != _options.shots.end())
+                WriteShot(ShotPath(frame + 1));
             _window.Swap();
             const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
             _stats.Add(static_cast<float>(work));
@@ -123,13 +146,7 @@ public:
         int result = 0;
         if (!_options.screenshotPath.empty()) {
             Draw(0);
-            gl::Image image;
-            _window.DrawableSize(image.width, image.height);
-            if (!_renderer.ReadPixels(image.width, image.height, image.rgba) ||
-                !gl::WritePng(_options.screenshotPath, image)) {
-                Log::Error("Screenshot could not be written: " + _options.screenshotPath);
-                result = 1;
-            }
+            if (!WriteShot(_options.screenshotPath)) result = 1;
         }
         SetPaused(true);
         if (!_options.audioOutPath.empty() && !_audio.SaveCapture(_options.audioOutPath)) {

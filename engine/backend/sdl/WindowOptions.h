@@ -10,6 +10,7 @@ namespace engine::sdl {
 // How the windowed back end runs, filled from the engine's own command-line
 // flags (the game's main hands over its arguments and keeps the rest):
 //   --screenshot FILE.png   write the last frame as a PNG at exit
+//   --shots F1,F2,...       also write FILE-F.png after each of these frames (a walk in pictures)
 //   --frames N              stop after N frames; frames then step a fixed 1/60 s
 //   --audio-out FILE.wav    record what the mixer plays
 //   --stats                 print frame-time percentiles at exit
@@ -25,6 +26,7 @@ struct WindowOptions {
     float fixedFrameTime = 0.f;  // > 0: every frame steps exactly this (set by --frames)
     int frames = 0;              // 0: run until quit
     std::string screenshotPath;
+    std::vector<int> shots;  // frames after which FILE-F.png is written as well
     std::string audioOutPath;
     bool stats = false;
     std::vector<ScriptedInput> keys;  // the game's --keys, played on frame numbers
