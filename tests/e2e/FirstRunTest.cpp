@@ -43,5 +43,7 @@ TEST_F(FirstRunTest, ANewPlayersFirstRunTeachesEveryMoveThenRunsOn) {
     EXPECT_FALSE(lessons.empty());
     EXPECT_EQ(shown, lessons) << "every lesson was shown on the message line";
     EXPECT_GT(runs[0].meters, 1600 / 8) << "the run went on past the tutorial piece";
+    // The tutorial track holds the run's clock: its frames are not the run's either.
+    EXPECT_NEAR(runs[0].seconds, double(runs[0].frames) / 60, 0.006) << runs[0].ToJson();
     ExpectNoErrors();
 }
