@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/audio/synth/SoundLibrary.h"
@@ -105,6 +107,9 @@ public:
             _world.Frame(dt);
             _audio.Frame(_world.audio, dt);
             Draw(dt);
+            if (std::find(_options.shotFrames.begin(), _options.shotFrames.end(), frame) !=
+                _options.shotFrames.end())
+                SaveShot(_options.shotPrefix + std::to_string(frame) + ".png");
             _window.Swap();
             const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
             _stats.Add(static_cast<float>(work));
@@ -122,13 +127,7 @@ public:
         int result = 0;
         if (!_options.screenshotPath.empty()) {
             Draw(0);
-            gl::Image image;
-            _window.DrawableSize(image.width, image.height);
-            if (!_renderer.ReadPixels(image.width, image.height, image.rgba) ||
-                !gl::WritePng(_options.screenshotPath, image)) {
-                Log::Error("Screenshot could not be written: " + _options.screenshotPath);
-                result = 1;
-            }
+            if (!SaveShot(_options.screenshotPath)) result = 1;
         }
         if (!_options.audioOutPath.empty() && !_audio.SaveCapture(_options.audioOutPath)) {
             Log::Error("Audio recording could not be written: " + _options.audioOutPath);
@@ -143,6 +142,16 @@ public:
     }
 
 private:
+    // Writes what was just drawn as a PNG.
+    bool SaveShot(const std::string& path) {
+        gl::Image image;
+        _window.DrawableSize(image.width, image.height);
+        if (_renderer.ReadPixels(image.width, image.height, image.rgba) && gl::WritePng(path, image))
+            return true;
+        Log::Error("Screenshot could not be written: " + path);
+        return false;
+    }
+
     void UpdateScreenSize() {
         _window.DrawableSize(_width, _height);
         _world.input.screenWidth = std::max(1, _width);

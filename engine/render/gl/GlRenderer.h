@@ -40,8 +40,9 @@ public:
 
 private:
     void DrawSky(const RenderList& list, const Matrix4& viewProjection);
-    // Sorts one view's meshes into shape batches and uploads their instances.
-    void PrepareMeshes(const RenderList& list, int view, const Vector3& eye);
+    // Sorts one view's meshes into shape batches and uploads their instances (with `fog`, those
+    // wholly beyond the fog's end go to the fog-colour program).
+    void PrepareMeshes(const RenderList& list, int view, const Vector3& eye, bool fog);
     // The opaque batches (preparing them first) or the see-through ones of one view.
     void DrawMeshes(const RenderList& list, int view, const Matrix4& viewProjection, const Vector3& eye,
                     bool fog, bool opaque);
