@@ -61,7 +61,10 @@ void PickupParticles::Awake() {
         if (effect.target || _effectNames[i].empty()) continue;
         effect.target = gameObject().FindChild(_effectNames[i]);
         if (engine::GameObject* t = effect.target.get())
-            if (auto* r = t->GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
+            if (auto* r = t->GetComponent<engine::MeshRenderer>()) {
+                effect.color = r->color;
+                r->SetEnabled(false);
+            }
     }
     _source = gameObject().GetComponent<engine::AudioSource>();
     if (!_source) _source = &gameObject().AddComponent<engine::AudioSource>();
@@ -137,12 +140,13 @@ engine::Sequence PickupParticles::RunEffect(EffectDetails& effect) {
     t.SetLocalRotation(t.localRotation() * engine::EulerDegrees({0.f, 0.f, angle}));
     engine::Ref<engine::MeshRenderer> renderer = target->GetComponent<engine::MeshRenderer>();
     const engine::AnimationCurve* scale = &effect.scaleCurve;
+    const engine::Color color = effect.color;
     // Bound to a name first: a lambda inside the co_await expression itself is destroyed twice by GCC 12.
-    engine::Sequence tween = myTween::To(effect.duration, [renderer, scale, &t](float k) {
+    engine::Sequence tween = myTween::To(effect.duration, [renderer, scale, color, &t](float k) {
         engine::MeshRenderer* r = renderer.get();
         if (!r) return;
         r->SetEnabled(true);
-        r->color = engine::Color::Lerp(engine::Color(1, 1, 1, 1), engine::Color(0, 0, 0, 1), k);
+        r->color = engine::Color(color.r, color.g, color.b, color.a * (1.f - k));
         const float s = scale->length() > 0 ? scale->Evaluate(k) : 1.f;
         t.SetLocalScale(engine::Vector3(s));
     });
