@@ -79,6 +79,7 @@ public:
             return false;
         }
         if (!_renderer.Init(error)) return false;
+        _renderer.SetRenderScale(_options.renderScale);
         audio::SoundLibrary::Install(_world);
         if (!_audio.Open()) Log::Info("No sound device: audio is mixed silently");
         if (!_options.audioOutPath.empty()) _audio.StartCapture();

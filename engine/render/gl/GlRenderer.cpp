@@ -164,6 +164,25 @@ void main() {
 }
 )";
 
+// The 3D scene drawn below the window's resolution, stretched over the window (a blit would do, but
+// not into the multisampled framebuffer a browser gives).
+const char* const kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 const char* const kColorVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -351,7 +370,7 @@ struct UiRun {
 
 struct GlRenderer::State {
     std::array<GLuint, kMeshPrograms> mesh{};
-    GLuint sky = 0, color = 0, ui = 0;
+    GLuint sky = 0, color = 0, ui = 0, stretch = 0;
     std::array<GLuint, kShapeCount> meshVao{}, meshVbo{};
     std::array<GLsizei, kShapeCount> meshCount{};
     GLuint emptyVao = 0;
@@ -375,6 +394,48 @@ struct GlRenderer::State {
     std::vector<const UiDraw*> uiOrder;
     std::vector<UiRun> uiRuns;
     std::unordered_map<const ui::Texture*, GLuint> images;
+    // The 3D scene's own target when it is drawn below the window's resolution.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+
+    // Binds a scene target of `width` x `height` (made or remade when the size changes); false when
+    // this GL cannot make one, and the window's own framebuffer stays bound.
+    bool BindSceneTarget(int width, int height) {
+        if (sceneFbo && (sceneWidth != width || sceneHeight != height)) ReleaseSceneTarget();
+        if (!sceneFbo) {
+            glGenTextures(1, &sceneColor);
+            glBindTexture(GL_TEXTURE_2D, sceneColor);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenRenderbuffers(1, &sceneDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glGenFramebuffers(1, &sceneFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+            sceneWidth = width;
+            sceneHeight = height;
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                ReleaseSceneTarget();
+                return false;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        return true;
+    }
+
+    void ReleaseSceneTarget() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteRenderbuffers(1, &sceneDepth);
+        glDeleteTextures(1, &sceneColor);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneWidth = sceneHeight = 0;
+    }
 
     GLuint ImageOf(const ui::Texture* t) {
         auto it = images.find(t);
@@ -398,6 +459,7 @@ struct GlRenderer::State {
         glDeleteProgram(sky);
         glDeleteProgram(color);
         glDeleteProgram(ui);
+        glDeleteProgram(stretch);
         glDeleteVertexArrays(kShapeCount, meshVao.data());
         glDeleteBuffers(kShapeCount, meshVbo.data());
         glDeleteVertexArrays(1, &emptyVao);
@@ -408,6 +470,7 @@ struct GlRenderer::State {
         glDeleteBuffers(1, &uiVbo);
         glDeleteTextures(1, &atlas);
         for (const auto& [t, id] : images) glDeleteTextures(1, &id);
+        if (sceneFbo) ReleaseSceneTarget();
     }
 };
 
@@ -427,7 +490,9 @@ bool GlRenderer::Init(std::string* error) {
     s->sky = Link(kSkyVertex, kSkyFragment, error);
     s->color = Link(kColorVertex, kColorFragment, error);
     s->ui = Link(kUiVertex, kUiFragment, error);
-    if (std::find(s->mesh.begin(), s->mesh.end(), 0u) != s->mesh.end() || !s->sky || !s->color || !s->ui)
+    s->stretch = Link(kStretchVertex, kStretchFragment, error);
+    if (std::find(s->mesh.begin(), s->mesh.end(), 0u) != s->mesh.end() || !s->sky || !s->color || !s->ui ||
+        !s->stretch)
         return false;
 
     const auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
@@ -523,10 +588,24 @@ void GlRenderer::SetFontAtlas(const std::vector<unsigned char>& pixels, int size
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
 }
 
+void GlRenderer::SetRenderScale(float scale) {
+    _renderScale = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+}
+
 void GlRenderer::Render(const RenderList& list, int width, int height) {
     if (!_s || width <= 0 || height <= 0) return;
     State& s = *_s;
-    glViewport(0, 0, width, height);
+    // Below full resolution the 3D scene goes to its own smaller target, stretched over the window
+    // before the 2D layer and the model views, which stay sharp.
+    int sceneWidth = width, sceneHeight = height;
+    bool offscreen = false;
+    if (_renderScale < 1.0f) {
+        sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * _renderScale)));
+        sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * _renderScale)));
+        offscreen = s.BindSceneTarget(sceneWidth, sceneHeight);
+        if (!offscreen) sceneWidth = width, sceneHeight = height;
+    }
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -574,6 +653,17 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.colorVertices.size()));
         }
         glDepthMask(GL_TRUE);
+    }
+    if (offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(s.stretch);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.sceneColor);
+        glBindVertexArray(s.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 
     s.uiOrder.clear();
