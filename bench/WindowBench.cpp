@@ -253,7 +253,8 @@ BENCHMARK(BM_WindowedFrame)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecon
 
 // A run of the game itself: booted to its menu, then the bot starts a run and plays it in the
 // window. Frames are timed from one frame's start to the next (walk, draw, swap), skipping the first
-// five seconds (the menu, the start of the run); p50 / p95 / p99 over the next 15 seconds of running.
+// five seconds (the menu, the start of the run); p50 / p95 / p99 over the next 15 seconds of running,
+// at full resolution and with the 3D scene at half of it.
 static void BM_GameRunWindowed(benchmark::State& state) {
     if (!sdl::CanOpenWindow()) {
         state.SkipWithError("no display (run under xvfb-run)");
@@ -281,6 +282,7 @@ static void BM_GameRunWindowed(benchmark::State& state) {
         window.frames = kSkipped + kMeasured + 1;
         window.fixedFrameTime = 1.f / 60;
         window.vsync = false;
+        window.renderScale = float(state.range(0)) / 100.f;
         // LANEWAY_BENCH_SHOTS=DIR plays on for a minute, saving the menu and then a picture every 150
         // frames of the bot's runs (town, tunnels, forest), to compare a renderer change against
         // (scripts/compare-shots.py); the timings of such a run are not comparable.
@@ -319,6 +321,7 @@ static void BM_GameRunWindowed(benchmark::State& state) {
     state.counters["rss_mb"] = residentMiB;
     state.counters["cpu_ms"] = times.empty() ? 0 : (cpuAtEnd - cpuAtStart) / double(times.size());
 }
-BENCHMARK(BM_GameRunWindowed)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The argument is the render scale in percent (--render-scale).
+BENCHMARK(BM_GameRunWindowed)->Arg(100)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
