@@ -4,11 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/data/Characters.h"
+#include "game/data/DailyWord.h"
 #include "game/data/TasksData.h"
 #include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
@@ -148,6 +150,33 @@ TEST_F(SlideInTest, TheDailyWordShowsItsAmountOrTheChest) {
     EXPECT_TRUE(Shown(sets->superChest.get()));
     EXPECT_FALSE(Shown(sets->coinLabel.get()));
     EXPECT_NEAR(sets->superChest->position.x - sets->card()->position.x, -58.f, 0.01f);
+}
+
+TEST_F(SlideInTest, ACompletedDailyWordShowsItsRewardAsItIsPaid) {
+    ASSERT_TRUE(DailyWord::Instance().LoadFile());
+    PlayerInfo& profile = PlayerInfo::Instance();
+    // The shipped table pays 250 coins on a streak's first day and a mystery box on its fourth.
+    const int day = engine::DateTime::FromWallTime(world().clock.UtcNow()).DayOfYear();
+    for (int inRowBefore : {0, 3}) {
+        SCOPED_TRACE(inRowBefore);
+        profile.InitDailyWord("", 60);
+        profile.InitDailyWord("RUN", 60);
+        profile.SetDailyWordLastPayoutDayOfYear(inRowBefore ? day - 1 : 0);
+        profile.SetDailyWordInRow(inRowBefore);
+        for (char c : std::string("RUN")) profile.PickedupLetter(char16_t(c));
+        Step();
+        ASSERT_TRUE(Shown(sets));
+        EXPECT_EQ(Text(sets->line1), UISlideInTaskSetHelper::kDailyText);
+        if (inRowBefore == 0) {
+            EXPECT_TRUE(Shown(sets->coinLabel.get()));
+            EXPECT_EQ(Text(sets->coinLabel), "250");
+            EXPECT_EQ(sets->coinIcon->spriteName, "coins2");
+        } else {
+            EXPECT_TRUE(Shown(sets->superChest.get()));
+            EXPECT_FALSE(Shown(sets->coinLabel.get()));
+        }
+        StepSeconds(4.1f);
+    }
 }
 
 TEST_F(SlideInTest, AKindWithoutAPanelIsSkippedAndTheNextNoticeShows) {

@@ -3,7 +3,9 @@
 // newly completed mission, and the two missions whose {1} is not what is left of the goal.
 #include <gtest/gtest.h>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UISprite.h"
@@ -126,6 +128,29 @@ TEST_F(TaskPopupTest, OneOfEachPowerupCountsThePowerupsThisRunHasNotPickedUp) {
     // Every other mission's {1} is what is left of its goal; TimeDeath's is 0 unless paused in a run.
     EXPECT_EQ(TaskPopup::Remaining(TaskInfo{{TaskType::Jump, 50}, {}, 12, false}), 38);
     EXPECT_EQ(TaskPopup::Remaining(TaskInfo{{TaskType::TimeDeath, 20}, {}, 0, false}), 0);
+}
+
+TEST_F(TaskPopupTest, OpeningTheListAfterAMissedDayStartsTheDailyRewardStreakAgain) {
+    MissionRecorder::InstallFirstSet(
+        {{TaskType::DailyQuestInRow, 3}, {TaskType::Jump, 50}, {TaskType::Roll, 1}});
+    const int today = engine::DateTime::FromWallTime(engine::Time::Now()).DayOfYear();
+    // clang-format off
+    struct Case { int lastPayoutDay; int progressAfter; const char* text; };
+    const Case cases[] = {
+        {today,     2, "Come back for a daily reward 3 days in a row (1 to go)"},
+        {today - 1, 2, "Come back for a daily reward 3 days in a row (1 to go)"},
+        {today - 2, 0, "Come back for a daily reward 3 days in a row (3 to go)"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastPayoutDay - today);
+        profile().SetCurrentTaskProgress(0, 2);
+        profile().SetDailyLandingLastPayoutDayOfYear(c.lastPayoutDay);
+        profile().SetDailyLandingInRow(2);
+        Open();
+        EXPECT_EQ(profile().GetCurrentTaskProgress(0), c.progressAfter);
+        EXPECT_EQ(Row(1, "Text")->text, c.text);
+    }
 }
 
 }  // namespace
