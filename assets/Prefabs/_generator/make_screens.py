@@ -72,6 +72,8 @@ CODE_TEXTS = {
     "CELEBRATION_POPUP_NEW_CHARACTER": "a new character", "CELEBRATION_POPUP_NEW_HELMET": "a new helmet",
     "CELEBRATION_POPUP_NEW_HIGHSCORE": "a new high score: {0}", "CELEBRATION_POPUP_TOP_RUN": "the top run of the week",
     "CELEBRATION_POPUP_POWERUP_AMOUNT": "{0} x {1}", "CELEBRATION_POPUP_A_REWARD": "a reward",
+    "CELEBRATION_POPUP_HIGHSCORE_TITLE": "New high score!", "CELEBRATION_POPUP_AWARD_WON": "Award won!",
+    "CELEBRATION_POPUP_TOP_RUN_RANK": "No. {0} of the week's top runs",
 }
 
 
