@@ -1,14 +1,18 @@
-// What the follow camera shows of the runner in a landscape and in a portrait window: the whole figure
-// at the top of a jump and in a roll, and a flight that moves on from one frame to the next. The
-// figure is found by difference: the same frozen moment drawn once with the runner and once without.
+// What the camera shows of the runner in a landscape and in a portrait window: the whole figure
+// on the menu stage clear of the buttons, at the top of a jump, in a roll and in flight, and a flight
+// that moves on from one frame to the next. The figure is found by difference: the same frozen moment drawn
+// once with the runner and once without.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/UIButton.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/pickups/CharacterAttachmentGrant.h"
@@ -120,6 +124,43 @@ TEST_F(RunFramingTest, TheWholeRunnerIsInViewAtTheTopOfAJumpAndInARoll) {
         StepSeconds(0.15f);
         ASSERT_TRUE(character->IsRolling());
         ExpectInside(RunnerFigure("roll", size), size, "roll");
+    }
+}
+
+// On the menu stage the whole runner stands in the open, clear of every menu button (it used to
+// stand behind PLAY with its legs below the picture). The buttons are hidden for the two pictures and
+// their rectangles compared with the figure.
+TEST_F(RunFramingTest, OnTheMenuStageTheRunnerStandsClearOfTheButtons) {
+    for (const Size size : {Size{1280, 720}, Size{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        RestartWorld();
+        world().input.screenWidth = size.width;
+        world().input.screenHeight = size.height;
+        CommandLine options;
+        options.headless = true;
+        options.skipTutorial = true;
+        ASSERT_TRUE(Boot(world(), options));
+        game = Game::Instance();
+        character = game->character.get();
+        StepSeconds(1.5f);
+        GameObject* menu = world().Find("FrontUI");
+        ASSERT_NE(menu, nullptr);
+        ui::UIWidget::Context context;
+        context.screenWidth = size.width;
+        context.screenHeight = size.height;
+        std::vector<std::pair<std::string, ui::UIWidget::Rect>> buttons;
+        for (ui::UIButton* b : menu->GetComponentsInChildren<ui::UIButton>())
+            buttons.emplace_back(b->gameObject().name, b->ScreenRect(context));
+        ASSERT_GE(buttons.size(), 5u);
+        menu->SetActive(false);
+        const Figure f = RunnerFigure("menu", size);
+        ExpectInside(f, size, "menu stage");
+        for (const auto& [name, r] : buttons) {
+            // widget rectangles are y up from the bottom, pictures y down from the top
+            const float top = float(size.height) - r.y1, bottom = float(size.height) - r.y0;
+            const bool apart = f.x1 < r.x0 || f.x0 > r.x1 || f.y1 < top || f.y0 > bottom;
+            EXPECT_TRUE(apart) << "the runner stands behind " << name;
+        }
     }
 }
 
