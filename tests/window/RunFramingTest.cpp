@@ -57,9 +57,8 @@ std::string Name(const char* what, Size s) {
 
 class RunFramingTest : public WindowTest {
 protected:
-    // Boots the game scene for a window of `size` and starts a run (with a granted power-up when
-    // `grant` is given), waiting until the run is under way.
-    void StartRun(Size size, const char* grant = nullptr) {
+    // Boots the game scene for a window of `size`, into the menu stage.
+    void BootFor(Size size) {
         RestartWorld();
         world().input.screenWidth = size.width;
         world().input.screenHeight = size.height;
@@ -69,11 +68,16 @@ protected:
         ASSERT_TRUE(Boot(world(), options));
         game = Game::Instance();
         ASSERT_NE(game, nullptr);
+        character = game->character.get();
+        ASSERT_NE(character, nullptr);
+    }
+    // Boots for `size` and starts a run (with a granted power-up when `grant` is given), waiting
+    // until the run is under way.
+    void StartRun(Size size, const char* grant = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(BootFor(size));
         if (grant) ASSERT_TRUE(CharacterAttachmentGrant::Request(grant));
         headless().Tap({float(size.width) / 2, float(size.height) / 2});
         ASSERT_TRUE(headless().RunUntil([&] { return game->IsInGame.Value() && game->characterState; }, 900));
-        character = game->character.get();
-        ASSERT_NE(character, nullptr);
         // Each picture opens a window, whose focus would otherwise bring up the pause screen.
         UIScreenController::isGetBtnPressed() = true;
     }
@@ -112,7 +116,7 @@ protected:
 TEST_F(RunFramingTest, TheWholeRunnerIsInViewAtTheTopOfAJumpAndInARoll) {
     for (const Size size : {Size{1280, 720}, Size{720, 1280}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        StartRun(size);
+        ASSERT_NO_FATAL_FAILURE(StartRun(size));
         StepSeconds(0.5f);
         character->Jump();
         ASSERT_TRUE(headless().RunUntil([&] { return character->verticalSpeed <= 0; }, 120))
@@ -133,15 +137,7 @@ TEST_F(RunFramingTest, TheWholeRunnerIsInViewAtTheTopOfAJumpAndInARoll) {
 TEST_F(RunFramingTest, OnTheMenuStageTheRunnerStandsClearOfTheButtons) {
     for (const Size size : {Size{1280, 720}, Size{720, 1280}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        RestartWorld();
-        world().input.screenWidth = size.width;
-        world().input.screenHeight = size.height;
-        CommandLine options;
-        options.headless = true;
-        options.skipTutorial = true;
-        ASSERT_TRUE(Boot(world(), options));
-        game = Game::Instance();
-        character = game->character.get();
+        ASSERT_NO_FATAL_FAILURE(BootFor(size));
         StepSeconds(1.5f);
         GameObject* menu = world().Find("FrontUI");
         ASSERT_NE(menu, nullptr);
@@ -170,7 +166,7 @@ TEST_F(RunFramingTest, AFlightKeepsTheRunnerInViewAndItsFramesMoveOn) {
     for (const char* kind : {"jetpack", "pogo"}) {
         SCOPED_TRACE(kind);
         const Size size{1280, 720};
-        StartRun(size, kind);
+        ASSERT_NO_FATAL_FAILURE(StartRun(size, kind));
         ASSERT_TRUE(
             headless().RunUntil([&] { return game->IsInFlypackMode() || game->IsInSpringJumpMode(); }, 600));
         StepSeconds(1.f);
