@@ -92,7 +92,7 @@ def card(w, h, title, y=0, header_color="header"):
 
 
 def dim(name="Dim"):
-    return obj(name, [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, ""), touchable=True)])
+    return obj(name, [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 4000], 0, ""), touchable=True)])
 
 
 def not_enough():
@@ -124,7 +124,7 @@ def free_reward():
                          click()]),
         icon("finger", "finger", "Center", [150, -170], [56, 56], 7),
     ]
-    children = [obj("RewardMask", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, ""),
+    children = [obj("RewardMask", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 4000], 0, ""),
                                         touchable=True)]),
                 obj("RewardBG", children=bg, active=False)]
     return obj("GetFreeRewardPopup", [{"type": "UIPanel", "depth": 34},
