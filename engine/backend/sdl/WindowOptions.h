@@ -27,7 +27,12 @@ struct WindowOptions {
     std::string screenshotPath;
     std::string audioOutPath;
     bool stats = false;
+    float renderScale = 1.f;  // the 3D scene's share of the window's resolution (the game's --render-scale)
     std::vector<ScriptedInput> keys;  // the game's --keys, played on frame numbers
+    // Frames (counted from 0) whose picture is also saved, as SHOTPREFIX + frame number + ".png": a
+    // fixed replay's reference pictures, to compare renderer changes against.
+    std::vector<int> shotFrames;
+    std::string shotPrefix;
 
     // Takes the flags above out of `args` (the program name is not expected),
     // leaving every other argument in order. False with a message on a bad value.
