@@ -622,7 +622,6 @@ POPUPS = {
     "PrizeMBPopup_Keys": ("Mystery Box", "Mystery boxes can hold coins,\nkeys and power-ups.", None, None),
     "PrivacyPolicyPopup": ("Privacy", "Laneway keeps your progress on this\ndevice only.", None, None),
     "BragPopup": ("New Record!", "You beat your best run.", None, None),
-    "CoinsUI_quick": ("Coin Shop", "Coin packs are on their way.", None, None),
 }
 
 
