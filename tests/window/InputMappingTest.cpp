@@ -146,7 +146,8 @@ TEST(WindowOptions, ParsesItsFlagsAndLeavesTheRest) {
     EXPECT_TRUE(o.stats);
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
-    EXPECT_EQ(o.shots, (std::vector<int>{10, 20}));
+    EXPECT_EQ(o.shotFrames, (std::vector<int>{10, 20}));
+    EXPECT_EQ(o.shotPrefix, "a-") << "named after the screenshot";
 }
 
 TEST(WindowOptions, RefusesBadValues) {
@@ -158,7 +159,7 @@ TEST(WindowOptions, RefusesBadValues) {
         {"--size", "0x600"},
         {"--screenshot"},
         {"--shots", "1,x", "--screenshot", "a.png"},
-        {"--shots", "0", "--screenshot", "a.png"},
+        {"--shots", "-1", "--screenshot", "a.png"},
         {"--shots", "5"},  // no file to name them after
     };
     for (auto args : bad) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/audio/synth/SoundLibrary.h"
@@ -78,32 +79,13 @@ public:
             return false;
         }
         if (!_renderer.Init(error)) return false;
+        _renderer.SetRenderScale(_options.renderScale);
         audio::SoundLibrary::Install(_world);
         if (!_audio.Open()) Log::Info("No sound device: audio is mixed silently");
         if (!_options.audioOutPath.empty()) _audio.StartCapture();
         UpdateScreenSize();
         _world.quitRequested = false;  // a quit of an earlier session does not end this one
         return true;
-    }
-
-    // The picture drawn last, as a PNG; false (logged) when it cannot be written.
-    bool WriteShot(const std::string& path) {
-        gl::Image image;
-        _window.DrawableSize(image.width, image.height);
-        if (_renderer.ReadPixels(image.width, image.height, image.rgba) && gl::WritePng(path, image))
-            return true;
-        Log::Error("Screenshot could not be written: " + path);
-        return false;
-    }
-
-    // "shot.png" and frame 120 give "shot-120.png".
-    std::string ShotPath(int frame) const {
-        const std::string& p = _options.screenshotPath;
-        const auto dot = p.rfind('.');
-        const auto slash = p.find_last_of('/');
-        const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-        const std::string stem = hasExtension ? p.substr(0, dot) : p;
-        return stem + "-" + std::to_string(frame) + (hasExtension ? p.substr(dot) : ".png");
     }
 
     void Run(const std::function<void(World&)>& beforeFrame) {
@@ -126,8 +108,9 @@ public:
             _world.Frame(dt);
             _audio.Frame(_world.audio, dt);
             Draw(dt);
-            if (std::find(_options.shots.begin(), _options.shots.end(), frame + 1) != _options.shots.end())
-                WriteShot(ShotPath(frame + 1));
+            if (std::find(_options.shotFrames.begin(), _options.shotFrames.end(), frame) !=
+                _options.shotFrames.end())
+                SaveShot(_options.shotPrefix + std::to_string(frame) + ".png");
             _window.Swap();
             const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
             _stats.Add(static_cast<float>(work));
@@ -146,7 +129,7 @@ public:
         int result = 0;
         if (!_options.screenshotPath.empty()) {
             Draw(0);
-            if (!WriteShot(_options.screenshotPath)) result = 1;
+            if (!SaveShot(_options.screenshotPath)) result = 1;
         }
         SetPaused(true);
         if (!_options.audioOutPath.empty() && !_audio.SaveCapture(_options.audioOutPath)) {
@@ -162,6 +145,16 @@ public:
     }
 
 private:
+    // Writes what was just drawn as a PNG.
+    bool SaveShot(const std::string& path) {
+        gl::Image image;
+        _window.DrawableSize(image.width, image.height);
+        if (_renderer.ReadPixels(image.width, image.height, image.rgba) && gl::WritePng(path, image))
+            return true;
+        Log::Error("Screenshot could not be written: " + path);
+        return false;
+    }
+
     void UpdateScreenSize() {
         _window.DrawableSize(_width, _height);
         _world.input.screenWidth = std::max(1, _width);

@@ -32,13 +32,13 @@ bool WindowOptions::Parse(std::vector<std::string>& args, std::string* error) {
         } else if (a == "--shots") {
             if (!hasValue) return fail(a + " needs a value");
             std::string list = args[++i] + ",";
-            shots.clear();
+            shotFrames.clear();
             for (std::size_t at = 0, comma; (comma = list.find(',', at)) != std::string::npos;
                  at = comma + 1) {
                 int frame = 0;
-                if (!ToInt(list.substr(at, comma - at), frame) || frame <= 0)
+                if (!ToInt(list.substr(at, comma - at), frame) || frame < 0)
                     return fail("--shots needs frame numbers like 60,120,300");
-                shots.push_back(frame);
+                shotFrames.push_back(frame);
             }
         } else if (a == "--screenshot" || a == "--audio-out" || a == "--frames" || a == "--size") {
             if (!hasValue) return fail(a + " needs a value");
@@ -63,8 +63,14 @@ bool WindowOptions::Parse(std::vector<std::string>& args, std::string* error) {
             rest.push_back(a);
         }
     }
-    if (!shots.empty() && screenshotPath.empty())
-        return fail("--shots needs --screenshot FILE.png to name them");
+    if (!shotFrames.empty() && shotPrefix.empty()) {
+        if (screenshotPath.empty()) return fail("--shots needs --screenshot FILE.png to name them");
+        // "walk.png" names its shots "walk-120.png".
+        const auto dot = screenshotPath.rfind('.');
+        const auto slash = screenshotPath.find_last_of('/');
+        const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        shotPrefix = (extension ? screenshotPath.substr(0, dot) : screenshotPath) + "-";
+    }
     args = std::move(rest);
     return true;
 }
