@@ -26,6 +26,7 @@ struct CommandLine {
     bool debugCoinsKey = false;  // debug: the coin-reward key is live
     LocalAdsPackage::Mode ads = LocalAdsPackage::Mode::ready;  // how the local advertising package answers
     bool skipTutorial = false;  // the profile counts the tutorial as done (runs start on ordinary track)
+    bool fullTeardown = false;  // free every object before the program ends (leak checkers, valgrind)
     bool help = false;
 
     std::vector<std::string> errors;  // one line per bad argument; the program stops when not empty

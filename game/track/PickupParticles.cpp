@@ -135,17 +135,22 @@ engine::Sequence PickupParticles::RunEffect(EffectDetails& effect) {
     engine::Transform& t = target->transform();
     const float angle = world().random.Range(0.f, 360.f);
     t.SetLocalRotation(t.localRotation() * engine::EulerDegrees({0.f, 0.f, angle}));
-    engine::Ref<engine::MeshRenderer> renderer = target->GetComponent<engine::MeshRenderer>();
-    const engine::AnimationCurve* scale = &effect.scaleCurve;
+    // What the tween changes, kept in this sequence's frame: the tween's callback holds one pointer
+    // to it, small enough to need no allocation of its own (an effect plays at every coin).
+    struct Shown {
+        engine::Ref<engine::MeshRenderer> renderer;
+        const engine::AnimationCurve* scale;
+        engine::Transform* t;
+    } shown{target->GetComponent<engine::MeshRenderer>(), &effect.scaleCurve, &t};
     // Bound to a name first: a lambda inside the co_await expression itself is destroyed twice by GCC 12.
-    engine::Sequence tween = myTween::To(effect.duration, [renderer, scale, &t](float k) {
-        engine::MeshRenderer* r = renderer.get();
+    engine::Sequence tween = myTween::To(effect.duration, [&shown](float k) {
+        engine::MeshRenderer* r = shown.renderer.get();
         if (!r) return;
         r->SetEnabled(true);
         r->color = engine::Color::Lerp(engine::Color(1, 1, 1, 1), engine::Color(0, 0, 0, 1), k);
-        const float s = scale->length() > 0 ? scale->Evaluate(k) : 1.f;
-        t.SetLocalScale(engine::Vector3(s));
+        const float s = shown.scale->length() > 0 ? shown.scale->Evaluate(k) : 1.f;
+        shown.t->SetLocalScale(engine::Vector3(s));
     });
     co_await std::move(tween);
-    if (engine::MeshRenderer* r = renderer.get()) r->SetEnabled(false);
+    if (engine::MeshRenderer* r = shown.renderer.get()) r->SetEnabled(false);
 }
