@@ -68,11 +68,23 @@ bool InputScript::Parse(const std::string& text, std::vector<ScriptedInput>& out
         if (colon == std::string::npos) return false;
         ScriptedInput s;
         if (!ToInt(entry.substr(0, colon), s.frame) || s.frame < 0) return false;
-        const std::string name = entry.substr(colon + 1);
+        std::string name = entry.substr(colon + 1);
+        if (const auto at = name.find('@'); at != std::string::npos) {
+            const std::string point = name.substr(at + 1);
+            const auto sep = point.find(':');
+            int x = 0, y = 0;
+            if (sep == std::string::npos || !ToInt(point.substr(0, sep), x) ||
+                !ToInt(point.substr(sep + 1), y) || x < 0 || y < 0)
+                return false;
+            s.at = Vector2(static_cast<float>(x), static_cast<float>(y));
+            name.resize(at);
+        }
         s.key = KeyByName(name);
         if (s.key == Key::None) {
             s.gesture = GestureByName(name);
             if (!s.gesture) return false;
+        } else if (s.at) {
+            return false;  // a key has no place on the screen
         }
         parsed.push_back(s);
     }

@@ -19,8 +19,12 @@ std::optional<KeyGestures::Gesture> KeyGestures::ForKey(Key key) {
 
 std::optional<Touch> KeyGestures::Next(int screenWidth, int screenHeight) {
     if (_queue.empty()) return std::nullopt;
-    const Gesture g = _queue.front();
-    const Vector2 centre(static_cast<float>(screenWidth) * 0.5f, static_cast<float>(screenHeight) * 0.5f);
+    const Gesture g = _queue.front().gesture;
+    const std::optional<Vector2> at = _queue.front().at;
+    // Touch y grows upwards; a scripted point is read like a screenshot, y down.
+    const Vector2 centre =
+        at ? Vector2(at->x, static_cast<float>(screenHeight) - at->y)
+           : Vector2(static_cast<float>(screenWidth) * 0.5f, static_cast<float>(screenHeight) * 0.5f);
     const float d = static_cast<float>(screenHeight) * kSwipeFraction;
     Touch t;
     t.fingerId = kFingerId;

@@ -20,7 +20,9 @@ public:
     // The gesture a key stands for, if any.
     static std::optional<Gesture> ForKey(Key key);
 
-    void Queue(Gesture gesture) { _queue.push_back(gesture); }
+    // Queues a gesture; `at` (window pixels from the top-left corner, as a screenshot shows them) is
+    // where the finger lands, the middle of the screen when left out.
+    void Queue(Gesture gesture, std::optional<Vector2> at = std::nullopt) { _queue.push_back({gesture, at}); }
     bool Busy() const { return !_queue.empty(); }
     void Clear() {
         _queue.clear();
@@ -36,7 +38,11 @@ public:
     static constexpr int kFingerId = 99;
 
 private:
-    std::deque<Gesture> _queue;
+    struct Queued {
+        Gesture gesture;
+        std::optional<Vector2> at;
+    };
+    std::deque<Queued> _queue;
     int _step = 0;
 };
 

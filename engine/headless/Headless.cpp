@@ -37,7 +37,7 @@ void Headless::PlayTrack() {
     _releaseNext.clear();
     for (; _next < _track.size() && std::uint64_t(_track[_next].frame) <= _frame; ++_next) {
         const ScriptedInput& s = _track[_next];
-        if (s.gesture) _gestures.Queue(*s.gesture);
+        if (s.gesture) _gestures.Queue(*s.gesture, s.at);
         if (s.key == Key::None) continue;
         _world.input.PressKey(s.key);
         _releaseNext.push_back(s.key);

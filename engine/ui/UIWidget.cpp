@@ -1,5 +1,6 @@
 #include "engine/ui/UIWidget.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/ComponentRegistry.h"
@@ -18,6 +19,12 @@
 #include "engine/ui/UITween.h"
 
 namespace engine::ui {
+
+float UIWidget::Context::Scale() const {
+    if (screenHeight <= 0) return 1.f;
+    const float byHeight = float(screenHeight) / kReferenceHeight;
+    return screenWidth > 0 ? std::min(byHeight, float(screenWidth) / kNarrowestReferenceWidth) : byHeight;
+}
 
 bool ReadAnchor(const nlohmann::json& data, const char* key, Vector2& out) {
     const nlohmann::json* it = JsonField(data, key);

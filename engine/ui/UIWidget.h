@@ -19,8 +19,11 @@ class UIScrollList;
 struct SpriteFrame;
 
 // Base of the 2D widgets: a rectangle placed relative to a screen anchor, in
-// pixels of a 720-pixel-high reference screen (scaled to the real height), with
-// a colour and a draw depth inside its panel. The widget keeps its state the
+// pixels of a 720-pixel-high reference screen, with a colour and a draw depth
+// inside its panel. Layouts are made for screens from 16:9 down to 4:3 (960
+// reference pixels wide); the reference is scaled by the real height, except on
+// screens narrower than 4:3 (a phone held upright), where 960 reference pixels
+// span the width, so the layout never runs into itself there. The widget keeps its state the
 // same headless and windowed; only the window back end asks it for quads.
 // Any widget can take touches: it is a touch target when `touchable` is set
 // or something listens to one of its touch events, and the event system
@@ -29,6 +32,7 @@ class UIWidget : public Component {
     ENGINE_COMPONENT(UIWidget, Component)
 public:
     static constexpr float kReferenceHeight = 720.f;
+    static constexpr float kNarrowestReferenceWidth = 960.f;
 
     struct Rect {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -41,7 +45,8 @@ public:
         int screenWidth = 1280;
         int screenHeight = 720;
         const text::Font* font = nullptr;
-        float Scale() const { return screenHeight > 0 ? float(screenHeight) / kReferenceHeight : 1.f; }
+        // Real pixels per reference pixel.
+        float Scale() const;
     };
 
     Vector2 anchor{0.5f, 0.5f};  // fraction of the screen, (0, 0) bottom-left

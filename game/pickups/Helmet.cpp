@@ -1,6 +1,8 @@
 #include "game/pickups/Helmet.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Json.h"
@@ -9,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/app/Trace.h"
+#include "game/data/HelmetThemes.h"
 #include "game/data/TasksManager.h"
 #include "game/pickups/CharacterAttachmentAudio.h"
 #include "game/pickups/HelmetGlider.h"
@@ -225,6 +228,10 @@ void Helmet::StartHelmet() {
                 model->transform().SetLocalPosition(engine::Vector3(0));
                 model->transform().SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
                 model->transform().SetLocalScale(engine::Vector3(1));
+                const Helmets::HelmType type = GetCurrentEquippedHelmet();
+                HelmetManager& manager = HelmetManager::Instance();
+                PaintThemes(*model, type, manager.IsCustomSetEquippedForHelm(type, 0),
+                            manager.IsCustomSetEquippedForHelm(type, 1));
             }
         }
     }
@@ -326,6 +333,29 @@ std::vector<Helmet::HelmAbility> Helmet::SetupAbilitys(engine::GameObject* model
         ApplySet((*sets)[i], model);
     }
     return result;
+}
+
+void Helmet::PaintThemes(engine::GameObject& model, Helmets::HelmType type, bool firstTheme,
+                         bool secondTheme) {
+    const HelmetThemes::HelmetTheme* theme = nullptr;
+    HelmetThemes& themes = HelmetThemes::Instance();
+    if (secondTheme) theme = themes.GetTheme(type, 2);
+    if (!theme && firstTheme) theme = themes.GetTheme(type, 1);
+    if (!theme || theme->buttonBgColor.a == 0) return;
+    const Color32& c = theme->buttonBgColor;
+    const engine::Color paint(c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f);
+    const auto parts = model.GetComponentsInChildren<engine::MeshRenderer>(true);
+    const auto main = std::find_if(parts.begin(), parts.end(), [](const engine::MeshRenderer* m) {
+        return !m->unlit && m->emission.a == 0;
+    });
+    if (main == parts.end()) return;
+    const engine::Color base = (*main)->color;
+    auto same = [&](const engine::Color& x) {
+        return std::abs(x.r - base.r) < 0.01f && std::abs(x.g - base.g) < 0.01f &&
+               std::abs(x.b - base.b) < 0.01f;
+    };
+    for (engine::MeshRenderer* m : parts)
+        if (!m->unlit && same(m->color)) m->color = engine::Color(paint.r, paint.g, paint.b, m->color.a);
 }
 
 void Helmet::ApplySet(const HelmetSelection::CustomSet& set, engine::GameObject* model) {

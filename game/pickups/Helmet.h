@@ -87,6 +87,11 @@ public:
     const std::vector<HelmetSelection::CustomSet>* GetCustomSets(Helmets::HelmType type) const;
     Helmets::HelmType GetCurrentEquippedHelmet() const;
     std::vector<HelmAbility> SetupAbilitys(engine::GameObject* helm);
+    // Paints a helmet model in the colour of its switched-on theme (the second over the first): the
+    // parts in the model's main colour take the theme's colour, so a theme shows on the track and in
+    // the shop alike. Nothing changes without a theme or a colour.
+    static void PaintThemes(engine::GameObject& model, Helmets::HelmType type, bool firstTheme,
+                            bool secondTheme);
     void ResetAbilitys();
     void PlayCrashSound();
 

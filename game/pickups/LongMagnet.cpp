@@ -18,7 +18,10 @@ ENGINE_REGISTER_COMPONENT(LongMagnet);
 
 LongMagnet* LongMagnet::Instance() { return engine::SceneInstance<LongMagnet>(); }
 
-void LongMagnet::Load(const nlohmann::json& data) { engine::JsonRead(data, "pullSpeed", pullSpeed); }
+void LongMagnet::Load(const nlohmann::json& data) {
+    engine::JsonRead(data, "pullSpeed", pullSpeed);
+    engine::JsonRead(data, "pullTargetOffset", pullTargetOffset);
+}
 
 void LongMagnet::Start() { Connect(); }
 
@@ -78,7 +81,7 @@ bool LongMagnet::ShouldBeActive() const {
 
 engine::Vector3 LongMagnet::PullTarget() const {
     if (engine::GameObject* shoes = meshSuperShoes.get())
-        return shoes->transform().position() + engine::Vector3(0, -6, 0);
+        return shoes->transform().position() + pullTargetOffset;
     if (Character* c = character.get()) return c->transform().position();
     return transform().position();
 }

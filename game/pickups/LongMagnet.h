@@ -25,6 +25,10 @@ public:
     static LongMagnet* Instance();
 
     float pullSpeed = 200;
+    // Where a pulled coin's pivot heads, from the shoes' position. The shoes of our runner sit at its
+    // feet, so the content lifts the target to the height coins ride at (a coin dragged below the
+    // shoes would sink into the track bed on its way in).
+    engine::Vector3 pullTargetOffset{0, -6, 0};
     VariableBool longMagnetSuction;
 
     // `holder` starts or stops holding the magnet on (the super shoes and the helmet pass themselves).
@@ -35,6 +39,8 @@ public:
     bool IsOn() const { return longMagnetSuction.Value(); }
     void CoinHit(engine::Collider& collider);
     int PullsRunning() const { return *pulls; }
+    // Where a coin pulled now would end (the shoes plus pullTargetOffset).
+    engine::Vector3 PullTarget() const;
 
     void Load(const nlohmann::json& data) override;
     void Start() override;
@@ -44,7 +50,6 @@ private:
     void Connect();
     void FindRelay();
     void SetTrigger(bool on);
-    engine::Vector3 PullTarget() const;
 
     engine::Ref<Character> character;
     engine::Ref<OnTriggerObject> coinMagnetCollider;

@@ -441,7 +441,7 @@ float PlayerInfo::GetPowerupLandSpeed(PropType type) const {
 
 // ---- missions and the multiplier
 
-int PlayerInfo::rawMultiplier() const { return std::clamp(_currentTaskSet + 1, 1, 30); }
+int PlayerInfo::rawMultiplier() const { return std::clamp(_currentTaskSet + 1, 1, kHighestRawMultiplier); }
 
 int PlayerInfo::scoreMultiplier() const {
     int m = rawMultiplier();

@@ -141,7 +141,9 @@ public:
 
     // --- missions and the score multiplier
     int currentTaskSet() const { return _currentTaskSet; }
+    // The mission set's multiplier: the set index + 1, 1 .. kHighestRawMultiplier.
     int rawMultiplier() const;
+    static constexpr int kHighestRawMultiplier = 30;
     // The mission multiplier, +5 for the character-day event, +5 for the score booster (both read
     // from the run statistics), doubled while the 2x power-up runs.
     int scoreMultiplier() const;

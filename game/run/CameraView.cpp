@@ -6,7 +6,7 @@
 namespace {
 constexpr float kDegrees = 57.29577951308232f;
 
-// Below 1 (portrait) the design's base ÷ aspect; from 1 on (square and landscape) the square's view.
+// Narrower than 3:4 the design's base ÷ aspect; from 3:4 on (square and landscape) the 3:4 view.
 float Divisor(float aspect) { return std::min(aspect > 0 ? aspect : 1.f, 0.75f); }
 }  // namespace
 

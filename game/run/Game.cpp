@@ -47,6 +47,11 @@ ENGINE_REGISTER_COMPONENT(Game);
 
 namespace {
 
+// How far the menu stage's camera looks down (degrees). Steep enough that the whole runner stands in
+// the middle of the picture, between the menu's button columns and above its PLAY button, in the
+// view windows from 3:4 to 21:9 share; a flatter look puts the runner's legs below the picture.
+constexpr float kMenuStageTilt = 34.f;
+
 struct GameStatics {
     engine::Ref<engine::CharacterController> characterController;
     bool HasLoaded = false;
@@ -344,7 +349,7 @@ void Game::StageMenuSequence() {
         const engine::Vector3 base = c ? c->transform().position() : engine::Vector3(0);
         const engine::Vector3 offset = running ? running->cameraOffset : engine::Vector3(0, 33, -33);
         cam->transform().SetPosition(base + offset);
-        cam->transform().SetLocalRotation(engine::EulerDegrees(engine::Vector3(21.5f, 0, 0)));
+        cam->transform().SetLocalRotation(engine::EulerDegrees(engine::Vector3(kMenuStageTilt, 0, 0)));
         if (CharacterCamera* cc = characterCamera.get()) {
             cc->position = base + offset;
             cc->target = base + offset + cam->transform().forward() * 10.f;

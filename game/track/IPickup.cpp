@@ -31,6 +31,19 @@ engine::MeshRenderer* FindRenderer(engine::GameObject& object, const std::string
     return nullptr;
 }
 
+// The renderers of the look: the named child's subtree (else the whole pickup's), outside the glow.
+std::vector<engine::Ref<engine::MeshRenderer>> LookRenderers(engine::GameObject& object,
+                                                             const std::string& childName, Glow* glow) {
+    std::vector<engine::Ref<engine::MeshRenderer>> out;
+    engine::GameObject* root = childName.empty() ? &object : object.FindChild(childName);
+    if (!root) return out;
+    for (auto* r : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (glow && r->gameObject().GetComponentInParent<Glow>()) continue;
+        out.emplace_back(r);
+    }
+    return out;
+}
+
 }  // namespace
 
 void IPickup::Load(const nlohmann::json& data) {
@@ -43,6 +56,7 @@ void IPickup::Awake() {
     if (!pickupCollider) pickupCollider = FindNamedOrOwn<engine::Collider>(go, _colliderName);
     if (!glow) glow = go.GetComponentInChildren<Glow>(true);
     if (!meshRenderer) meshRenderer = FindRenderer(go, _rendererName, glow.get());
+    _lookRenderers = LookRenderers(go, _rendererName, glow.get());
     TrackObject& track = TrackObject::On(go);
     _trackObject = &track;
     _onActivate = track.OnActivate.Add([this] { OnActivate(); });
@@ -58,6 +72,8 @@ void IPickup::OnDestroy() {
 
 void IPickup::SetVisible(bool visible) {
     if (meshRenderer) meshRenderer->SetEnabled(visible);
+    for (auto& r : _lookRenderers)
+        if (engine::MeshRenderer* part = r.get()) part->SetEnabled(visible);
     if (glow) glow->SetVisible(visible);
 }
 

@@ -3,6 +3,8 @@
 // track object is activated (its piece is laid) and stops being so when it is collected or its piece
 // is taken back. The character's triggers and the magnets collect it through NotifyPickup; each kind
 // overrides NotifyPickup with what it gives, and ends with the base step (collider off, hidden).
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -36,7 +38,8 @@ public:
     virtual void SetVisible(bool visible);
 
     // Authored names (optional): "pickupCollider", "meshRenderer" name a child object whose collider
-    // or renderer is meant; by default the object's own (else the first in its subtree) is taken.
+    // or renderer is meant; by default the object's own (else the first in its subtree) is taken. A
+    // look made of parts (a model object whose children carry the meshes) is shown and hidden whole.
     void Load(const nlohmann::json& data) override;
     // The creation step: finds the collider, renderer and glow, and subscribes OnActivate and
     // OnDeactivate to the object's TrackObject (added when missing).
@@ -48,6 +51,8 @@ protected:
 
 private:
     std::string _colliderName;
+    // Every renderer of the look, outside the glow (the glow shows and hides on its own).
+    std::vector<engine::Ref<engine::MeshRenderer>> _lookRenderers;
     std::string _rendererName;
     engine::Ref<TrackObject> _trackObject;
     engine::EventHandle _onActivate = 0;

@@ -61,7 +61,10 @@ void PickupParticles::Awake() {
         if (effect.target || _effectNames[i].empty()) continue;
         effect.target = gameObject().FindChild(_effectNames[i]);
         if (engine::GameObject* t = effect.target.get())
-            if (auto* r = t->GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
+            if (auto* r = t->GetComponent<engine::MeshRenderer>()) {
+                effect.color = r->color;
+                r->SetEnabled(false);
+            }
     }
     _source = gameObject().GetComponent<engine::AudioSource>();
     if (!_source) _source = &gameObject().AddComponent<engine::AudioSource>();
@@ -140,14 +143,15 @@ engine::Sequence PickupParticles::RunEffect(EffectDetails& effect) {
     struct Shown {
         engine::Ref<engine::MeshRenderer> renderer;
         const engine::AnimationCurve* scale;
+        engine::Color color;
         engine::Transform* t;
-    } shown{target->GetComponent<engine::MeshRenderer>(), &effect.scaleCurve, &t};
+    } shown{target->GetComponent<engine::MeshRenderer>(), &effect.scaleCurve, effect.color, &t};
     // Bound to a name first: a lambda inside the co_await expression itself is destroyed twice by GCC 12.
     engine::Sequence tween = myTween::To(effect.duration, [&shown](float k) {
         engine::MeshRenderer* r = shown.renderer.get();
         if (!r) return;
         r->SetEnabled(true);
-        r->color = engine::Color::Lerp(engine::Color(1, 1, 1, 1), engine::Color(0, 0, 0, 1), k);
+        r->color = engine::Color(shown.color.r, shown.color.g, shown.color.b, shown.color.a * (1.f - k));
         const float s = shown.scale->length() > 0 ? shown.scale->Evaluate(k) : 1.f;
         shown.t->SetLocalScale(engine::Vector3(s));
     });

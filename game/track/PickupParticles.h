@@ -27,11 +27,14 @@ public:
         float minPitch = 1, maxPitch = 1;
         float minVolume = 1, maxVolume = 1;
     };
-    // A flash effect: its object, how long it lasts and how its scale runs over t = 0..1.
+    // A flash effect: its object, how long it lasts and how its scale runs over t = 0..1. The flash
+    // keeps its renderer's authored colour and fades out by its alpha: our renderer blends by alpha,
+    // so a colour run down to black (the fade of a light-adding material) would draw a dark square.
     struct EffectDetails {
         engine::Ref<engine::GameObject> target;
         float duration = 0.3f;
         engine::AnimationCurve scaleCurve;
+        engine::Color color{1, 1, 1, 1};  // the authored colour, taken from the renderer
     };
 
     PickupSound CoinPickup{"coin"};

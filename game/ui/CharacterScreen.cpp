@@ -4,13 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/UIButton.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/UIWidget.h"
 #include "game/data/CharacterThemes.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/run/CharacterLook.h"
 #include "game/text/Strings.h"
 #include "game/ui/CharacterScreenManager.h"
 #include "game/ui/ScreenParts.h"
+#include "game/ui/UIModelController.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(CharacterScreen);
@@ -33,9 +33,10 @@ CharacterScreenSelectButton::Shown ShownNow() {
     return s;
 }
 
-void Tint(engine::GameObject& root, const char* part, const engine::Color& c) {
-    if (auto* s = screen_parts::Find<engine::ui::UISprite>(root, part)) s->color = c;
-}
+constexpr auto kAnchor = UIModelController::Anchor::Character;
+// A step through the list swings the new runner in from the side it came from.
+constexpr float kSwing = 150.f;
+constexpr float kSwingSeconds = 0.45f;
 
 }  // namespace
 
@@ -78,6 +79,7 @@ void CharacterScreen::Hide() {
         UIBaseScreen::Hide();
         return;
     }
+    HideModel();
     // Leaving the screen, the upgrade tiers and the run follow the selected character again.
     CharacterScreenManager& m = CharacterScreenManager::Instance();
     const PlayerInfo& profile = PlayerInfo::Instance();
@@ -90,20 +92,23 @@ CharacterScreenSelectButton::Display CharacterScreen::ButtonDisplay() const {
     return Button::Describe(ShownNow());
 }
 
-void CharacterScreen::DrawFigure() {
+void CharacterScreen::ShowModel() {
     CharacterScreenManager& m = CharacterScreenManager::Instance();
-    const Characters::Model* row = Characters::Instance().Find(m.shownCharacter());
-    const auto look = row ? CharacterLook::Load(row->modelName) : std::nullopt;
-    const CharacterLook::Colours colours = look ? look->Variant(m.shownTheme()) : CharacterLook::Colours{};
-    engine::GameObject& g = gameObject();
-    for (const char* p : {"FigureHead", "FigureArmL", "FigureArmR"}) Tint(g, p, colours.skin);
-    for (const char* p : {"FigureBody", "FigureSleeveL", "FigureSleeveR"}) Tint(g, p, colours.top);
-    for (const char* p : {"FigureLegL", "FigureLegR"}) Tint(g, p, colours.legs);
-    Tint(g, "FigureCap", colours.hair);
-    Tint(g, "FigureBrim", colours.hair);
-    const bool hat = look && look->hat != CharacterLook::Hat::none;
-    screen_parts::Show(g, "FigureCap", hat);
-    screen_parts::Show(g, "FigureBrim", hat && look->hat == CharacterLook::Hat::cap);
+    UIModelController* models = UIModelController::Instance();
+    if (!models) return;
+    const auto shown = std::make_pair(m.shownCharacter(), m.shownTheme());
+    if (_model && models->Model(kAnchor) == _model.get() && _modelShown == shown) return;
+    _model = models->ShowCharacter(kAnchor, shown.first, shown.second);
+    if (!_model) return;
+    _modelShown = shown;
+    models->PlaceOnWidget(kAnchor, screen_parts::Find<engine::ui::UIWidget>(gameObject(), "ModelFrame"));
+    models->SetTurn(kAnchor, -20);
+    if (_swing != 0) models->Spin(kAnchor, kSwing * float(_swing), kSwingSeconds);
+    _swing = 0;
+}
+
+void CharacterScreen::HideModel() {
+    if (UIModelController* models = UIModelController::Instance()) models->ClearModel(kAnchor);
 }
 
 void CharacterScreen::Refresh() {
@@ -119,7 +124,7 @@ void CharacterScreen::Refresh() {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].first == m.shownCharacter()) place = int(i) + 1;
     screen_parts::SetText(g, "Counter", std::to_string(place) + " / " + std::to_string(list.size()));
-    DrawFigure();
+    ShowModel();
 
     // The outfit buttons: the character's own look, then its outfits.
     const auto* outfits = CharacterThemes::Instance().TryGetCustomThemesForChar(m.shownCharacter());
@@ -191,7 +196,8 @@ void CharacterScreen::PressSelect() {
 bool CharacterScreen::ReceiveMessage(std::string_view operation, engine::GameObject* sender) {
     CharacterScreenManager& m = CharacterScreenManager::Instance();
     if (operation == "Previous" || operation == "Next") {
-        m.ShowNeighbour(operation == "Next" ? 1 : -1);
+        _swing = operation == "Next" ? 1 : -1;
+        m.ShowNeighbour(_swing);
         return true;
     }
     if (operation == "Select") {

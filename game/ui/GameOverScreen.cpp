@@ -18,6 +18,7 @@
 #include "game/scoring/GameStats.h"
 #include "game/text/Strings.h"
 #include "game/ui/UILocalizedText.h"
+#include "game/ui/SettingsPopup.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(GameOverScreen);
@@ -55,6 +56,7 @@ void GameOverScreen::OnEnable() {
     _adSubscribed = true;
     SetDoubleBtnActive(false);
     if (engine::ui::UILabel* l = doubcoinlable.get()) l->gameObject().SetActive(false);
+    SettingsPopup::IsInGameOver() = true;
     if (Game::IsTestChar()) {
         Game::IsTestChar() = false;
         PlayerInfo& profile = PlayerInfo::Instance();
@@ -64,6 +66,7 @@ void GameOverScreen::OnEnable() {
 }
 
 void GameOverScreen::OnDisable() {
+    SettingsPopup::IsInGameOver() = false;
     if (_adSubscribed) OlvarSdkListener::OnAdEvent().Remove(_adHandle);
     _adSubscribed = false;
 }

@@ -59,7 +59,16 @@ bool GuidelineButton::ShouldInfoIconShow() const {
     }
 }
 
+void GuidelineButton::Update() {
+    if (_showIcon && !ShouldInfoIconShow()) {
+        _showIcon = false;
+        ShowIcon();
+    }
+}
+
 void GuidelineButton::Send() {
+    // Explained elsewhere since the badge went up: the click does the button's work.
+    if (_showIcon && !ShouldInfoIconShow()) _showIcon = false;
     UIScreenController* screens = UIScreenController::Instance();
     auto queue = [&](const char* popup) {
         if (screens) screens->QueuePopup(popup);

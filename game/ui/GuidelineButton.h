@@ -27,7 +27,11 @@ public:
     bool ShouldInfoIconShow() const;
     bool showIcon() const { return _showIcon; }
 
+    GuidelineButton() { _wantsUpdate = true; }
     void Send() override;
+    // A due guideline that something else has explained meanwhile (the main menu's arrival steps
+    // open the mission list and the character screen themselves) loses its badge.
+    void Update() override;
     void Load(const nlohmann::json& data) override;
     void Awake() override;
     void OnEnable() override;

@@ -5,12 +5,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIButton.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/UIWidget.h"
 #include "game/data/HelmetThemes.h"
 #include "game/pickups/HelmetManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/text/Strings.h"
 #include "game/ui/ScreenParts.h"
+#include "game/ui/UIModelController.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(HelmScreen);
@@ -20,10 +21,12 @@ namespace {
 using Button = HelmetSelectButton;
 using HT = Helmets::HelmType;
 
-engine::Color FromBytes(const Color32& c, engine::Color fallback) {
-    if (c.a == 0) return fallback;
-    return {c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f};
-}
+constexpr auto kAnchor = UIModelController::Anchor::Character;
+// The helmet turns slowly on its stand; a step through the list swings the next one in.
+constexpr float kIdleTurn = 24.f;
+constexpr float kTilt = 20.f;
+constexpr float kSwing = 150.f;
+constexpr float kSwingSeconds = 0.45f;
 
 }  // namespace
 
@@ -67,6 +70,8 @@ void HelmScreen::Show() {
 void HelmScreen::Hide() {
     UIScreenController* screens = UIScreenController::Instance();
     _celebrating = screens && screens->GetCurrentPopupName() == "CelebrationPopup";
+    if (!_celebrating)
+        if (UIModelController* models = UIModelController::Instance()) models->ClearModel(kAnchor);
     UIBaseScreen::Hide();
 }
 
@@ -93,18 +98,9 @@ void HelmScreen::Refresh() {
                           std::to_string(at == list.end() ? 0 : int(at - list.begin()) + 1) + " / " +
                               std::to_string(list.size()));
 
-    // The helmet drawn in the colours of the theme previewed (the first one shown on it).
-    engine::Color dome(0.9f, 0.27f, 0.24f, 1), visor(0.11f, 0.14f, 0.25f, 1);
-    const auto* themes = HelmetThemes::Instance().ThemesOf(h);
-    for (int i = 0; themes && i < int(themes->size()); ++i)
-        if (m.ShouldCustomSetBeDisplayed(int((*themes)[std::size_t(i)].uiOrder))) {
-            dome = FromBytes((*themes)[std::size_t(i)].buttonBgColor, dome);
-            visor = FromBytes((*themes)[std::size_t(i)].buttonIconColor, visor);
-            break;
-        }
-    if (auto* s = screen_parts::Find<engine::ui::UISprite>(g, "HelmetDome")) s->color = dome;
-    if (auto* s = screen_parts::Find<engine::ui::UISprite>(g, "HelmetVisor")) s->color = visor;
+    ShowModel();
 
+    const auto* themes = HelmetThemes::Instance().ThemesOf(h);
     const int count = themes ? int(themes->size()) : 0;
     const auto& data = PlayerInfo::Instance().helmetUserData();
     for (int i = 0; i < 3; ++i) {
@@ -151,6 +147,27 @@ void HelmScreen::Refresh() {
     screen_parts::SetText(g, "Status", status);
 }
 
+void HelmScreen::ShowModel() {
+    HelmetManager& m = HelmetManager::Instance();
+    UIModelController* models = UIModelController::Instance();
+    if (!models) return;
+    const Shown shown{m.CurrentlyDisplayedHelmet(), m.ShouldCustomSetBeDisplayed(0),
+                      m.ShouldCustomSetBeDisplayed(1)};
+    if (_model && models->Model(kAnchor) == _model.get() && _modelShown == shown) return;
+    const bool sameHelmet =
+        _model && models->Model(kAnchor) == _model.get() && _modelShown.helm == shown.helm;
+    const float turn = sameHelmet ? models->Turn(kAnchor) : -30.f;
+    _model = models->ShowHelmet(kAnchor, shown.helm, shown.first, shown.second);
+    if (!_model) return;
+    _modelShown = shown;
+    models->PlaceOnWidget(kAnchor, screen_parts::Find<engine::ui::UIWidget>(gameObject(), "ModelFrame"));
+    models->SetTurn(kAnchor, turn);
+    models->SetTilt(kAnchor, kTilt);
+    models->SetIdleTurn(kAnchor, kIdleTurn);
+    if (_swing != 0) models->Spin(kAnchor, kSwing * float(_swing), kSwingSeconds);
+    _swing = 0;
+}
+
 void HelmScreen::Unlocked(HT helm, Helmet::HelmAbility power) {
     if (UIScreenController* screens = UIScreenController::Instance())
         screens->ShowUnlockAnimationForHelmet(helm, power);
@@ -195,7 +212,8 @@ bool HelmScreen::ReceiveMessage(std::string_view operation, engine::GameObject* 
         auto at = std::find(list.begin(), list.end(), HelmetManager::Instance().CurrentlyDisplayedHelmet());
         int i = at == list.end() ? 0 : int(at - list.begin());
         const int n = int(list.size());
-        i = ((i + (operation == "Next" ? 1 : -1)) % n + n) % n;
+        _swing = operation == "Next" ? 1 : -1;
+        i = ((i + _swing) % n + n) % n;
         ShowHelmet(list[std::size_t(i)]);
         return true;
     }

@@ -1,10 +1,12 @@
 #pragma once
-// The helmet screen ("HelmScreen"): the displayed helmet in the colours of the theme previewed, its
+// The helmet screen ("HelmScreen"): the displayed helmet as a 3D model turning on its stand, in the
+// colour and with the models of the themes previewed (as it will ride in the run), its
 // name, description and ability, arrows through the helmets the player may see, a button per theme
 // slot, and the select button that equips the helmet, switches a theme on or off, or buys it
 // (HelmetSelectButton gives the rule). A free helmet is taken without a purchase.
 #include <string_view>
 
+#include "engine/core/Ref.h"
 #include "game/profile/PurchaseHandler.h"
 #include "game/ui/HelmetSelectButton.h"
 #include "game/ui/UIBaseScreen.h"
@@ -25,10 +27,20 @@ public:
 
 private:
     struct SelectButton : PurchaseHandler::Button {};
+    struct Shown {
+        Helmets::HelmType helm = Helmets::HelmType::notset;
+        bool first = false, second = false;
+        bool operator==(const Shown&) const = default;
+    };
+    // The displayed helmet on the character anchor, rebuilt only when it or its previewed themes change.
+    void ShowModel();
     void PressSelect();
     void Unlocked(Helmets::HelmType helm, Helmet::HelmAbility power);
 
     int _theme = 0;
     bool _celebrating = false;  // hidden under an unlock celebration, to come back as it was
     SelectButton _button;
+    engine::Ref<engine::GameObject> _model;
+    Shown _modelShown;
+    int _swing = 0;  // the direction of the last step through the list, until the model swings in
 };

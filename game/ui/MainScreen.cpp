@@ -2,15 +2,11 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
-#include "game/app/Settings.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/RewardManager.h"
 #include "game/rewards/SaveMeManager.h"
 #include "game/run/Game.h"
-#include "game/text/Strings.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(MainScreen);
@@ -41,7 +37,6 @@ void MainScreen::SetLabel(const char* child, const std::string& text) {
 
 void MainScreen::Show() {
     UIBaseScreen::Show();
-    RefreshSoundButton();
     ArrivalSteps();
 }
 
@@ -71,27 +66,11 @@ void MainScreen::ArrivalSteps() {
     }
 }
 
-void MainScreen::RefreshSoundButton() {
-    engine::Transform* t = transform().Find("SoundButton");
-    if (!t) return;
-    if (engine::Transform* i = t->Find("SoundIcon"))
-        if (auto* icon = i->gameObject().GetComponent<engine::ui::UISprite>())
-            icon->spriteName = Settings::optionSound() ? "sound_on" : "sound_off";
-    if (engine::ui::UIButton* b = t->gameObject().GetComponent<engine::ui::UIButton>())
-        b->text = Strings::Instance().Get(Settings::optionSound() ? LanguageKey::FRONT_UI_SOUND_ON
-                                                                  : LanguageKey::FRONT_UI_SOUND_OFF);
-}
-
 bool MainScreen::ReceiveMessage(std::string_view operation, engine::GameObject* sender) {
     if (operation == "StartGame") {
         // Only from the menu stage: a second tap while the intro runs starts nothing.
         if (const Game* game = Game::Instance(); game && !game->IsInTopMenu.Value()) return true;
         StartGame();
-        return true;
-    }
-    if (operation == "ToggleSound") {
-        Settings::SetOptionSound(!Settings::optionSound());
-        RefreshSoundButton();
         return true;
     }
     return false;

@@ -1,5 +1,5 @@
 #pragma once
-// The main menu ("FrontUI"): play, the shops, the mission list and the sound setting over the 3D
+// The main menu ("FrontUI"): play, the shops, the mission list and the settings over the 3D
 // menu stage, with the coin box and the helmet count. Arriving on it shows what the profile has
 // waiting (the daily award, the first missions, the character screen once) in a fixed order.
 #include <string_view>
@@ -16,9 +16,6 @@ public:
     void Init() override;
     void Show() override;
     bool ReceiveMessage(std::string_view operation, engine::GameObject* sender) override;
-
-    // Shows the sound option's state on its button.
-    void RefreshSoundButton();
 
 private:
     void ArrivalSteps();

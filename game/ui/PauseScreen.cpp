@@ -10,6 +10,7 @@
 #include "game/run/Game.h"
 #include "game/text/Strings.h"
 #include "game/ui/ResumeButtonHelper.h"
+#include "game/ui/SettingsPopup.h"
 
 ENGINE_REGISTER_COMPONENT(PauseScreen);
 
@@ -50,6 +51,9 @@ void PauseScreen::Hide() {
 }
 
 void PauseScreen::OnEnable() {
+    SettingsPopup::IsInPause() = true;
     // An interstitial is asked for every time the game is paused.
     OlvarSdk::Instance().ShowAd("");
 }
+
+void PauseScreen::OnDisable() { SettingsPopup::IsInPause() = false; }

@@ -19,6 +19,7 @@ public:
     void Show() override;
     void Hide() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     engine::Ref<ResumeButtonHelper> _resumeBtnHelper;

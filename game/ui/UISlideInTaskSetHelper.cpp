@@ -1,5 +1,7 @@
 #include "game/ui/UISlideInTaskSetHelper.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -55,7 +57,10 @@ void UISlideInTaskSetHelper::ShowReward(bool multiplier, bool chest, engine::Vec
 
 void UISlideInTaskSetHelper::SetupSlideInTaskSet(int multiplier) {
     Activate();
-    if (_displayedMultiplier == _tasksInStoryLineSet) _multiplierIsIncrementing = false;
+    // The multiplier stops rising at the end of the storyline or at its cap, whichever comes first:
+    // with as many storyline sets as the cap, the storyline's last multiplier is the cap itself.
+    if (_displayedMultiplier >= std::min(_tasksInStoryLineSet, PlayerInfo::kHighestRawMultiplier))
+        _multiplierIsIncrementing = false;
     if (PlayerInfo::Instance().taskCompletedSum() > _tasksInStoryLineSet && !_multiplierIsIncrementing) {
         ShowReward(false, true, engine::Vector2(-52, 0), false);
     } else {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UISprite.h"
+#include "game/data/TasksManager.h"
 #include "game/data/Upgrades.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/RewardManager.h"
@@ -28,6 +29,13 @@ bool IsTiered(PropType t) {
 bool IsStocked(PropType t) {
     return t == PropType::helmet || t == PropType::headstart500 || t == PropType::headstart2000 ||
            t == PropType::scorebooster;
+}
+
+int SkipSlot(PropType t) {
+    if (t == PropType::skiptask1) return 0;
+    if (t == PropType::skiptask2) return 1;
+    if (t == PropType::skiptask3) return 2;
+    return -1;
 }
 
 std::string Upper(std::string s) {
@@ -84,7 +92,15 @@ void UpgradeHelper::InitSingle(PropType type, engine::GameObject*) {
     screen_parts::Show(gameObject(), "Tiers", false);
     screen_parts::Show(gameObject(), "Complete", false);
     if (const Upgrade* row = Upgrades::Instance().Find(type)) ShowPrice(PurchaseHandler::Price(*row, 0));
-    if (type == PropType::chest)
+    if (const int slot = SkipSlot(type); slot >= 0) {
+        const TaskInfo info = TasksManager::Instance().GetTaskInfo(slot);
+        const int goal = info.task.aim;
+        const std::string& text =
+            Strings::Instance().Get(goal == 1 ? info.taskTemplate.ultraShortDescriptionSingle
+                                              : info.taskTemplate.ultraShortDescription);
+        screen_parts::SetText(gameObject(), "Amount",
+                              TasksManager::FormatText(text, goal, goal - info.progress));
+    } else if (type == PropType::chest)
         screen_parts::SetText(gameObject(), "Amount",
                               Strings::Instance().Get(LanguageKey::UPGRADES_HELPER_MYSTERY_BOX));
     else if (IsStocked(type))
@@ -126,6 +142,9 @@ void UpgradeHelper::UpgradePurchased(PropType type) {
             RewardManager::Instance().AddRewardToUnlock(CelebrationRewardOrigin::Chest);
             if (UIScreenController* screens = UIScreenController::Instance()) screens->QueueChest();
             break;
+        case PropType::skiptask1:
+        case PropType::skiptask2:
+        case PropType::skiptask3: TasksManager::Instance().SkipTask(SkipSlot(type)); break;
         default:
             if (IsTiered(type)) RefreshUpgrade();
             break;

@@ -1,11 +1,14 @@
 #pragma once
 // The upgrade shop ("UpgradesUI_shop"): a scrolling list of rows, first the tiered power-ups, then
-// the consumables and the mystery box. Rows are made from the row template when the screen is set up
-// and named "000", "001", ... in the order they are made.
+// the consumables and the mystery box, then a skip for each open mission of the current set. Rows are
+// made from the row template and named "000", "001", ... in the order they are made. The skip rows
+// follow the missions: a completed mission's row goes, and a new set brings a row for each of its open
+// missions; the rows below close up.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/common/PropType.h"
 #include "game/ui/UIBaseScreen.h"
@@ -26,6 +29,7 @@ public:
     void Init() override;
     void Show() override;
     bool ReceiveMessage(std::string_view operation, engine::GameObject* sender) override;
+    void OnDestroy() override;
     void Load(const nlohmann::json& data) override;
 
     // The rows in list order.
@@ -33,10 +37,22 @@ public:
     UpgradeHelper* Row(PropType type) const;
 
 private:
+    struct Placed {
+        engine::Ref<UpgradeHelper> row;
+        int index = 0;  // the list place its widgets stand at
+    };
     UpgradeHelper* AddRow(PropType type, bool permanent);
-    // Moves a new row's widgets down to its place in the list.
-    void PlaceRow(engine::GameObject& row, int index);
+    // Moves a row's widgets from where they stand to list place `index`.
+    void PlaceRow(Placed& placed, int index);
+    // The skip slot (0..2) a type stands for, or -1.
+    int SkipSlot(PropType type) const;
+    // Removes the skip rows of completed missions, then closes the gaps.
+    void RemoveCompletedSkipRows();
+    // A new set: every skip row goes, and each open mission of the set gets one.
+    void RebuildSkipRows();
+    void CloseUp();
 
-    std::vector<engine::Ref<UpgradeHelper>> _rows;
+    std::vector<Placed> _rows;
     int _created = 0;
+    engine::EventHandle _onTaskComplete = 0, _onTaskSetComplete = 0;
 };

@@ -44,22 +44,23 @@ class PickupLookTest : public WindowTest {};
 TEST_F(PickupLookTest, EveryPickupHasAColourAndShapeOfItsOwn) {
     const std::vector<std::string> kinds = {
         "CoinMagnet", "DoubleMultiplier", "Flypack", "SpringJump", "SuperShoes",
-        "Chest",      "SuperChest",       "Gem"};
-    AddCamera({0, 5, -75}, {0, 5, 0}, 40);
+        "Chest",      "SuperChest",       "Gem",     "Helmet",     "DailyLetter"};
+    const auto x = [&](std::size_t i) { return (float(i) - float(kinds.size() - 1) / 2.f) * 10.f; };
+    AddCamera({0, 5, -90}, {0, 5, 0}, 40);
     AddLight({0.3f, -1, 0.6f});
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         GameObject* g = world().Instantiate("Prefabs/Pickups/" + kinds[i]);
         ASSERT_NE(g, nullptr) << kinds[i];
-        g->transform().SetPosition({(float(i) - 3.5f) * 10.f, 0, 0});
+        g->transform().SetPosition({x(i), 0, 0});
         if (Transform* glow = g->transform().Find("glow")) glow->gameObject().SetActive(false);
     }
     const gl::Image image = Shoot("pickups.png", 3);
     const auto background = image.At(2, 2);
     std::vector<MeanColour> looks;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        int x = 0, y = 0;
-        PixelOf({(float(i) - 3.5f) * 10.f, 5, 0}, x, y);
-        looks.push_back(Figure(image, x, y, 40, background));
+        int px = 0, py = 0;
+        PixelOf({x(i), 5, 0}, px, py);
+        looks.push_back(Figure(image, px, py, 32, background));
     }
     for (std::size_t a = 0; a < looks.size(); ++a)
         for (std::size_t b = a + 1; b < looks.size(); ++b) {

@@ -20,8 +20,9 @@ import make_screens  # noqa: E402
 from make_screens import PAL, obj, label, change_screen, popup, page, write, build  # noqa: E402
 
 CARD = [560, 116]
-POS_OFF = [0, 65, 0]
-POS_ON = [0, -115, 0]
+# Left of centre, so a notice never covers the run's score, multiplier and coins in the top-right corner.
+POS_OFF = [-120, 65, 0]
+POS_ON = [-120, -115, 0]
 
 
 def flat(color, position, size, depth, atlas_sprite=None):

@@ -5,7 +5,9 @@ Each pickup keeps its components, its "model" object (the part that spins) and t
 children that are not parts of the look (the glow ball, the daily letters); the model's meshes
 are replaced by the parts below, so every pickup has a silhouette and colours of its own that a
 player knows at a glance: a horseshoe magnet, a "2x" badge, a jetpack, a pogo stick, a sneaker, a
-mystery box, a golden chest and a key.
+mystery box, a golden chest, a key, a crash helmet and the daily letter's tile, on which the letter
+itself stands out in blocks (one child object per letter, shown by the pickup). The helmet has no
+pickup of its own on the track: its file is the look a helmet item is shown with.
 
 Run from the repository root: python3 assets/Prefabs/_generator/make_pickups.py
 """
@@ -133,6 +135,83 @@ def key():
     ]
 
 
+def helmet():
+    orange, visor = "#ff8a1f", "#1d2a44"
+    return [
+        part("shell", "sphere", orange, (7, 6, 7.4), (0, 0.6, 0)),
+        part("brim", "cylinder", orange, (7.6, 0.8, 8), (0, -1.6, 0)),
+        part("visor", "box", visor, (5.2, 1.8, 1.2), (0, 0.2, -3.3), None, 0.1),
+        part("stripe", "sphere", WHITE, (1.4, 6.3, 7.7), (0, 0.65, 0), None, 0.4),
+    ]
+
+
+# The letters of the daily word, 5 x 5 blocks each (X: a block), top row first.
+FONT = {
+    "A": ["..X..", ".X.X.", "X...X", "XXXXX", "X...X"], "B": ["XXXX.", "X...X", "XXXX.", "X...X", "XXXX."],
+    "C": [".XXXX", "X....", "X....", "X....", ".XXXX"], "D": ["XXXX.", "X...X", "X...X", "X...X", "XXXX."],
+    "E": ["XXXXX", "X....", "XXXX.", "X....", "XXXXX"], "F": ["XXXXX", "X....", "XXXX.", "X....", "X...."],
+    "G": [".XXXX", "X....", "X..XX", "X...X", ".XXXX"], "H": ["X...X", "X...X", "XXXXX", "X...X", "X...X"],
+    "I": ["XXXXX", "..X..", "..X..", "..X..", "XXXXX"], "J": ["..XXX", "...X.", "...X.", "X..X.", ".XX.."],
+    "K": ["X...X", "X..X.", "XXX..", "X..X.", "X...X"], "L": ["X....", "X....", "X....", "X....", "XXXXX"],
+    "M": ["X...X", "XX.XX", "X.X.X", "X...X", "X...X"], "N": ["X...X", "XX..X", "X.X.X", "X..XX", "X...X"],
+    "O": [".XXX.", "X...X", "X...X", "X...X", ".XXX."], "P": ["XXXX.", "X...X", "XXXX.", "X....", "X...."],
+    "Q": [".XXX.", "X...X", "X.X.X", "X..X.", ".XX.X"], "R": ["XXXX.", "X...X", "XXXX.", "X..X.", "X...X"],
+    "S": [".XXXX", "X....", ".XXX.", "....X", "XXXX."], "T": ["XXXXX", "..X..", "..X..", "..X..", "..X.."],
+    "U": ["X...X", "X...X", "X...X", "X...X", ".XXX."], "V": ["X...X", "X...X", "X...X", ".X.X.", "..X.."],
+    "W": ["X...X", "X...X", "X.X.X", "XX.XX", "X...X"], "X": ["X...X", ".X.X.", "..X..", ".X.X.", "X...X"],
+    "Y": ["X...X", ".X.X.", "..X..", "..X..", "..X.."], "Z": ["XXXXX", "...X.", "..X..", ".X...", "XXXXX"],
+}
+
+
+def blocks(rows):
+    """The letter's blocks as few boxes: runs along each row, stacked where rows repeat them."""
+    runs = []
+    for y, row in enumerate(rows):
+        x = 0
+        while x < len(row):
+            if row[x] != "X":
+                x += 1
+                continue
+            end = x
+            while end < len(row) and row[end] == "X":
+                end += 1
+            runs.append([x, end, y, y + 1])
+            x = end
+    merged = []
+    for r in runs:
+        below = next((m for m in merged if m[0] == r[0] and m[1] == r[1] and m[3] == r[2]), None)
+        if below:
+            below[3] = r[3]
+        else:
+            merged.append(r)
+    return merged
+
+
+def letter_tile(name, letter):
+    """The tile's letter: blocks of 1.1 units that stand out of both faces of the tile, drawn by one
+    object (a renderer per block, each placed by its mesh offset: a tile is made for every spawn
+    point of the track, so the letters cost no objects of their own)."""
+    ink, size = "#5b2bb5", 1.1
+    renderers = []
+    for x0, x1, y0, y1 in blocks(FONT[letter]):
+        offset = [((x0 + x1) / 2 - 2.5) * size, (2.5 - (y0 + y1) / 2) * size, 0]
+        renderers.append({"type": "MeshRenderer", "mesh": "box", "color": ink, "emission": [0.15, 0.15, 0.15, 1],
+                          "meshOffset": [round(v, 3) for v in offset],
+                          "meshScale": [round((x1 - x0) * size, 3), round((y1 - y0) * size, 3), 1.8]})
+    return {"name": name, "active": False, "position": [0, 0, 0], "components": renderers}
+
+
+def daily_letter():
+    cream, gold = "#fff1cc", "#f2a31e"
+    return [
+        part("tile", "box", cream, (7.2, 7.2, 1.4), (0, 0, 0), None, 0.35),
+        part("rimTop", "box", gold, (8, 0.8, 1.6), (0, 3.9, 0)),
+        part("rimBottom", "box", gold, (8, 0.8, 1.6), (0, -3.9, 0)),
+        part("rimLeft", "box", gold, (0.8, 8.6, 1.6), (-3.9, 0, 0)),
+        part("rimRight", "box", gold, (0.8, 8.6, 1.6), (3.9, 0, 0)),
+    ] + [letter_tile("Letter_" + c, c) for c in sorted(FONT)]
+
+
 LOOKS = {
     "CoinMagnet": magnet,
     "DoubleMultiplier": multiplier,
@@ -142,16 +221,27 @@ LOOKS = {
     "Chest": mystery_box,
     "SuperChest": super_chest,
     "Gem": key,
+    "Helmet": helmet,
+    "DailyLetter": daily_letter,
 }
 
 PART_NAMES = {p["name"] for make in LOOKS.values() for p in make()}
 PART_NAMES |= {n + "Back" for n in PART_NAMES} | {"wing"}  # "wing": a part of an earlier sneaker
 
 
+def look_only(name):
+    """A look that no track pickup carries: the model that spins, on its own."""
+    return {"name": name, "components": [{"type": "PickupRotate", "target": "model"}],
+            "children": [{"name": "model", "position": [0, 5, 0]}]}
+
+
 def rebuild(name, make):
     path = os.path.join(PICKUPS, name + ".json")
-    with open(path) as f:
-        data = json.load(f)
+    if os.path.exists(path):
+        with open(path) as f:
+            data = json.load(f)
+    else:
+        data = look_only(name)
     model = next(c for c in data["children"] if c["name"] == "model")
     model["components"] = [c for c in model.get("components", []) if c.get("type") != "MeshRenderer"]
     if not model["components"]:

@@ -7,7 +7,8 @@ screen that grows its own design can leave the script: delete its entry below an
 Coordinates are pixels of a 720-pixel-high reference screen, y up, relative to an anchor.
 Draw depths: the background panel 0, screens 10, the coin box inside its screen, popups 30.
 Run: python3 assets/Prefabs/_generator/make_screens.py [--keys]
-(FriendsUI, HelmetPopup and TutorialPopup come from make_onboarding.py, with the slide-in notices.)
+(FriendsUI, HelmetPopup and TutorialPopup come from make_onboarding.py, with the slide-in notices; the
+shops from shop_screens.py and the mission list from mission_screens.py, which main() calls.)
 """
 import json
 import os
@@ -57,12 +58,14 @@ PAL = {
 SCREEN = [""]
 TEXTS = {}
 SHARED = {"OK": "UI_OK", "Back": "UI_BACK", "Close": "UI_CLOSE"}
-EXISTING = {("FrontUI", "MissionsButton"): "FRONT_UI_TASKS", ("GameoverUI", "Play"): "GAMEOVER_UI_PLAY",
+EXISTING = {("FrontUI", "MissionsButton"): "FRONT_UI_TASKS", ("PauseUI", "Missions"): "FRONT_UI_TASKS", ("GameoverUI", "Play"): "GAMEOVER_UI_PLAY",
             ("PauseUI", "Resume"): "PAUSE_UI_RESUME", ("SaveMePopup", "Title"): "SAVE_ME_POPUP_BUTTON_LABEL",
             ("RatingPopup", "Title"): "POPUP_RATING_BIG_LABEL"}
 # Texts the code puts together itself.
 CODE_TEXTS = {
-    "FRONT_UI_SOUND_ON": "Sound: On", "FRONT_UI_SOUND_OFF": "Sound: Off",
+    "SETTINGS_POPUP_ON": "On", "SETTINGS_POPUP_OFF": "Off",
+    "SETTINGS_POPUP_NOTE_PAUSED": "Your run waits until you resume.",
+    "SETTINGS_POPUP_NOTE_GAME_OVER": "This run's coins are already saved.",
     "GAMEOVER_UI_METERS_VALUE": "{0} m",
     "CELEBRATION_POPUP_YOU_GOT": "You got {0}!", "CELEBRATION_POPUP_NOTHING_NEW": "Nothing new this time.",
     "CELEBRATION_POPUP_MYSTERY_BOX": "a mystery box", "CELEBRATION_POPUP_MYSTERY_BOXES": "{0} mystery boxes",
@@ -73,7 +76,8 @@ CODE_TEXTS = {
 
 
 # Objects whose text the code writes: by name anywhere, or (screen, name) in one screen.
-CODE_SET = {"TitleShadow", "SoundButton", ("CelebrationPopup", "Text"), ("PauseUI", "Resume"),
+CODE_SET = {"TitleShadow", "Mark", ("SettingsPopup", "SoundToggle"), ("SettingsPopup", "Note"),
+            ("CelebrationPopup", "Text"), ("PauseUI", "Resume"),
             ("GameoverUI", "Play"), ("GameoverUI", "FreeDelayTime"), ("IngameUI", "ScoreLabel"),
             ("IngameUI", "MultiplierLabel"), ("IngameUI", "CoinLabel")}
 
@@ -326,6 +330,39 @@ def celebration_popup():
     return obj("CelebrationPopup", comps, children)
 
 
+# --- the settings: a card with one row per setting (icon, name, its switch or button), the note that
+# takes the privacy row's place over a run, and Done
+def settings_popup():
+    def row(name, y, children, active=None):
+        return obj(name, [sprite(PAL["pill"], "Center", [0, y], [600, 84], 3, "row")], children, active)
+    children = [
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 0], [676, 476], 1, "cardEdge")]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, 0], [660, 460], 2, "card")]),
+        obj("Header", [sprite(PAL["header"], "Center", [0, 190], [660, 80], 3, "header")]),
+        obj("HeaderIcon", [icon("settings", "Center", [-120, 190], [44, 44], 4)]),
+        obj("Title", [label("Settings", "Center", [20, 190], [240, 80], 40, depth=4)]),
+        row("SoundRow", 80, [
+            obj("SoundIcon", [icon("sound_on", "Center", [-250, 80], [48, 48], 4)]),
+            obj("SoundCaption", [label("Sound", "Center", [-90, 80], [260, 60], 32, align="Left", depth=4)]),
+            obj("SoundToggle", [button("On", "Center", [190, 80], [180, 64], "green", 30, depth=5),
+                                to_screen("ToggleSound"), click()]),
+        ]),
+        row("PrivacyRow", -20, [
+            obj("PrivacyIcon", [image("icon_lock", "Center", [-250, -20], [44, 44], 4)]),
+            obj("PrivacyCaption", [label("Privacy", "Center", [-90, -20], [260, 60], 32, align="Left", depth=4)]),
+            obj("PrivacyButton", [button("View", "Center", [190, -20], [180, 64], "blue", 30, depth=5),
+                                  change_screen("PushPopup", "PrivacyPolicyPopup"), click()]),
+        ]),
+        obj("Note", [label("", "Center", [0, -20], [600, 60], 28, PAL["soft"], depth=4)], active=False),
+        obj("Close", [button("Done", "Center", [0, -150], [280, 76], "green", 32, depth=5, default=True),
+                      change_screen("ClosePopup"), click()]),
+    ]
+    screen = {"type": "SettingsPopup", "onColor": PAL["green"], "onPressedColor": PAL["greenPressed"],
+              "offColor": PAL["red"], "offPressedColor": PAL["redPressed"]}
+    return obj("SettingsPopup", [{"type": "UIPanel", "depth": 30}, screen, back_key("ClosePopup")], children)
+
+
 # --- the leaderboard: a page whose card holds column heads over the rows the screen fills in, a
 # note for an empty board, and the OK button under the card
 def leaderboard_ui():
@@ -348,13 +385,26 @@ def leaderboard_ui():
     return screen
 
 
+def guideline(kind):
+    """A menu button that explains itself once while its guideline is due (its "GuidelineIcon" badge
+    shows then), and otherwise does its own work: task1 opens the mission list, playerMenuIntroduction
+    the character screen, shopMenuIntroduction the upgrade shop, helmet the helmet popup."""
+    kinds = {"helmet": 1, "task1": 2, "playerMenuIntroduction": 3, "shopMenuIntroduction": 4}
+    return {"type": "GuidelineButton", "guidelineButtonType": kinds[kind]}
+
+
+def guideline_badge(anchor, x, y):
+    return obj("GuidelineIcon", [dict(icon("dial", anchor, [x, y], [34, 34], 9), color=PAL["red"])], [
+        obj("Mark", [label("!", anchor, [x, y], [34, 34], 26, depth=10, shadow=False)])], active=False)
+
+
 def front_ui():
-    left = [("MissionsButton", "Missions", [change_screen("QueuePopup", "Task_Popup")]),
-            ("CharactersButton", "Characters", [change_screen("PushScreen", "CharacterScreen")]),
+    left = [("MissionsButton", "Missions", [guideline("task1")]),
+            ("CharactersButton", "Characters", [guideline("playerMenuIntroduction")]),
             ("HelmetsButton", "Helmets", [change_screen("PushScreen", "HelmScreen")])]
-    right = [("UpgradesButton", "Upgrades", [change_screen("PushScreen", "UpgradesUI_shop")]),
+    right = [("UpgradesButton", "Upgrades", [guideline("shopMenuIntroduction")]),
              ("CoinShopButton", "Coin Shop", [change_screen("PushScreen", "CoinsUI_shop")]),
-             ("SoundButton", "Sound: On", [to_screen("ToggleSound")])]
+             ("SettingsButton", "Settings", [change_screen("QueuePopup", "SettingsPopup")])]
     children = [
         # A tap on the 3D stage starts a run as well; every button lies above it.
         # (an empty label: a touch area that draws nothing).
@@ -368,25 +418,43 @@ def front_ui():
                            to_screen("StartGame"), click(first_play=True)], [
             obj("PlayIcon", [icon("play", "Bottom", [-100, 92], [52, 52], 8, PAL["ink"])])]),
         obj("TapHint", [label("or tap the track", "Bottom", [0, 24], [360, 32], 22, PAL["white"], depth=6)]),
-        obj("HelmetPill", [sprite(PAL["pill"], "BottomLeft", [136, 60], [210, 64], 2, "pill")], [
+        obj("HelmetPill", [dict(sprite(PAL["pill"], "BottomLeft", [136, 60], [210, 64], 2, "pill"), touchable=True),
+                           guideline("helmet"), click()], [
             obj("HelmetIcon", [icon("helmet", "BottomLeft", [66, 60], [48, 48], 3)]),
             obj("HelmetCount", [label("0", "BottomLeft", [118, 60], [40, 60], 32, align="Left", depth=4)]),
             obj("HelmetCaption", [label("helmets", "BottomLeft", [190, 60], [100, 60], 22, PAL["soft"], "Left", 4)]),
+            guideline_badge("BottomLeft", 236, 88),
         ]),
     ]
     for i, (bname, caption, actions) in enumerate(left):
-        children.append(obj(bname, [button(caption, "Left", [150, 120 - i * 88], [240, 70], "blue", 28, depth=5)] +
-                            actions + [click()]))
-    for i, (bname, caption, actions) in enumerate(right):
-        face = "green" if bname == "SoundButton" else "blue"
         y = 120 - i * 88
-        extra = [obj("SoundIcon", [icon("sound_on", "Right", [-242, y], [36, 36], 7)])] if bname == "SoundButton" else None
+        badge = [guideline_badge("Left", 262, y + 28)] if actions[0]["type"] == "GuidelineButton" else None
+        children.append(obj(bname, [button(caption, "Left", [150, y], [240, 70], "blue", 28, depth=5)] +
+                            actions + [click()], badge))
+    for i, (bname, caption, actions) in enumerate(right):
+        face = "blue"
+        y = 120 - i * 88
+        extra = [obj("SettingsIcon", [icon("settings", "Right", [-242, y], [36, 36], 7)])] if bname == "SettingsButton" else None
+        if actions[0]["type"] == "GuidelineButton":
+            extra = [guideline_badge("Right", -38, y + 28)]
         children.append(obj(bname, [button(caption, "Right", [-150, y], [240, 70], face, 28, depth=5)] +
                             actions + [click()], extra))
     import shop_screens
     children += shop_screens.front_ui_extras()
     return obj("FrontUI", [{"type": "UIPanel", "depth": 10}, {"type": "MainScreen"}],
                children)
+
+
+def settings_button(anchor, x):
+    """The round gear in a screen's top corner that opens the settings."""
+    return obj("SettingsButton", [button("", anchor, [x, -60], [76, 76], "blue", 24, depth=5),
+                                  change_screen("QueuePopup", "SettingsPopup"), click()], [
+        obj("SettingsIcon", [icon("settings", anchor, [x, -60], [48, 48], 7)])])
+
+
+# The advertisement banner is a 50-px strip along the bottom edge; what the run shows at the bottom
+# (the hint line, the power-up timers) stays above it.
+BANNER_SAFE = 62
 
 
 def ingame_ui():
@@ -419,15 +487,16 @@ def ingame_ui():
             obj("HelmetIcon", [icon("helmet", "Right", [-74, -40], [68, 68], 7)])]),
         obj("CountdownStartingLabel", [label("", "Center", [0, 130], [600, 60], 40, depth=8)]),
         obj("CountdownLabel", [label("", "Center", [0, 10], [300, 180], 140, PAL["coin"], depth=8)]),
-        obj("TutorialHint", [label("Swipe to dodge, double tap to wear a helmet", "Bottom", [0, 36], [700, 40], 24,
-                                   depth=3)]),
+        obj("TutorialHint", [label("Swipe to dodge, double tap to wear a helmet", "Bottom", [0, BANNER_SAFE + 24],
+                                   [700, 40], 24, depth=3)]),
         obj("Boosters", [{"type": "SlideinPowerupHelper", "powerupButtons": ["HeadstartButton", "ScoreBoosterButton"],
                           "types": ["headstart2000", "scorebooster"], "positionOff": [-100, 60],
                           "positionOn": [60, 60], "yOff": 110}], [
             booster("HeadstartButton", "icon_headstart_large", 0),
             booster("ScoreBoosterButton", "icon_scorebooster", 1),
         ]),
-        obj("PowerupTimers", [{"type": "UIPowerupHandler", "slotTemplate": "Prefabs/DynamicLoad/PowerupSlot"}]),
+        obj("PowerupTimers", [{"type": "UIPowerupHandler", "slotTemplate": "Prefabs/DynamicLoad/PowerupSlot",
+                               "_bottomOffset": BANNER_SAFE}]),
     ])
 
 
@@ -446,15 +515,19 @@ def pause_ui():
     return obj("PauseUI", [{"type": "UIPanel", "depth": 10}, {"type": "PauseScreen"},
                            back_key("PushScreen", "IngameUI")], [
         obj("Title", [label("Paused", "Top", [0, -60], [800, 80], 46, depth=5)]),
-        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -20], [576, 336], 0, "cardEdge")]),
-        obj("Card", [sprite(PAL["card"], "Center", [0, -20], [560, 320], 1, "card")]),
-        obj("PauseIcon", [icon("pause", "Center", [0, 90], [56, 56], 3, PAL["soft"])]),
-        obj("Resume", [button("Resume", "Center", [0, -10], [340, 84], "green", 36, depth=3, default=True),
+        settings_button("TopRight", -60),
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -40], [576, 416], 0, "cardEdge")]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, -40], [560, 400], 1, "card")]),
+        obj("PauseIcon", [icon("pause", "Center", [0, 110], [56, 56], 3, PAL["soft"])]),
+        obj("Resume", [button("Resume", "Center", [0, 30], [340, 84], "green", 36, depth=3, default=True),
                        change_screen("PushScreen", "IngameUI"), {"type": "ResumeButtonHelper"}, click()], [
-            obj("ResumeIcon", [icon("play", "Center", [-130, -10], [40, 40], 5)])]),
-        obj("Menu", [button("Main menu", "Center", [0, -110], [340, 72], "red", 32, depth=3),
+            obj("ResumeIcon", [icon("play", "Center", [-130, 30], [40, 40], 5)])]),
+        obj("Missions", [button("Missions", "Center", [0, -62], [340, 72], "blue", 32, depth=3),
+                         change_screen("QueuePopup", "Task_Popup"), click()], [
+            obj("MissionsIcon", [image("icon_check", "Center", [-130, -62], [38, 38], 5)])]),
+        obj("Menu", [button("Main menu", "Center", [0, -150], [340, 72], "red", 32, depth=3),
                      {"type": "UIButtonMessageCenter", "functionName": "GoToMainMenuFromGame"}, click()], [
-            obj("MenuIcon", [icon("back", "Center", [-130, -110], [36, 36], 5)])]),
+            obj("MenuIcon", [icon("back", "Center", [-130, -150], [36, 36], 5)])]),
     ])
 
 
@@ -469,6 +542,7 @@ def gameover_ui():
                           click()], [obj(name + "Icon", [icon(icon_name, "Right", [-242, y], [36, 36], 7)])] + (more or []))
     children = [
         obj("Title", [label("Game Over", "Top", [0, -60], [800, 80], 46, depth=5)]),
+        settings_button("TopLeft", 60),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [-60, 30], [616, 316], 0, "cardEdge")]),
         obj("Card", [sprite(PAL["card"], "Center", [-60, 30], [600, 300], 1, "card")]),
     ]
@@ -509,8 +583,6 @@ PAGES = {
 }
 
 POPUPS = {
-    "Task_Popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
-    "Task_popup": ("Missions", "Complete three missions to raise\nyour score multiplier.", None, None),
     "NoNetworkPopup": ("No Connection", "Check your connection and try again.", None, None),
     "RatingPopup": ("Enjoying Laneway?", "Thank you for playing!", None, None),
     "RatePopup": ("Rate Laneway", "Thank you for playing!", None, None),
@@ -547,8 +619,11 @@ def main():
     write("screens/LeaderboardUI.json", build("LeaderboardUI", leaderboard_ui))
     write("popups/SaveMePopup.json", build("SaveMePopup", save_me_popup))
     write("popups/CelebrationPopup.json", build("CelebrationPopup", celebration_popup))
+    write("popups/SettingsPopup.json", build("SettingsPopup", settings_popup))
     import shop_screens
     shop_screens.main()
+    import mission_screens
+    mission_screens.main()
 
 
 def append_keys():

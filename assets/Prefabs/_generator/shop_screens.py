@@ -201,34 +201,21 @@ def choices(caption, prefix, operation, names):
         obj("Status", [label("", "Center", [300, -136], [520, 40], 24, PAL["soft"], depth=5, shadow=False)]),
         obj("SelectButton", [button("", "Center", [300, -206], [360, 84], "play", 34, PAL["ink"], depth=5,
                                     default=True), to_screen("Select"), click()], [
-            icon("SelectCoin", "coin", "Center", [240, -206], [48, 48], 7),
-            icon("SelectKey", "key", "Center", [240, -206], [48, 48], 7),
-            obj("SelectPrice", [label("", "Center", [320, -206], [160, 60], 36, PAL["ink"], "Left", 7, shadow=False)]),
+            icon("SelectCoin", "coin", "Center", [232, -206], [48, 48], 7),
+            icon("SelectKey", "key", "Center", [232, -206], [48, 48], 7),
+            obj("SelectPrice", [label("", "Center", [352, -206], [160, 60], 36, PAL["ink"], "Left", 7, shadow=False)]),
         ]),
     ]
     return out
 
 
-def figure():
-    """The runner drawn from flat parts, recoloured for the outfit shown."""
-    x = -250
-
-    def part(name, pos, size, depth, picture_name=None):
-        comp = picture(picture_name, "Center", pos, size, depth) if picture_name else \
-            sprite(PAL["white"], "Center", pos, size, depth, "")
-        return obj(name, [comp])
-    return [
-        part("FigureLegL", [x - 24, -118], [36, 112], 4), part("FigureLegR", [x + 24, -118], [36, 112], 4),
-        part("FigureBody", [x, 0], [116, 132], 5),
-        part("FigureSleeveL", [x - 74, 30], [36, 64], 5), part("FigureSleeveR", [x + 74, 30], [36, 64], 5),
-        part("FigureArmL", [x - 74, -32], [30, 66], 4), part("FigureArmR", [x + 74, -32], [30, 66], 4),
-        part("FigureHead", [x, 118], [100, 100], 6, "dial"),
-        part("FigureCap", [x, 150], [104, 44], 7), part("FigureBrim", [x + 40, 132], [76, 14], 7),
-    ]
+def model_frame(position, size):
+    """Where the 3D model stands: it is fitted into this box and drawn just over it, under the labels."""
+    return [obj("ModelFrame", [sprite(PAL["clear"], "Center", position, size, 3, "")])]
 
 
 def character_screen():
-    children = header("Characters") + stage("CharacterName") + figure() + \
+    children = header("Characters") + stage("CharacterName") + model_frame([-250, -8], [380, 380]) + \
         choices("Outfits", "Outfit", "Outfit", ["Original", "Outfit", "Outfit"])
     return obj("CharacterScreen", [{"type": "UIPanel", "depth": 10},
                                    {"type": "CharacterScreen",
@@ -238,10 +225,7 @@ def character_screen():
 
 def helm_screen():
     x = -250
-    helmet = [
-        icon("HelmetDome", "helm_dome", "Center", [x, 10], [280, 280], 5),
-        icon("HelmetVisor", "helm_visor", "Center", [x + 50, 0], [150, 56], 6),
-        icon("HelmetShine", "helm_shine", "Center", [x - 62, 66], [60, 22], 6, [1, 1, 1, 0.45]),
+    helmet = model_frame([x, 46], [470, 330]) + [
         obj("HelmetDescription", [label("", "Center", [x, -150], [460, 40], 22, PAL["soft"], depth=5, shadow=False)]),
     ]
     children = header("Helmets") + stage("HelmetName", floor=False) + helmet + \

@@ -30,7 +30,7 @@ PAL = {
     "container": "#d9692b", "container2": "#3f6fb0", "barrierRed": "#e0392f", "barrierWhite": "#f4f4f4",
     "post": "#555b66", "concrete": "#b8b4aa", "roof": "#7c8794", "water": "#3aa0e8", "bush": "#2e9e3e",
     "trunk": "#7a5230", "leaf": "#3cae48", "leaf2": "#86c540", "signal": "#2b2b2b", "lamp": "#ffe07a",
-    "power": "#9aa3ad", "wood": "#a8753f", "platform": "#d6cfc0", "stair": "#c2b8a6",
+    "power": "#9aa3ad", "wood": "#a8753f", "platform": "#d6cfc0", "stair": "#c2b8a6", "yardGravel": "#6e665d",
 }
 HOUSES = [["#f28b82", "#fbbc04", "#fff475"], ["#ccff90", "#a7ffeb", "#cbf0f8"], ["#aecbfa", "#d7aefb", "#fdcfe8"],
           ["#e6c9a8", "#e8eaed", "#b0bec5"], ["#ff8a65", "#4db6ac", "#9575cd"], ["#90a4ae", "#ffd54f", "#81c784"]]
@@ -285,7 +285,9 @@ def piece(name, length, fields, children, folder, ground_color="gravel", behind=
         kids += [forest_hold(rng, length), block("meadowL", -60, -0.5, -behind, 56, 0.5, length + behind, PAL["forestfloor"]),
                  block("meadowR", 60, -0.5, -behind, 56, 0.5, length + behind, PAL["forestfloor"])]
     elif scenery == "yard":
-        kids += [node("yard", (0, 0, 0), None, yard_scenery(rng, length) + lamps(length, 160))]
+        kids += [node("yard", (0, 0, 0), None, yard_scenery(rng, length))]
+    elif scenery == "townyard":
+        kids += [node("yard", (0, 0, 0), None, town_yard_scenery(rng, length) + lamps(length, 160))]
     elif scenery == "sky":
         kids += [node("clouds", (0, 0, 0), None, clouds(rng, length))]
     elif scenery == "skyline":
@@ -299,7 +301,7 @@ def piece(name, length, fields, children, folder, ground_color="gravel", behind=
     return "Tracks/%s/%s" % (folder, name)
 
 
-def yard_scenery(rng, length):
+def town_yard_scenery(rng, length):
     kids = []
     for side in (-1, 1):
         z = rng.uniform(0, 30)
@@ -311,6 +313,113 @@ def yard_scenery(rng, length):
             i += 1
     kids += [block("gantryL", -42, 0, length * 0.5, 2, 40, 2, PAL["post"]), block("gantryR", 42, 0, length * 0.5, 2, 40, 2, PAL["post"]),
              block("gantry", 0, 38, length * 0.5, 86, 3, 3, PAL["trainC"])]
+    return kids
+
+
+# The railway yard's own palette: ballast, rust and steel instead of the town's pastel houses.
+YARD = {"ballast": "#5f5a55", "sleeper": "#4a3a2e", "rust": "#9c4a2f", "rust2": "#7d3b26", "tank": "#2e3136",
+        "silver": "#b9c0c7", "olive": "#6d7a3a", "ochre": "#c08a2e", "steel": "#59616b", "shed": "#8d5a44",
+        "shedRoof": "#4b5057", "wire": "#30343a", "red": "#ff3b30", "green": "#37d67a", "amber": "#ffb020",
+        "log": "#8a5a32", "frame": "#24272b"}
+
+
+def siding(x, length):
+    """A parked track beside the running lanes: ballast bed and two rails."""
+    return [
+        block("sidingBed%d" % x, x, -0.05, 0, 15, 0.2, length, YARD["ballast"]),
+        block("sidingRailA%d" % x, x - 4, 0.15, 0, 0.8, 0.6, length, PAL["rail"]),
+        block("sidingRailB%d" % x, x + 4, 0.15, 0, 0.8, 0.6, length, PAL["rail"])]
+
+
+def wagon(rng, name, x, z):
+    """A parked wagon of one of five shapes (boxcar, tank, hopper, flat with logs, container flat);
+    one object draws each body with a renderer per part, so a yard costs few objects."""
+    kind = rng.choice(["box", "tank", "hopper", "logs", "containers"])
+    d = rng.choice([44, 56, 64])
+    parts = [renderer((13, 2.5, d), YARD["frame"], "Box", (0, 2.4, d / 2)),
+             renderer((9, 2.2, 8), YARD["frame"], "Box", (0, 1.1, 6)),
+             renderer((9, 2.2, 8), YARD["frame"], "Box", (0, 1.1, d - 6))]
+    children = []
+    if kind == "box":
+        col = rng.choice([YARD["rust"], YARD["rust2"], YARD["olive"]])
+        parts += [renderer((13, 18, d - 2), col, "Box", (0, 12.6, d / 2)),
+                  renderer((13.6, 1.2, d), YARD["steel"], "Box", (0, 22.2, d / 2)),
+                  renderer((13.4, 12, 9), YARD["steel"], "Box", (0, 11, d / 2))]  # the sliding door
+    elif kind == "tank":
+        col = rng.choice([YARD["tank"], YARD["silver"]])
+        children.append(node("tank", (0, 11, d / 2), [renderer((12, d - 4, 12), col, "Cylinder")], rot=(90, 0, 0)))
+        parts += [renderer((3, 2, 3), col, "Cylinder", (0, 17.5, d / 2)),
+                  renderer((13.2, 1, 1), YARD["amber"], "Box", (0, 11, d / 2))]
+    elif kind == "hopper":
+        col = rng.choice([YARD["ochre"], YARD["rust"]])
+        parts += [renderer((13, 12, d - 4), col, "Box", (0, 12.5, d / 2)),
+                  renderer((13, 5, 10), col, "Box", (0, 4, d / 2 - 12)),
+                  renderer((13, 5, 10), col, "Box", (0, 4, d / 2 + 12)),
+                  renderer((12, 2, d - 6), "#3b3029", "Box", (0, 18.2, d / 2))]  # the load in the open top
+    elif kind == "logs":
+        for i in range(3):
+            children.append(node("log%d" % i, (-4 + 4 * i, 5.6, d / 2), [renderer((3.6, d - 6, 3.6), YARD["log"], "Cylinder")],
+                                 rot=(90, 0, 0)))
+        children.append(node("logTop", (0, 8.8, d / 2), [renderer((3.6, d - 10, 3.6), YARD["log"], "Cylinder")], rot=(90, 0, 0)))
+        parts += [renderer((1, 8, 1), YARD["steel"], "Box", (side, 7, z0)) for side in (-6.5, 6.5) for z0 in (4, d - 4)]
+    else:
+        for i, z0 in enumerate((0, d / 2)):
+            col = rng.choice([PAL["container"], PAL["container2"], PAL["trainD"], YARD["rust"]])
+            parts.append(renderer((12.6, 13, d / 2 - 1), col, "Box", (0, 10.2, z0 + d / 4)))
+    return node(name, (x, 0, z), parts, children or None)
+
+
+def signal_mast(name, x, z, aspect):
+    """A yard signal on its mast: a dark head with a lit lamp (red, green or amber) and a hood."""
+    lamp = YARD[aspect]
+    return node(name, (x, 0, z), [renderer((1.2, 26, 1.2), YARD["steel"], "Cylinder", (0, 13, 0)),
+                                  renderer((3.6, 8, 2.4), PAL["signal"], "Box", (0, 26, 0)),
+                                  renderer((2, 2, 0.6), lamp, "Sphere", (0, 28, -1.3)),
+                                  renderer((2, 2, 0.6), "#1a1a1a", "Sphere", (0, 24.5, -1.3)),
+                                  renderer((3.8, 0.5, 2), PAL["signal"], "Box", (0, 29.6, -1.6))])
+
+
+def gantry(name, z, span=80, h=62):
+    """An overhead signal gantry across the yard, high above a runner on a wagon roof: two masts, a
+    beam with a lamp box over each lane."""
+    parts = [renderer((2.4, h, 2.4), YARD["steel"], "Box", (side * span / 2, h / 2, 0)) for side in (-1, 1)]
+    parts += [renderer((span + 4, 2.4, 2.4), YARD["steel"], "Box", (0, h - 1, 0)),
+              renderer((span + 4, 1, 1), YARD["wire"], "Box", (0, h - 4, 0))]
+    parts += [renderer((3, 4, 2), PAL["signal"], "Box", (lane, h - 4.5, -1)) for lane in LANES]
+    parts += [renderer((1.4, 1.4, 0.5), YARD["green"], "Sphere", (lane, h - 4, -2.1)) for lane in LANES]
+    return node(name, (0, 0, z), parts)
+
+
+def shed(rng, name, side, z, length):
+    d = min(length - z, rng.uniform(120, 200))
+    x = side * rng.uniform(118, 140)
+    return node(name, (x, 0, z), [renderer((60, 34, d), YARD["shed"], "Box", (0, 17, d / 2)),
+                                  renderer((62, 4, d + 2), YARD["shedRoof"], "Box", (0, 36, d / 2)),
+                                  renderer((61, 6, d - 20), "#2b2f35", "Box", (0, 22, d / 2))])
+
+
+def yard_scenery(rng, length):
+    kids = [block("yardFloorL", -91, -0.4, 0, 118, 0.4, length, YARD["ballast"]),
+            block("yardFloorR", 91, -0.4, 0, 118, 0.4, length, YARD["ballast"])]
+    for side in (-1, 1):
+        for x in (side * 52, side * 72):
+            kids += siding(x, length)
+            z = rng.uniform(0, 40)
+            i = 0
+            while z < length - 70:
+                kids.append(wagon(rng, "wagon%d_%d" % (x, i), x, z))
+                z += rng.uniform(70, 120) if rng.random() < 0.7 else rng.uniform(140, 200)
+                i += 1
+        z = rng.uniform(0, 60)
+        i = 0
+        while z < length - 60:
+            kids.append(shed(rng, "shed%d_%d" % (side + 1, i), side, z, length))
+            z += rng.uniform(220, 320)
+            i += 1
+        for i, z in enumerate(range(60, int(length), 180)):
+            kids.append(signal_mast("yardSignal%d_%d" % (side + 1, i), side * 40, z + 30 * side,
+                                    rng.choice(["red", "green", "green", "amber"])))
+    kids += [gantry("gantry%d" % i, z) for i, z in enumerate(range(20, int(length), 135))]
     return kids
 
 
@@ -370,7 +479,7 @@ def normal_pieces():
         ramp("rampM", 0, 180), train("trainM", 0, 180, 5, "trainA"), train("trainL", -20, 150, 4, "trainC"),
         container_train("containerR", 20, 200, 3), coin_line("roofM", 0, TRAIN_H, 190, 130), train("trainR2", 20, 360, 3, "trainB"),
         barrier("high", "barrier_highL", -20, 380), coin_line("left", -20, 0, 290, 80), coin_line("right", 20, 0, 40, 140),
-        spawn("roof", 0, TRAIN_H, 260)], NORMAL, scenery="yard"))
+        spawn("roof", 0, TRAIN_H, 260)], NORMAL, scenery="townyard"))
     paths.append(piece("Signals", 440, {"zMinimum": 1, "probability": 2}, [
         stumble("lightSignal", "signalM", 0, 70), stumble("powerbox", "powerboxL", -20, 140), stumble("bush", "bushR", 20, 140),
         barrier("roll", "barrier_rollM", 0, 230), barrier("jump", "barrier_jumpR", 20, 300), coin_arc("jumpR", 20, 0, 301.5),
@@ -502,7 +611,8 @@ def railway_pieces():
     paths.append(piece("RailWayEntry", 500, rf(zMinimum=0), [
         coin_line("mid", 0, 0, 60, 260), stumble("lightSignal", "signalL", -20, 200), stumble("powerbox", "powerboxR", 20, 330),
         node("signalBridge", (0, 0, 30), None, [block("mastL", -38, 0, 0, 2, 36, 2, PAL["post"]), block("mastR", 38, 0, 0, 2, 36, 2, PAL["post"]),
-                                               block("beam", 0, 34, 0, 78, 3, 2, PAL["trainC"])])], RAIL, scenery="yard"))
+                                               block("beam", 0, 34, 0, 78, 3, 2, PAL["trainC"])])], RAIL, "yardGravel",
+                          scenery="yard"))
     layouts = [
         [container_train("containersL", -20, 80, 4), train("trainM", 0, 120, 3, "trainA"), coin_line("right", 20, 0, 60, 200),
          barrier("roll", "barrier_rollR", 20, 300), ramp("rampM", 0, 370), train("trainM2", 0, 370, 3, "trainB"),
@@ -528,10 +638,10 @@ def railway_pieces():
          barrier("high", "barrier_highM", 0, 420)],
     ]
     for i, kids in enumerate(layouts):
-        paths.append(piece("RailWay%d" % (i + 1), 540, rf(zMinimum=1, probability=2), kids, RAIL, scenery="yard"))
+        paths.append(piece("RailWay%d" % (i + 1), 540, rf(zMinimum=1, probability=2), kids, RAIL, "yardGravel", scenery="yard"))
     paths.append(piece("RailWayExit", 500, rf(zMinimum=1e9), [
         coin_line("mid", 0, 0, 60, 250), stumble("powerbox", "powerboxL", -20, 220), barrier("roll", "barrier_rollR", 20, 330)],
-        RAIL, scenery="yard"))
+        RAIL, "yardGravel", scenery="yard"))
     return paths
 
 

@@ -240,7 +240,7 @@ private:
         _releaseNext.clear();
         for (const ScriptedInput& s : _options.keys) {
             if (s.frame != frame) continue;
-            if (s.gesture) _gestures.Queue(*s.gesture);
+            if (s.gesture) _gestures.Queue(*s.gesture, s.at);
             if (s.key == engine::Key::None) continue;
             Press(s.key);
             _releaseNext.push_back(s.key);

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(WidgetTest, RectFollowsAnchorPivotAndScreenHeight) {
+TEST_F(WidgetTest, RectFollowsAnchorPivotAndScreenSize) {
     struct Case {
         Vector2 anchor, pivot, position;
         int width, height;
@@ -47,6 +47,11 @@ TEST_F(WidgetTest, RectFollowsAnchorPivotAndScreenHeight) {
         {{1, 0}, {1, 0}, {0, 0}, 1280, 720, {1180, 0, 1280, 40}},
         // Twice the reference height: sizes and offsets double, anchors stay fractions of the screen.
         {{0, 1}, {0, 1}, {10, -10}, 2560, 1440, {20, 1340, 220, 1420}},
+        // 4:3 still scales by the height (960 reference pixels wide)...
+        {{1, 0}, {1, 0}, {0, 0}, 1024, 768, {1024 - 320 / 3.f, 0, 1024, 128 / 3.f}},
+        // ...a phone held upright by its width, so its 960 reference pixels fit: 0.75 at 720 x 1280.
+        {{1, 0}, {1, 0}, {-10, 10}, 720, 1280, {637.5f, 7.5f, 712.5f, 37.5f}},
+        {{0, 1}, {0, 1}, {10, -10}, 720, 1280, {7.5f, 1242.5f, 82.5f, 1272.5f}},
     };
     for (const Case& c : cases) {
         UIWidget& w = Add<UIWidget>("Widget");

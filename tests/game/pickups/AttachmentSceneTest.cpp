@@ -2,6 +2,8 @@
 // bands, the long-range magnet and its holders, and the debug grant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -200,6 +202,36 @@ TEST_F(LongMagnetSceneTest, PullsCoinsAtAnyHeightAndCollectsAPowerUpAtOnce) {
     Step();
     EXPECT_TRUE(attachments->CoinMagnet()->IsActive()) << "collected at once, far above the runner";
     EXPECT_EQ(stats.pickedUpPowerups, powerups + 1);
+}
+
+// A coin pulled in by the shoes flies to the runner at the height coins ride at: the whole disc stays
+// above the rails all the way in (it used to be dragged 6 units under the shoes, into the track bed).
+TEST_F(LongMagnetSceneTest, ACoinPulledInStaysAboveTheTrackBed) {
+    KeepTheWayClear();
+    attachments->Add(*shoes);
+    Step();
+    ASSERT_TRUE(character->IsGrounded.Value());
+    GameStats& stats = GameStats::Instance();
+    const int coins = stats.coins;
+    Coin* coin = CoinPool::Instance()->GetCoin();
+    coin->transform().SetPosition(character->transform().position() + engine::Vector3(0, 0, 90));
+    TrackObject::On(coin->gameObject()).Activate();
+    engine::Transform* pivot = coin->PivotTransform();
+    ASSERT_NE(pivot, nullptr);
+    const float rideHeight = pivot->position().y - character->transform().position().y;
+    const float coinRadius = 2;
+    longMagnet->CoinHit(*coin->pickupCollider);
+    float lowest = rideHeight;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!coin->inPool())
+                lowest = std::min(lowest, pivot->position().y - character->transform().position().y);
+            return stats.coins == coins + 1;
+        },
+        3));
+    EXPECT_GE(lowest, coinRadius) << "the coin dipped into the track bed on its way in";
+    const float endHeight = longMagnet->PullTarget().y - character->transform().position().y;
+    EXPECT_NEAR(endHeight, rideHeight, 1.f) << "it arrives at the height it rode at";
 }
 
 TEST_F(AttachmentSceneTest, TheRunnerWearsAMultiplierBadgeWhileTheMultiplierRuns) {

@@ -1,10 +1,16 @@
 // Spawn selection with a forced random source: the start distance, the spacing between pickups, the
-// per-kind minimum distance, the draw against the running sums, weight 0, and the jetpack rules.
+// per-kind minimum distance, the draw against the running sums, weight 0, the jetpack rules, and a
+// pickup shown and hidden whole.
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/common/TrackType.h"
 #include "game/data/Upgrades.h"
 #include "game/pickups/SpawnUpgrade.h"
 #include "game/pickups/SpawnUpgradeManager.h"
+#include "game/track/IPickup.h"
+#include "game/track/TrackObject.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -174,6 +180,31 @@ TEST(SpawnUpgradeManagerTest, TheSameSeedDrawsTheSameSequence) {
     };
     EXPECT_EQ(draws(7), draws(7));
     EXPECT_NE(draws(7), draws(8));
+}
+
+// A collected or taken-back pickup vanishes whole: every part of its look hides, not just the first
+// mesh (a key used to leave its shaft and teeth hanging in the air), and all of it comes back when
+// its piece is laid again.
+TEST_F(SpawnUpgradeTest, APickupHidesAndShowsEveryPartOfItsLook) {
+    for (const char* kind : {"CoinMagnet", "DoubleMultiplier", "Flypack", "SpringJump", "SuperShoes", "Chest",
+                             "SuperChest", "Gem", "DailyLetter"}) {
+        engine::GameObject* go = world().Instantiate(std::string("Prefabs/Pickups/") + kind);
+        ASSERT_NE(go, nullptr) << kind;
+        IPickup* pickup = go->GetComponent<IPickup>();
+        ASSERT_NE(pickup, nullptr) << kind;
+        const auto parts =
+            go->transform().Find("model")->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
+        ASSERT_GT(parts.size(), 1u) << kind << " is built of parts";
+        const auto shown = [&] {
+            int n = 0;
+            for (const engine::MeshRenderer* r : parts) n += r->enabled() ? 1 : 0;
+            return n;
+        };
+        TrackObject::On(*go).Activate();
+        EXPECT_EQ(shown(), int(parts.size())) << kind << " is shown whole";
+        TrackObject::On(*go).Deactivate();
+        EXPECT_EQ(shown(), 0) << kind << " leaves parts behind";
+    }
 }
 
 }  // namespace

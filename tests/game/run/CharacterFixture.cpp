@@ -48,7 +48,8 @@ void RunDriver::Update() {
 
 namespace {
 
-// The template without its nested templates (other subsystems' parts).
+// The template without its nested templates (other subsystems' parts); a named child built from a
+// template (the figure) is the character's own.
 nlohmann::json OwnPartsOf(engine::World& world, const std::string& path) {
     const nlohmann::json* j = world.resources.LoadJson(path);
     if (!j) return nlohmann::json::object();
@@ -56,7 +57,7 @@ nlohmann::json OwnPartsOf(engine::World& world, const std::string& path) {
     if (copy.contains("children")) {
         nlohmann::json kept = nlohmann::json::array();
         for (auto& c : copy["children"])
-            if (!c.contains("template")) kept.push_back(c);
+            if (!c.contains("template") || c.contains("name")) kept.push_back(c);
         copy["children"] = kept;
     }
     return copy;

@@ -1,9 +1,11 @@
 // Coins: pool accounting across lay -> collect -> take back -> trim, line lengths, the collection
-// counters, and the pitch ladder of the coin sound.
+// counters, the pitch ladder of the coin sound and the collection flashes.
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/run/Character.h"
 #include "game/scoring/GameStats.h"
@@ -183,6 +185,38 @@ TEST_F(CoinTest, CoinPitchClimbsInTheAirAndResetsOnSurfaces) {
     EXPECT_EQ(particles.coinStairway, 0);
     EXPECT_NEAR(pitchAt(95), std::pow(2.f, particles.compressCurve.Evaluate(1.f / 48.f)), 1e-5f);
     EXPECT_NEAR(pitchAt(15), semitone, 1e-5f) << "an air coin after the flight starts the ladder again";
+}
+
+// The collection flashes fade out in their own colour. Run down to black instead, they drew a large
+// dark square around the runner at every power-up pickup (a jetpack's take-off most of all).
+TEST_F(CoinTest, PickupFlashesFadeOutInTheirOwnColourAndHide) {
+    engine::GameObject* holder = world().Instantiate("Prefabs/CharacterStats");
+    ASSERT_NE(holder, nullptr);
+    PickupParticles& particles = *holder->GetComponent<PickupParticles>();
+    engine::GameObject& coinObject = *world().Instantiate("Prefabs/Coin");
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        PickupParticles::EffectDetails& effect;
+    } cases[] = {
+        {"power-up", [&] { particles.PickedupPowerUp(); }, particles.powerupEffect},
+        {"coin", [&] { particles.PickedupCoin(*coinObject.GetComponent<Coin>()); }, particles.coinEffect}};
+    for (Case& c : cases) {
+        auto* flash = c.effect.target->GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(flash, nullptr) << c.name;
+        const engine::Color authored = flash->color;
+        c.start();
+        float alpha = authored.a;
+        for (int frame = 0; frame < 60 && flash->enabled(); ++frame) {
+            EXPECT_FLOAT_EQ(flash->color.r, authored.r) << c.name << " frame " << frame;
+            EXPECT_FLOAT_EQ(flash->color.g, authored.g) << c.name << " frame " << frame;
+            EXPECT_LE(flash->color.a, alpha + 1e-6f) << c.name << " frame " << frame;
+            alpha = flash->color.a;
+            Step();
+        }
+        EXPECT_FALSE(flash->enabled()) << c.name << ": hidden at the end";
+        EXPECT_NEAR(alpha, 0, 0.1f) << c.name << ": faded out before it hides";
+    }
 }
 
 }  // namespace

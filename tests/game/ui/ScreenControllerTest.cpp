@@ -10,6 +10,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UISprite.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Settings.h"
@@ -26,6 +27,7 @@
 #include "game/ui/EXITPopup.h"
 #include "game/ui/MessageCenter.h"
 #include "game/ui/SaveMePopup.h"
+#include "game/ui/SettingsPopup.h"
 #include "game/ui/UIBaseScreen.h"
 #include "game/ui/UIButtonChangeScreen.h"
 #include "game/ui/UILocalizedText.h"
@@ -176,7 +178,7 @@ TEST_F(ScreenControllerTest, MenuButtonsLeadSomewhereAndBack) {
     } buttons[] = {
         {"UpgradesButton", "UpgradesUI_shop", false},   {"CoinShopButton", "CoinsUI_shop", false},
         {"CharactersButton", "CharacterScreen", false}, {"HelmetsButton", "HelmScreen", false},
-        {"MissionsButton", "Task_Popup", true},
+        {"MissionsButton", "Task_popup", true},         {"SettingsButton", "SettingsPopup", true},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button);
@@ -191,13 +193,65 @@ TEST_F(ScreenControllerTest, MenuButtonsLeadSomewhereAndBack) {
             EXPECT_EQ(ui->TopScreen(), "FrontUI");
         }
     }
-    // The sound setting toggles and shows its state.
-    const bool sound = Settings::optionSound();
-    ASSERT_TRUE(TapButton("FrontUI", "SoundButton"));
-    EXPECT_NE(Settings::optionSound(), sound);
-    EXPECT_EQ(Child("FrontUI", "SoundButton")->GetComponent<engine::ui::UIButton>()->text,
-              Strings::Instance().Get(Settings::optionSound() ? LanguageKey::FRONT_UI_SOUND_ON
-                                                              : LanguageKey::FRONT_UI_SOUND_OFF));
+    ExpectNoErrors();
+}
+
+TEST_F(ScreenControllerTest, SettingsSwitchTheSoundAndKeepTheRunWhereItWas) {
+    auto toggle = [&] { return Child("SettingsPopup", "SoundToggle")->GetComponent<engine::ui::UIButton>(); };
+    auto shows = [&](const char* child) { return Child("SettingsPopup", child)->activeInHierarchy(); };
+    ASSERT_TRUE(TapButton("FrontUI", "SettingsButton"));
+    ASSERT_EQ(ui->GetCurrentPopupName(), "SettingsPopup");
+    EXPECT_EQ(toggle()->text, Strings::Instance().Get(LanguageKey::SETTINGS_POPUP_ON));
+    EXPECT_TRUE(shows("PrivacyRow"));
+    EXPECT_FALSE(shows("Note"));
+
+    // Off: silent at once, shown on the switch, and written to the options store.
+    ASSERT_TRUE(TapButton("SettingsPopup", "SoundToggle"));
+    EXPECT_FALSE(Settings::optionSound());
+    EXPECT_EQ(World().audio.masterVolume, 0.f);
+    EXPECT_EQ(World().prefs.GetInt(Settings::OPTION_SOUND_KEY, 1), 0);
+    EXPECT_EQ(toggle()->text, Strings::Instance().Get(LanguageKey::SETTINGS_POPUP_OFF));
+    EXPECT_EQ(Child("SettingsPopup", "SoundIcon")->GetComponent<engine::ui::UISprite>()->spriteName, "sound_off");
+
+    // The privacy page opens over the settings and gives them back.
+    ASSERT_TRUE(TapButton("SettingsPopup", "PrivacyButton"));
+    EXPECT_EQ(ui->popupQueue(), (Names{"PrivacyPolicyPopup", "SettingsPopup"}));
+    PressEscape();
+    EXPECT_EQ(ui->popupQueue(), Names{"SettingsPopup"});
+    PressEscape();
+    EXPECT_TRUE(ui->IsPopupQueueEmpty());
+
+    // Over a paused run: the note instead of the privacy row; closing leaves the run paused.
+    StartRun();
+    ui->PushScreen("PauseUI");
+    Step();
+    EXPECT_TRUE(SettingsPopup::IsInPause());
+    ASSERT_TRUE(TapButton("PauseUI", "SettingsButton"));
+    ASSERT_EQ(ui->GetCurrentPopupName(), "SettingsPopup");
+    EXPECT_FALSE(shows("PrivacyRow"));
+    EXPECT_EQ(Child("SettingsPopup", "Note")->GetComponent<engine::ui::UILabel>()->text,
+              Strings::Instance().Get(LanguageKey::SETTINGS_POPUP_NOTE_PAUSED));
+    ASSERT_TRUE(TapButton("SettingsPopup", "SoundToggle"));
+    EXPECT_TRUE(Settings::optionSound());
+    PressEscape();
+    EXPECT_TRUE(ui->IsPopupQueueEmpty());
+    EXPECT_EQ(ui->TopScreen(), "PauseUI") << "one press closes the popup only";
+    EXPECT_TRUE(game->isPaused());
+    ui->PushScreen("IngameUI");
+    Step();
+    EXPECT_FALSE(SettingsPopup::IsInPause());
+
+    // The game-over screen raises its own flag while it is up.
+    ui->PushScreen("GameoverUI");
+    Step();
+    EXPECT_TRUE(SettingsPopup::IsInGameOver());
+    ui->QueuePopup("SettingsPopup");
+    EXPECT_EQ(Child("SettingsPopup", "Note")->GetComponent<engine::ui::UILabel>()->text,
+              Strings::Instance().Get(LanguageKey::SETTINGS_POPUP_NOTE_GAME_OVER));
+    ui->ClosePopup();
+    ui->GoToMainMenuFromGame();
+    Step();
+    EXPECT_FALSE(SettingsPopup::IsInGameOver());
     ExpectNoErrors();
 }
 

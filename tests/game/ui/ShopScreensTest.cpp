@@ -5,10 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIScrollList.h"
+#include "engine/ui/UISprite.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Settings.h"
 #include "game/data/HelmetThemes.h"
+#include "game/data/TasksManager.h"
 #include "game/pickups/HelmetManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/FreeRewardManager.h"
@@ -71,9 +74,9 @@ TEST_F(ShopScreensTest, TheUpgradeShopSellsTheNextTierAndAShortBalanceShowsTheNo
     UpgradeScreen* shop = Child("UpgradesUI_shop", "List")->GetComponentInParent<UpgradeScreen>();
     ASSERT_NE(shop, nullptr);
     const auto rows = shop->Rows();
-    ASSERT_EQ(rows.size(), 9u);
+    ASSERT_EQ(rows.size(), 12u) << "four upgrades, five items, a skip for each open mission";
     EXPECT_EQ(rows[0]->gameObject().name, "000");
-    EXPECT_EQ(rows[8]->gameObject().name, "008");
+    EXPECT_EQ(rows[11]->gameObject().name, "011");
     EXPECT_EQ(rows[0]->type(), PropType::flypack);
     auto price = [&](UpgradeHelper* row) {
         return row->transform().Find("Price")->gameObject().GetComponent<engine::ui::UILabel>()->text;
@@ -105,6 +108,65 @@ TEST_F(ShopScreensTest, TheUpgradeShopSellsTheNextTierAndAShortBalanceShowsTheNo
 
     // The next run's jetpack lasts the new tier's time.
     EXPECT_FLOAT_EQ(profile.GetPowerupDuration(PropType::flypack), 12.f);
+}
+
+TEST_F(ShopScreensTest, SkipRowsFollowTheMissionsOfTheSetAndTheRowsBelowCloseUp) {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    TasksManager& tasks = TasksManager::Instance();
+    profile.SetAmountOfCoins(100000);
+    ASSERT_TRUE(Tap("FrontUI", "UpgradesButton"));
+    UpgradeScreen* shop = Child("UpgradesUI_shop", "List")->GetComponentInParent<UpgradeScreen>();
+    ASSERT_NE(shop, nullptr);
+    auto top = [](UpgradeHelper* row) {
+        return row->transform().Find("Card")->gameObject().GetComponent<engine::ui::UISprite>()->position.y;
+    };
+    auto skipRows = [&] {
+        std::vector<UpgradeHelper*> out;
+        for (UpgradeHelper* r : shop->Rows())
+            if (r->type() >= PropType::skiptask1 && r->type() <= PropType::skiptask3) out.push_back(r);
+        return out;
+    };
+    auto skips = skipRows();
+    ASSERT_EQ(skips.size(), 3u);
+    const float places[3] = {top(skips[0]), top(skips[1]), top(skips[2])};
+    const TaskInfo first = tasks.GetTaskInfo(0);
+    const auto amount =
+        skips[0]->transform().Find("Amount")->gameObject().GetComponent<engine::ui::UILabel>()->text;
+    EXPECT_FALSE(amount.empty());
+    EXPECT_NE(amount.find(std::to_string(first.task.aim)), std::string::npos) << amount;
+
+    // Buying the first skip (at the list's end) completes that mission; its row goes and the two
+    // below move up.
+    auto* list = Child("UpgradesUI_shop", "List")->GetComponent<engine::ui::UIScrollList>();
+    const engine::ui::UIWidget::Context context{world().input.screenWidth, world().input.screenHeight,
+                                                nullptr};
+    list->SetScroll(list->MaxScroll(context), context);
+    Step();
+    const int coins = profile.amountOfCoins();
+    ASSERT_TRUE(Tap(&skips[0]->transform().Find("Buy")->gameObject()));
+    EXPECT_TRUE(tasks.GetTaskInfo(0).complete);
+    EXPECT_LT(profile.amountOfCoins(), coins);
+    skips = skipRows();
+    ASSERT_EQ(skips.size(), 2u);
+    EXPECT_EQ(skips[0]->type(), PropType::skiptask2);
+    EXPECT_FLOAT_EQ(top(skips[0]), places[0]);
+    EXPECT_FLOAT_EQ(top(skips[1]), places[1]);
+
+    // The set's last missions done, the next set brings three new rows in the same places.
+    const int set = tasks.currentTaskSet();
+    tasks.SkipTask(1);
+    tasks.SkipTask(2);
+    ASSERT_EQ(tasks.currentTaskSet(), set + 1);
+    Step(2);
+    skips = skipRows();
+    ASSERT_EQ(skips.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(skips[std::size_t(i)]->type(), shop->powerupSkipTask[std::size_t(i)]);
+        EXPECT_FLOAT_EQ(top(skips[std::size_t(i)]), places[i]);
+        EXPECT_EQ(skips[std::size_t(i)]->gameObject().name, "01" + std::to_string(2 + i))
+            << "named by creation";
+    }
+    EXPECT_EQ(shop->Rows().size(), 12u);
 }
 
 TEST_F(ShopScreensTest, AFreeRewardIsTakenOnlyAfterTheFadeAndTheCloseButtonGrantsNothing) {

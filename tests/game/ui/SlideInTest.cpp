@@ -2,12 +2,17 @@
 // super chest of the set notices, the daily word, and the kinds that have no panel.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/data/Characters.h"
+#include "game/data/DailyWord.h"
 #include "game/data/TasksData.h"
+#include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/Stat.h"
 #include "game/profile/Statistics.h"
@@ -147,6 +152,33 @@ TEST_F(SlideInTest, TheDailyWordShowsItsAmountOrTheChest) {
     EXPECT_NEAR(sets->superChest->position.x - sets->card()->position.x, -58.f, 0.01f);
 }
 
+TEST_F(SlideInTest, ACompletedDailyWordShowsItsRewardAsItIsPaid) {
+    ASSERT_TRUE(DailyWord::Instance().LoadFile());
+    PlayerInfo& profile = PlayerInfo::Instance();
+    // The shipped table pays 250 coins on a streak's first day and a mystery box on its fourth.
+    const int day = engine::DateTime::FromWallTime(world().clock.UtcNow()).DayOfYear();
+    for (int inRowBefore : {0, 3}) {
+        SCOPED_TRACE(inRowBefore);
+        profile.InitDailyWord("", 60);
+        profile.InitDailyWord("RUN", 60);
+        profile.SetDailyWordLastPayoutDayOfYear(inRowBefore ? day - 1 : 0);
+        profile.SetDailyWordInRow(inRowBefore);
+        for (char c : std::string("RUN")) profile.PickedupLetter(char16_t(c));
+        Step();
+        ASSERT_TRUE(Shown(sets));
+        EXPECT_EQ(Text(sets->line1), UISlideInTaskSetHelper::kDailyText);
+        if (inRowBefore == 0) {
+            EXPECT_TRUE(Shown(sets->coinLabel.get()));
+            EXPECT_EQ(Text(sets->coinLabel), "250");
+            EXPECT_EQ(sets->coinIcon->spriteName, "coins2");
+        } else {
+            EXPECT_TRUE(Shown(sets->superChest.get()));
+            EXPECT_FALSE(Shown(sets->coinLabel.get()));
+        }
+        StepSeconds(4.1f);
+    }
+}
+
 TEST_F(SlideInTest, AKindWithoutAPanelIsSkippedAndTheNextNoticeShows) {
     // clang-format off
     struct Case { SlideIn notice; const char* named; };
@@ -205,4 +237,94 @@ TEST_F(SlideInTest, CompletingACharactersSymbolsCountsOneOwnedCharacter) {
     profile.CollectSymbol(nova, 1);
     EXPECT_EQ(profile.stats()[Stat::OwnCharacters], owned + 1) << "a symbol past the price counts nothing";
     EXPECT_FALSE(slider->slideInActive()) << "no notice is queued for it";
+}
+
+// Missions completed for real (in a run and on the menu) drive the mission and set notices.
+class MissionNoticeTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        ASSERT_TRUE(Strings::Instance().SetLanguage("english"));
+        ASSERT_TRUE(Characters::Instance().LoadFile());
+        // Every set: two rolls and a jump, each once; kStory storyline sets, then two repeatable ones.
+        const nlohmann::json templates = {
+            {"Jump", Template("Jump", "TASK_JUMP_SHORT_SINGLE")},
+            {"Roll", Template("Roll", "TASK_ROLL_SHORT_SINGLE")},
+        };
+        const std::string set = nlohmann::json::array({Task("Roll"), Task("Roll"), Task("Jump")}).dump();
+        ASSERT_TRUE(TasksData::Instance().LoadTexts(
+            templates.dump(), nlohmann::json(std::vector<std::string>(kStory, set)).dump(),
+            nlohmann::json::array({set, set}).dump()));
+        ASSERT_NE(world().Instantiate("Prefabs/SlideIns/SlideIns", nullptr), nullptr);
+        slider = UISliderInController::Instance();
+        ASSERT_NE(slider, nullptr);
+        Step(3);
+    }
+    static std::string Template(const char* target, const char* shortSingle) {
+        return nlohmann::ordered_json{{"ultraShortDescriptionSingle", shortSingle}, {"taskTarget", target}}
+            .dump();
+    }
+    static std::string Task(const char* type) {
+        return nlohmann::ordered_json{{"type", type}, {"goal", 1}}.dump();
+    }
+    // Completes the current set with its jump (the rolls are done already).
+    static void CompleteSetWithAJump() {
+        PlayerInfo::Instance().SetCurrentTaskProgress(0, 1);
+        PlayerInfo::Instance().SetCurrentTaskProgress(1, 1);
+        TasksManager::Instance().PlayerDidThis(TaskTarget::Jump);
+    }
+    // What the notices show, one entry per notice, while `seconds` of real time pass.
+    std::vector<std::string> Watch(float seconds) {
+        std::vector<std::string> seen;
+        const engine::GameObject* last = nullptr;
+        std::string lastText;
+        for (int frame = 0; frame < int(seconds * 60); ++frame) {
+            Step();
+            UISlideInTaskHelper* task = slider->taskHelperSlide.get();
+            UISlideInTaskSetHelper* set = slider->taskSetHelperSlide.get();
+            const engine::GameObject* on = task->gameObject().activeSelf()  ? &task->gameObject()
+                                           : set->gameObject().activeSelf() ? &set->gameObject()
+                                                                            : nullptr;
+            if (!on) {
+                last = nullptr;
+                continue;
+            }
+            const std::string text = on == &task->gameObject() ? "mission: " + task->line1->text
+                                     : set->superChest->gameObject().activeSelf()
+                                         ? std::string("set: chest")
+                                         : "set: " + set->lineReward->text;
+            if (on != last || text != lastText) seen.push_back(text);
+            last = on;
+            lastText = text;
+        }
+        return seen;
+    }
+
+    static constexpr int kStory = PlayerInfo::kHighestRawMultiplier;
+    UISliderInController* slider = nullptr;
+};
+
+TEST_F(MissionNoticeTest, SetsCompletedInARunAndOnTheMenuShowTheirMultipliersThenTheSuperChest) {
+    TasksManager& tasks = TasksManager::Instance();
+    PlayerInfo& profile = PlayerInfo::Instance();
+    tasks.SetCurrentTaskSet(2);  // x3
+    tasks.SetInRun(true);
+    CompleteSetWithAJump();
+    CompleteSetWithAJump();
+    EXPECT_EQ(profile.rawMultiplier(), 5);
+    EXPECT_EQ(Watch(20),
+              (std::vector<std::string>{"mission: A jump", "set: x4", "mission: A jump", "set: x5"}));
+    tasks.SetInRun(false);
+
+    // On the menu, near the end of the storyline (as many sets as the multiplier's cap): the set
+    // before the last and the last one show x30, the first repeatable set its super chest.
+    tasks.SetCurrentTaskSet(kStory - 2);
+    profile.SetTaskCompletedSum(kStory - 1);
+    const std::vector<std::string> expected[] = {
+        {"mission: A jump", "set: x30"}, {"mission: A jump", "set: x30"}, {"mission: A jump", "set: chest"}};
+    for (const auto& shown : expected) {
+        CompleteSetWithAJump();
+        EXPECT_EQ(Watch(10), shown) << "set " << profile.taskCompletedSum() - 1;
+    }
+    EXPECT_EQ(tasks.currentTaskSet(), kStory + 1);
 }

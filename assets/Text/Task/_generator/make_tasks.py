@@ -74,6 +74,7 @@ KINDS = {
     "PickUpPowerJumpers": ("PickUpPowerJumpers", False, False, False),
     "GetExactlyAmountOfCoins": ("GetExactlyAmountOfCoins", False, False, True),
     "DailyQuests": ("DailyQuests", False, False, False),
+    "DailyQuestInRow": ("DailyQuestInRow", False, False, False),
 }
 
 STORYLINE = [
@@ -119,7 +120,7 @@ REPEATABLE = [
     [("EarnCoinWithoutTouchingGround", 200), ("StayInOneLane", 60), ("Chestes", 4)],
     [("NoCoinsWithoutScore", 8000), ("CollectCoinsRightLane", 400), ("GuardJump", 20)],
     [("EarnCoinSingleRun", 1200), ("NoJumpsWithoutScore", 6000), ("OneOfEachPowerup", 4)],
-    [("JetpackSingleRun", 4), ("GetExactlyAmountOfCoins", 500), ("DailyQuests", 2)],
+    [("JetpackSingleRun", 4), ("GetExactlyAmountOfCoins", 500), ("DailyQuestInRow", 2)],
     [("Score", 1000000), ("NoRollsWithoutScore", 8000), ("BumpTrainSingleRun", 4)],
 ]
 
