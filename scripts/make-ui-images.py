@@ -130,6 +130,10 @@ ICONS.update({
     "trophy": [(union(cut(circle(0, 0.35, 0.55), box(0, 0.95, 1, 0.6)), box(0, 0.72, 0.55, 0.1),
                       ring(-0.55, 0.4, 0.22, 0.08), ring(0.55, 0.4, 0.22, 0.08),
                       box(0, -0.35, 0.1, 0.3), box(0, -0.72, 0.45, 0.12, 0.04)), WHITE)],
+    # Five points, white so a sprite tints it (a chosen rating star gold, the others dim).
+    "star": [(polygon([((0.95 if k % 2 == 0 else 0.4) * math.cos(math.pi / 2 + k * math.pi / 5),
+                        (0.95 if k % 2 == 0 else 0.4) * math.sin(math.pi / 2 + k * math.pi / 5) - 0.06)
+                       for k in range(10)]), WHITE)],
 })
 
 

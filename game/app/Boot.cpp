@@ -13,12 +13,57 @@
 #include "game/platform/LocalAdsPackage.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/rewards/RewardManager.h"
 #include "game/run/Game.h"
 #include "game/ui/UIScreenController.h"
 
 namespace {
 // Frames the loading may take before start-up is declared failed.
 constexpr int kMaxBootFrames = 600;
+
+// Debug: queues one sample reward of a kind and reveals it, to see each presentation.
+void Celebrate(UIScreenController& screens, const std::string& kind) {
+    if (kind == "character") return screens.ShowUnlockAnimationForCharacter(6, 0);
+    if (kind == "helmet")
+        return screens.ShowUnlockAnimationForHelmet(Helmets::HelmType::bouncer, Helmet::HelmAbility::Jumper);
+    CelebrationReward r;
+    r.rewardType = CelebrationRewardType::coins;
+    r.amount = 750;
+    if (kind == "box") r.CelebrationRewardOrigin = CelebrationRewardOrigin::Chest;
+    if (kind == "superbox") {
+        r.CelebrationRewardOrigin = CelebrationRewardOrigin::SuperChest;
+        r.rewardType = CelebrationRewardType::keys;
+        r.amount = 3;
+    }
+    if (kind == "minibox") {
+        r.CelebrationRewardOrigin = CelebrationRewardOrigin::ChestMini;
+        r.rewardType = CelebrationRewardType::powerup;
+        r.powerupType = PropType::scorebooster;
+        r.amount = 1;
+    }
+    if (kind == "jackpot") {
+        r.CelebrationRewardOrigin = CelebrationRewardOrigin::Chest;
+        r.amount = 120000;
+    }
+    if (kind == "highscore") {
+        r.CelebrationRewardOrigin = CelebrationRewardOrigin::NewHighScore;
+        r.rewardType = CelebrationRewardType::highscore;
+        r.score = 12345;
+    }
+    if (kind == "award") {
+        r.CelebrationRewardOrigin = CelebrationRewardOrigin::Award;
+        r.rewardType = CelebrationRewardType::trophy;
+        r.amount = 1;
+    }
+    if (kind == "toprun") {
+        r.CelebrationRewardOrigin = CelebrationRewardOrigin::TopRun;
+        r.rewardType = CelebrationRewardType::topRun;
+        r.rank = 2;
+        r.score = 8800;
+    }
+    RewardManager::Instance().AddRewardToUnlock(r, false);
+    screens.QueueChest();
+}
 }  // namespace
 
 bool Boot(engine::World& world, const CommandLine& options) {
@@ -72,5 +117,7 @@ bool Boot(engine::World& world, const CommandLine& options) {
         else
             screens->PushPopup(options.openOnStart);
     }
+    if (UIScreenController* screens = UIScreenController::Instance(); screens && !options.celebrate.empty())
+        Celebrate(*screens, options.celebrate);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "game/app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -34,11 +35,17 @@ const char* CommandLine::Usage() {
            "NAME[:OUTFIT]]\n"
            "               [--keys F:NAME,...] [--skip-tutorial] [--debug-coins-key] [--ads "
            "ready|unavailable|fail|closed-early]\n"
-           "               [--open NAME] [--full-teardown] [--help]\n"
+           "               [--open NAME] [--celebrate KIND] [--full-teardown] [--help]\n"
            "  a count or limit of 0 (--max-frames, --max-seconds, --autoplay) means no limit\n"
            "  --keys: at frame F press the key NAME (Left, Space, Escape, A, ...) or make the gesture NAME\n"
            "          (SwipeLeft, SwipeRight, SwipeUp, SwipeDown, Tap, DoubleTap); in the window and "
            "headless\n";
+}
+
+const std::vector<std::string>& CommandLine::CelebrateKinds() {
+    static const std::vector<std::string> kinds{"box",    "superbox",  "minibox", "jackpot", "character",
+                                                "helmet", "highscore", "award",   "toprun"};
+    return kinds;
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -119,6 +126,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                                    "'");
         } else if (a == "--open") {
             value(c.openOnStart);
+        } else if (a == "--celebrate") {
+            const auto& kinds = CelebrateKinds();
+            if (value(c.celebrate) && std::find(kinds.begin(), kinds.end(), c.celebrate) == kinds.end()) {
+                std::string names;
+                for (const std::string& k : kinds) names += (names.empty() ? "" : ", ") + k;
+                c.errors.push_back(a + " needs one of " + names + ", not '" + c.celebrate + "'");
+            }
         } else if (a == "--character") {
             value(c.character);
         } else if (a == "--skip-tutorial") {

@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<std::uint64_t> autoplay;    // runs a bot plays (none: a person plays; 0: no end)
     std::vector<engine::ScriptedInput> keys;  // scripted keys and gestures on frame numbers (--keys)
     std::string openOnStart;     // debug: a screen or popup opened over the main menu (--open NAME)
+    std::string celebrate;       // debug: a sample reward revealed over the main menu (--celebrate KIND)
     bool debugCoinsKey = false;  // debug: the coin-reward key is live
     LocalAdsPackage::Mode ads = LocalAdsPackage::Mode::ready;  // how the local advertising package answers
     bool skipTutorial = false;  // the profile counts the tutorial as done (runs start on ordinary track)
@@ -34,6 +35,9 @@ struct CommandLine {
     static CommandLine Parse(int argc, const char* const* argv);
     static CommandLine Parse(const std::vector<std::string>& args);
     static const char* Usage();
+    // The sample rewards --celebrate knows: box, superbox, minibox, jackpot, character, helmet,
+    // highscore, award, toprun.
+    static const std::vector<std::string>& CelebrateKinds();
 
     static constexpr std::uint64_t kMaxFrames = 2'000'000'000;  // the window counts frames in an int
     static constexpr std::uint64_t kMaxRuns = 1'000'000'000;

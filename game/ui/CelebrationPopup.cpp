@@ -12,12 +12,15 @@
 #include "game/app/Layers.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/Characters.h"
+#include "game/data/Helmets.h"
 #include "game/data/TasksManager.h"
 #include "game/data/Upgrades.h"
+#include "game/pickups/Helmet.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/Chest.h"
 #include "game/rewards/RewardManager.h"
 #include "game/text/Strings.h"
+#include "game/ui/UIModelController.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(CelebrationPopupLabelTemplate);
@@ -34,8 +37,8 @@ const Vector3 kBoxScale{6, 6, 6};
 const Vector3 kMiniBoxScale{4, 4, 4};
 const Vector3 kBoxRotation{0, 250, 20};
 const Vector3 kPrizeEndScale{10, 10, 10};
-const Vector3 kJackpotEndScale{16, 16, 16};
-const Vector3 kJackpotPosition{0, -10, 0};
+const Vector3 kJackpotEndScale{12, 12, 12};
+const Vector3 kJackpotPosition{0, 4, 0};
 const Vector3 kBoxLeaving{0, -60, 0};
 constexpr float kFastForward = 4.f;
 constexpr int kMegaJackpot = Chest::superchestGreatAmount;
@@ -64,6 +67,43 @@ std::string CharacterName(int type) {
 float Smooth(float t) {
     t = std::clamp(t, 0.f, 1.f);
     return t * t * (3 - 2 * t);
+}
+
+// Scales a model to `size` units (its height, or its largest side) and puts it on the holder's origin:
+// centred on it, or standing on it.
+void Fit(engine::GameObject& model, float size, bool byHeight, bool standing) {
+    const engine::Bounds b = UIModelController::MeshBounds(model);
+    const Vector3 extent = b.size();
+    const float across = byHeight ? extent.y : std::max({extent.x, extent.y, extent.z});
+    const float k = across > 0 ? size / across : 1.f;
+    Vector3 offset = -b.center() * k;
+    if (standing) offset.y = -b.min.y * k;
+    model.transform().SetLocalScale(Vector3(k));
+    model.transform().SetLocalPosition(offset);
+}
+
+std::string AbilityName(Helmet::HelmAbility ability) {
+    using A = Helmet::HelmAbility;
+    // clang-format off
+    switch (ability) {
+        case A::Jumper:     return Strings::Instance().Get("HELMET_POWER_JUMPER");
+        case A::Lowrider:   return Strings::Instance().Get("HELMET_POWER_LOWRIDER");
+        case A::HighSpeed:  return Strings::Instance().Get("HELMET_POWER_HIGH_SPEED");
+        case A::Speed:      return Strings::Instance().Get("HELMET_POWER_SPEED");
+        case A::DoubleJump: return Strings::Instance().Get("HELMET_POWER_DOUBLE_JUMP");
+        case A::Glider:     return Strings::Instance().Get("HELMET_POWER_GLIDER");
+        case A::Teleport:   return Strings::Instance().Get("HELMET_POWER_TELEPORT");
+        case A::Vanity:     return Strings::Instance().Get("HELMET_POWER_VANITY");
+        default:            return {};
+    }
+    // clang-format on
+}
+
+std::string HelmetUnlockName(const CelebrationReward& reward) {
+    if (reward.helmPower != Helmet::HelmAbility::None) return AbilityName(reward.helmPower);
+    const Helmets::Helm* row = Helmets::Instance().Find(reward.helmType);
+    if (!row || row->name == LanguageKey::Null) return std::string(Helmets::ToString(reward.helmType));
+    return Strings::Instance().Get(row->name);
 }
 
 engine::MeshRenderer& Mesh(engine::World& world, engine::GameObject& parent, const std::string& name,
@@ -150,6 +190,27 @@ void CelebrationPopupLabelTemplate::SetupSpecialHelm(const std::string& name) {
     if (subLabel) subLabel->text.clear();
 }
 
+void CelebrationPopupLabelTemplate::SetupHighScore(int score) {
+    std::string grouped;
+    engine::ui::NumberFormat::Format(score, "#,###0", grouped);
+    if (bigLabel) bigLabel->text = Strings::Instance().Get("CELEBRATION_POPUP_HIGHSCORE_TITLE");
+    if (subLabel) subLabel->text = grouped;
+}
+
+void CelebrationPopupLabelTemplate::SetupAward(int amount) {
+    if (bigLabel) bigLabel->text = Strings::Instance().Get("CELEBRATION_POPUP_AWARD_WON");
+    if (subLabel) subLabel->text = amount > 1 ? "x " + std::to_string(amount) : std::string();
+}
+
+void CelebrationPopupLabelTemplate::SetupTopRun(int rank, int score) {
+    std::string grouped;
+    engine::ui::NumberFormat::Format(score, "#,###0", grouped);
+    if (bigLabel)
+        bigLabel->text =
+            Fill(Strings::Instance().Get("CELEBRATION_POPUP_TOP_RUN_RANK"), std::to_string(rank));
+    if (subLabel) subLabel->text = grouped;
+}
+
 void CelebrationPopupLabelTemplate::SetAlpha(float alpha) {
     for (auto* l : {bigLabel.get(), subLabel.get()})
         if (l) l->color.a = std::clamp(alpha, 0.f, 1.f);
@@ -189,7 +250,7 @@ void CelebrationPopup::Init() {
     glow.transform().SetLocalPosition({0, 21, 60});
     for (int i = 0; i < 6; ++i) {
         engine::MeshRenderer& ray = Mesh(world(), glow, "Ray", engine::MeshRenderer::Mesh::Box, {0, 0, 0, 1},
-                                         {0, 0, 0}, {4, 44, 0.1f});
+                                         {0, 0, 0}, {4, 38, 0.1f});
         ray.transform().SetLocalEulerAngles({0, 0, 30.f * float(i)});
         ray.unlit = true;
     }
@@ -257,6 +318,21 @@ void CelebrationPopup::BuildBox(const CelebrationReward& reward) {
     engine::GameObject* parent = boxParent.get();
     if (!parent) return;
     const CelebrationRewardOrigin o = reward.CelebrationRewardOrigin;
+    if (o == CelebrationRewardOrigin::TopRun) {
+        // The week's podium, opened like a box: the rank's medal rises from it.
+        engine::GameObject& podium = world().CreateObject("Box", &parent->transform());
+        podium.layer = Layers::kCELEBRATION;
+        podium.transform().SetLocalScale(kBoxScale);
+        podium.transform().SetLocalEulerAngles({0, 20, 0});
+        const engine::Color blue{0.18f, 0.5f, 0.93f, 1}, gold{1.f, 0.82f, 0.25f, 1};
+        Mesh(world(), podium, "Step", engine::MeshRenderer::Mesh::Box, blue, {0, -0.3f, 0},
+             {2.6f, 1.4f, 1.8f});
+        Mesh(world(), podium, "Top", engine::MeshRenderer::Mesh::Box, gold, {0, 0.45f, 0},
+             {2.7f, 0.2f, 1.9f});
+        _box = &podium;
+        _bobPhase = world().random.RangeHalfOpen(0.f, 6.f);
+        return;
+    }
     if (o != CelebrationRewardOrigin::Chest && o != CelebrationRewardOrigin::SuperChest &&
         o != CelebrationRewardOrigin::ChestMini)
         return;
@@ -290,6 +366,7 @@ void CelebrationPopup::BuildPrize(const CelebrationReward& reward) {
     switch (reward.rewardType) {
         case CelebrationRewardType::coins:
             if (Chest::IsJackpot(reward)) {
+                prize.transform().SetLocalEulerAngles({-30, 0, 0});  // the pile leans to show its coins
                 for (int i = 0; i < 7; ++i)
                     Mesh(world(), prize, "Coin", M::Cylinder, i % 2 ? gold : goldDark,
                          {float(i % 3 - 1) * 0.9f, float(i / 3) * 0.35f - 0.4f, float(i % 2) * 0.3f},
@@ -326,11 +403,93 @@ void CelebrationPopup::BuildPrize(const CelebrationReward& reward) {
                 .SetLocalEulerAngles({90, 0, 0});
             Mesh(world(), prize, "Star", M::Sphere, gold, {0, 0, -0.12f}, {0.45f, 0.45f, 0.1f});
             break;
+        case CelebrationRewardType::highscore:
+        case CelebrationRewardType::trophy: BuildTrophy(prize, false, 0); break;
+        case CelebrationRewardType::medal: BuildTrophy(prize, true, 0); break;
+        case CelebrationRewardType::topRun: BuildTrophy(prize, true, reward.rank); break;
         default: Mesh(world(), prize, "Star", M::Sphere, gold, {0, 0, 0}, {1, 1, 1}); break;
+    }
+    if (reward.CelebrationRewardOrigin == CelebrationRewardOrigin::Award) BuildCircularGlow(prize);
+}
+
+void CelebrationPopup::BuildTrophy(engine::GameObject& prize, bool medal, int rank) {
+    using M = engine::MeshRenderer::Mesh;
+    // Gold for first place (and every trophy), then silver and bronze, then the game's blue.
+    const engine::Color metal = rank <= 1   ? engine::Color{1.f, 0.82f, 0.25f, 1}
+                                : rank == 2 ? engine::Color{0.8f, 0.84f, 0.9f, 1}
+                                : rank == 3 ? engine::Color{0.85f, 0.52f, 0.25f, 1}
+                                            : engine::Color{0.31f, 0.82f, 0.77f, 1};
+    if (medal) {
+        const engine::Color red{0.9f, 0.28f, 0.3f, 1}, blue{0.18f, 0.5f, 0.93f, 1};
+        Mesh(world(), prize, "RibbonLeft", M::Box, red, {-0.22f, 0.72f, 0.05f}, {0.26f, 0.7f, 0.05f})
+            .transform()
+            .SetLocalEulerAngles({0, 0, -20});
+        Mesh(world(), prize, "RibbonRight", M::Box, blue, {0.22f, 0.72f, 0.05f}, {0.26f, 0.7f, 0.05f})
+            .transform()
+            .SetLocalEulerAngles({0, 0, 20});
+        Mesh(world(), prize, "Disc", M::Cylinder, metal, {0, 0, 0}, {1.1f, 0.15f, 1.1f})
+            .transform()
+            .SetLocalEulerAngles({90, 0, 0});
+        Mesh(world(), prize, "Face", M::Cylinder,
+             engine::Color{metal.r * 0.8f, metal.g * 0.8f, metal.b * 0.8f, 1}, {0, 0, -0.05f},
+             {0.75f, 0.1f, 0.75f})
+            .transform()
+            .SetLocalEulerAngles({90, 0, 0});
+        return;
+    }
+    const engine::Color dark{0.79f, 0.6f, 0.f, 1};
+    Mesh(world(), prize, "Cup", M::Cylinder, metal, {0, 0.45f, 0}, {1.0f, 0.55f, 1.0f});
+    Mesh(world(), prize, "Bowl", M::Sphere, metal, {0, 0.15f, 0}, {1.0f, 0.7f, 1.0f});
+    Mesh(world(), prize, "HandleLeft", M::Sphere, dark, {-0.6f, 0.45f, 0}, {0.35f, 0.55f, 0.2f});
+    Mesh(world(), prize, "HandleRight", M::Sphere, dark, {0.6f, 0.45f, 0}, {0.35f, 0.55f, 0.2f});
+    Mesh(world(), prize, "Stem", M::Cylinder, dark, {0, -0.35f, 0}, {0.25f, 0.35f, 0.25f});
+    Mesh(world(), prize, "Base", M::Box, dark, {0, -0.75f, 0}, {0.9f, 0.2f, 0.6f});
+}
+
+engine::GameObject* CelebrationPopup::BuildRunner(engine::GameObject& holder, int characterType, int outfit) {
+    UIModelController* models = UIModelController::Instance();
+    if (!models) return nullptr;
+    return models->BuildCharacter(holder.transform(), Characters::CharacterType(characterType), outfit,
+                                  Layers::kCELEBRATION);
+}
+
+void CelebrationPopup::BuildUnlock(const CelebrationReward& reward) {
+    engine::GameObject* stage = _stage.get();
+    UIModelController* models = UIModelController::Instance();
+    if (!stage || !models) return;
+    // The holder leans a helmet towards the camera (which looks along +z from just above); the turner
+    // inside it faces the model to the camera and turns it about its own upright axis.
+    const bool character = reward.CelebrationRewardOrigin == CelebrationRewardOrigin::CharacterUnlock;
+    engine::GameObject& holder = world().CreateObject("Prize", &stage->transform());
+    holder.transform().SetLocalPosition(FIRST_SLOT_POSITION + Vector3(0, character ? 2.f : 4.f, 50));
+    holder.transform().SetLocalEulerAngles({character ? 0.f : -25.f, 0, 0});
+    _prize = &holder;
+    engine::GameObject& turner = world().CreateObject("Turner", &holder.transform());
+    turner.transform().SetLocalEulerAngles({0, 180, 0});
+    _turner = &turner;
+    if (character) {
+        if (engine::GameObject* runner =
+                BuildRunner(turner, reward.characterType, reward.characterThemeIndex))
+            Fit(*runner, 24.f, true, false);
+    } else if (engine::GameObject* helmet = models->BuildHelmet(turner.transform(), reward.helmType, false,
+                                                                false, Layers::kCELEBRATION)) {
+        Fit(*helmet, 20.f, false, false);
+    }
+}
+
+void CelebrationPopup::BuildCircularGlow(engine::GameObject& prize) {
+    // A ring of sparks around an award.
+    for (int i = 0; i < 12; ++i) {
+        const float a = float(i) * 3.14159265f / 6.f;
+        engine::MeshRenderer& spark =
+            Mesh(world(), prize, "Spark", engine::MeshRenderer::Mesh::Sphere, {1.f, 0.95f, 0.6f, 1},
+                 {1.05f * std::cos(a), 1.05f * std::sin(a), 0.2f}, Vector3(0.12f));
+        spark.unlit = true;
     }
 }
 
 void CelebrationPopup::ClearModels() {
+    _turner = nullptr;
     for (engine::Ref<engine::GameObject>* model : {&_box, &_prize}) {
         if (engine::GameObject* g = model->get()) world().Destroy(*g);
         *model = nullptr;
@@ -367,6 +526,10 @@ void CelebrationPopup::Update() {
             p.y = p.y > 0 ? std::max(0.f, p.y - 20 * dt) : std::min(0.f, p.y + 20 * dt);
         }
         box->transform().SetLocalPosition(p);
+    }
+    if (engine::GameObject* turner = _turner.get()) {
+        const Vector3 e = turner->transform().localEulerAngles();
+        turner->transform().SetLocalEulerAngles({e.x, e.y + 40 * world().clock.unscaledDeltaTime, e.z});
     }
     if (engine::GameObject* glow = _glow.get(); glow && glow->activeSelf()) {
         const Vector3 e = glow->transform().localEulerAngles();
@@ -433,9 +596,12 @@ engine::Sequence CelebrationPopup::Wait(float seconds) {
 engine::Sequence CelebrationPopup::Reveal() {
     const CelebrationReward reward = rewardsToUnlock[std::size_t(_currentReward)];
     const CelebrationRewardOrigin origin = reward.CelebrationRewardOrigin;
+    if (origin == CelebrationRewardOrigin::Chest)
+        PlayerInfo::Instance().stats().Increment(Stat::ChestesOpened);
     SetGlow(0, true);
     SoundManager* sounds = SoundManager::Instance();
     if (IsUnlock(origin)) {
+        BuildUnlock(reward);
         if (sounds) {
             sounds->SetLoopState(SoundManager::LoopType::unlock);
             sounds->BackgroundSoundChange(false);
@@ -493,12 +659,16 @@ engine::Sequence CelebrationPopup::Reveal() {
             case CelebrationRewardType::character:
                 label->SetupCharacter(CharacterName(reward.characterType));
                 break;
-            case CelebrationRewardType::specialHelm:
-                label->SetupSpecialHelm(std::string(Helmets::ToString(reward.helmType)));
-                break;
+            case CelebrationRewardType::specialHelm: label->SetupSpecialHelm(HelmetUnlockName(reward)); break;
+            case CelebrationRewardType::highscore: label->SetupHighScore(reward.score); break;
+            case CelebrationRewardType::trophy:
+            case CelebrationRewardType::medal: label->SetupAward(reward.amount); break;
+            case CelebrationRewardType::topRun: label->SetupTopRun(reward.rank, reward.score); break;
             default: label->Clear(); break;
         }
-        for (float t = 0; t < 0.2f; t += world().clock.deltaTime) {
+        // The high-score presenter stands at once; the other labels fade in.
+        for (float t = 0; reward.rewardType != CelebrationRewardType::highscore && t < 0.2f;
+             t += world().clock.deltaTime) {
             label->SetAlpha(t / 0.2f);
             co_await engine::NextFrame();
         }
@@ -513,7 +683,7 @@ engine::Sequence CelebrationPopup::Reveal() {
                origin != CelebrationRewardOrigin::TopRun) {
         co_await Wait(1.f);
     }
-    for (float t = 0; t < 0.5f; t += world().clock.deltaTime) {
+    for (float t = 0; origin != CelebrationRewardOrigin::TopRun && t < 0.5f; t += world().clock.deltaTime) {
         SetGlow(1 - t / 0.5f, true);
         co_await engine::NextFrame();
     }

@@ -37,6 +37,10 @@ public:
     void SetupSymbol(int characterType, int amount);
     void SetupCharacter(const std::string& name);
     void SetupSpecialHelm(const std::string& name);
+    // The presentations of a new high score, an award and a top run of the week.
+    void SetupHighScore(int score);
+    void SetupAward(int amount);
+    void SetupTopRun(int rank, int score);
     void UpdateCoins(int amount, bool isMegaJackpot);
     void SetAlpha(float alpha);
     void Clear();
@@ -77,6 +81,8 @@ public:
     std::string promptText() const;
     std::string prizeText() const;
     std::string prizeSubText() const;
+    // The prize (or unlocked model) on the stage now, if any.
+    engine::GameObject* prizeModel() const { return _prize.get(); }
     // The coin count the label shows now.
     int shownCoins() const { return _shownCoins; }
 
@@ -85,6 +91,10 @@ private:
     void SetControls();
     void BuildBox(const CelebrationReward& reward);
     void BuildPrize(const CelebrationReward& reward);
+    void BuildTrophy(engine::GameObject& prize, bool medal, int rank);
+    void BuildCircularGlow(engine::GameObject& prize);
+    void BuildUnlock(const CelebrationReward& reward);
+    engine::GameObject* BuildRunner(engine::GameObject& holder, int characterType, int outfit);
     void ClearModels();
     void SetPrompt(const std::string& key, float alpha);
     void SetGlow(float white, bool shown);
@@ -110,6 +120,7 @@ private:
     int _shownCoins = 0;
 
     engine::Ref<engine::GameObject> _stage, boxParent, _box, _prize, _glow, _camera;
+    engine::Ref<engine::GameObject> _turner;  // an unlocked model turns on it to show itself
     engine::Ref<engine::ui::UILabel> _prompt;
     engine::Ref<CelebrationPopupLabelTemplate> rewardLabelTemplate;
 };

@@ -1,5 +1,6 @@
 #include "game/ui/GameOverScreen.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "game/data/TasksManager.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/platform/OlvarSdkListener.h"
@@ -17,8 +19,10 @@
 #include "game/run/Game.h"
 #include "game/scoring/GameStats.h"
 #include "game/text/Strings.h"
-#include "game/ui/UILocalizedText.h"
+#include "game/ui/CharacterScreenManager.h"
 #include "game/ui/SettingsPopup.h"
+#include "game/ui/UILocalizedText.h"
+#include "game/ui/UIModelController.h"
 #include "game/ui/UIScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(GameOverScreen);
@@ -45,6 +49,8 @@ void GameOverScreen::Init() {
     RatePanel = ObjectNamed(transform(), "RatePanel");
     RateSubmitPanel = ObjectNamed(transform(), "RateSubmitPanel");
     redPoint = ObjectNamed(transform(), "RedPoint");
+    modelFrame = Part<engine::ui::UIWidget>("ModelFrame");
+    rateThanks = ObjectNamed(transform(), "RateThanks");
     if (engine::ui::UIWidget* gift = giftBtnBox.get()) _giftScale = gift->scale;
 }
 
@@ -59,9 +65,8 @@ void GameOverScreen::OnEnable() {
     SettingsPopup::IsInGameOver() = true;
     if (Game::IsTestChar()) {
         Game::IsTestChar() = false;
-        PlayerInfo& profile = PlayerInfo::Instance();
-        profile.SetCurrentCharacter(Game::preCharacter());
-        profile.SetCurrentThemeIndex(Game::preCharacterSkin());
+        CharacterScreenManager::Instance().SelectCharacter(Characters::CharacterType(Game::preCharacter()),
+                                                           Game::preCharacterSkin());
     }
 }
 
@@ -71,14 +76,30 @@ void GameOverScreen::OnDisable() {
     _adSubscribed = false;
 }
 
+void GameOverScreen::OnDestroy() {
+    if (_selectedSubscribed) CharacterScreenManager::Instance().OnCharacterSelected.Remove(_selectedHandle);
+    _selectedSubscribed = false;
+}
+
 void GameOverScreen::Show() {
     if (engine::GameObject* dot = redPoint.get()) dot->SetActive(false);
     engine::KeyValueStore& prefs = world().prefs;
+    // Asked from the second game over on, until answered here or on the character screen.
+    const bool askRating = prefs.HasKey(kRatingKey) && prefs.GetInt(kRatingKey) == 1;
     if (!prefs.HasKey(kRatingKey)) {
         prefs.SetInt(kRatingKey, 1);
         prefs.Save();
     }
     UIBaseScreen::Show();
+    if (engine::GameObject* p = RatePanel.get()) p->SetActive(askRating);
+    if (engine::GameObject* p = RateSubmitPanel.get()) p->SetActive(false);
+    if (engine::GameObject* p = rateThanks.get()) p->SetActive(false);
+    CharacterScreenManager& characters = CharacterScreenManager::Instance();
+    if (_selectedSubscribed) characters.OnCharacterSelected.Remove(_selectedHandle);
+    _selectedHandle =
+        characters.OnCharacterSelected.Add([this](Characters::CharacterType, int) { ShowModel(); });
+    _selectedSubscribed = true;
+    ShowModel();
     OlvarSdk::Instance().ShowBanner();
     const GameStats& stats = GameStats::Instance();
     _runScore = stats.score.value();
@@ -100,6 +121,15 @@ void GameOverScreen::Hide() {
     StopCoinsCountUp();
     UIBaseScreen::Hide();
     OlvarSdk::Instance().CloseBanner();
+    if (_selectedSubscribed) CharacterScreenManager::Instance().OnCharacterSelected.Remove(_selectedHandle);
+    _selectedSubscribed = false;
+    if (UIModelController* models = UIModelController::Instance()) models->ClearModels();
+}
+
+void GameOverScreen::ShowModel() {
+    UIModelController* models = UIModelController::Instance();
+    if (!models || !models->ActivateGameOverModel()) return;
+    models->PlaceOnWidget(UIModelController::Anchor::GameOver, modelFrame.get());
 }
 
 void GameOverScreen::SetNumber(engine::ui::UILabel* label, int value) {
@@ -225,16 +255,40 @@ void GameOverScreen::GameOverShowLeardboard() {
     sdk.LeaderboardShow();
 }
 
+void GameOverScreen::RatingAnswered() {
+    engine::KeyValueStore& prefs = world().prefs;
+    prefs.SetInt(kRatingKey, 2);
+    prefs.Save();
+}
+
 void GameOverScreen::BadBtnOnClick() {
     if (engine::GameObject* p = RatePanel.get()) p->SetActive(false);
+    RatingAnswered();
 }
 
 void GameOverScreen::GoodBtnOnClick() {
     if (engine::GameObject* p = RatePanel.get()) p->SetActive(false);
+    RatingAnswered();
+    // A player who likes the game is asked for the stars.
+    if (engine::GameObject* p = RateSubmitPanel.get()) p->SetActive(true);
+    SetRatingStars(kDefaultStars);
 }
 
 void GameOverScreen::SubmitBtnOnClick() {
     if (engine::GameObject* p = RateSubmitPanel.get()) p->SetActive(false);
+    if (engine::GameObject* p = rateThanks.get()) p->SetActive(true);
+}
+
+void GameOverScreen::SetRatingStars(int stars) {
+    _stars = std::clamp(stars, 1, 5);
+    char name[] = "Star0";
+    for (int k = 1; k <= 5; ++k) {
+        name[4] = char('0' + k);
+        engine::Transform* star = transform().Find(name);
+        engine::Transform* icon = star ? star->Find("StarIcon") : nullptr;
+        auto* sprite = icon ? icon->gameObject().GetComponent<engine::ui::UISprite>() : nullptr;
+        if (sprite) sprite->color = k <= _stars ? yellow : engine::Color{1, 1, 1, 0.25f};
+    }
 }
 
 bool GameOverScreen::ReceiveMessage(std::string_view operation, engine::GameObject* sender) {
@@ -250,6 +304,9 @@ bool GameOverScreen::ReceiveMessage(std::string_view operation, engine::GameObje
         GoodBtnOnClick();
     else if (operation == "SubmitBtnOnClick")
         SubmitBtnOnClick();
+    else if (operation.size() == 9 && operation.starts_with("RateStar") && operation[8] >= '1' &&
+             operation[8] <= '5')
+        SetRatingStars(operation[8] - '0');
     else
         return UIBaseScreen::ReceiveMessage(operation, sender);
     return true;

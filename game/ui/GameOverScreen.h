@@ -2,7 +2,8 @@
 // The game-over screen ("GameoverUI"): the run's score and coins, then, once the rewards found in
 // the run have been celebrated, the coins booked and the final numbers (the coins' score added),
 // a rewarded video to double the coins, a free gift when its cooldown is over, the leaderboard and
-// the next run. The controller splits the arrival in two steps around the celebration
+// the next run, with the player's runner standing beside the numbers and, once, a request to rate
+// the game. The controller splits the arrival in two steps around the celebration
 // (SetupBeforeChest, SetupAfterChest); `hasBeenSetupAfterAGame` makes the booking happen once per
 // game over, and doubling is paid at most once, whatever the video reports.
 #include <string>
@@ -34,12 +35,18 @@ public:
         playButtonLabel;
     engine::Ref<engine::ui::UIWidget> doubleBtnBox, giftBtnBox;
     engine::Ref<engine::GameObject> iconsParrent, RatePanel, RateSubmitPanel, redPoint;
+    // Where the runner stands (the model is fitted into it) and the thanks after a rating.
+    engine::Ref<engine::ui::UIWidget> modelFrame;
+    engine::Ref<engine::GameObject> rateThanks;
+    // The rating the stars show while the submit strip is up (1..5).
+    static constexpr int kDefaultStars = 5;
 
     void Init() override;
     void Show() override;
     void Hide() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
     // Before rewards are shown: the run's bare score.
@@ -55,6 +62,9 @@ public:
     void BadBtnOnClick();
     void GoodBtnOnClick();
     void SubmitBtnOnClick();
+    // Chooses how many rating stars light up.
+    void SetRatingStars(int stars);
+    int ratingStars() const { return _stars; }
     // The advertising package's notification: a finished video of reward id 3 doubles the coins.
     void RewardAdSuc(AdEventType type, int id, const std::string& tag);
 
@@ -74,6 +84,10 @@ private:
     engine::Sequence ShowDoubledCoins(int amount);
     void SetGiftAnimation(bool on);
     void SetNumber(engine::ui::UILabel* label, int value);
+    // The runner of the profile on the model anchor, fitted into the frame.
+    void ShowModel();
+    // The rating request is answered: it is not asked again, here or on the character screen.
+    void RatingAnswered();
 
     int _runCoins = 0;
     int _runScore = 0;
@@ -85,4 +99,7 @@ private:
     engine::SequenceHandle _countUp = 0;
     engine::EventHandle _adHandle = 0;
     bool _adSubscribed = false;
+    engine::EventHandle _selectedHandle = 0;
+    bool _selectedSubscribed = false;
+    int _stars = kDefaultStars;
 };

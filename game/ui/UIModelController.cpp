@@ -15,6 +15,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/app/Layers.h"
 #include "game/pickups/Helmet.h"
+#include "game/profile/PlayerInfo.h"
 
 ENGINE_REGISTER_COMPONENT(UIModelController);
 
@@ -32,6 +33,8 @@ constexpr float kCameraFov = 30.f;
 // The model fills this much of its widget (or of the view when it has none).
 constexpr float kFill = 0.86f;
 constexpr float kCentredFill = 0.6f;
+// The runner on the game-over screen looks a little towards the run's numbers.
+constexpr float kGameOverTurn = -20.f;
 
 const char* const kAnchorNames[UIModelController::kAnchors] = {"CharacterAnchor", "GameOverAnchor",
                                                                "CelebrationPopupAnchor", "PauseScreenAnchor"};
@@ -234,6 +237,18 @@ void UIModelController::ClearModel(Anchor anchor) {
 
 engine::GameObject* UIModelController::Model(Anchor anchor) const { return StageOf(anchor).model.get(); }
 
+engine::GameObject* UIModelController::ActivateGameOverModel() {
+    const PlayerInfo& profile = PlayerInfo::Instance();
+    engine::GameObject* model = ShowCharacter(
+        Anchor::GameOver, Characters::CharacterType(profile.currentCharacter()), profile.currentThemeIndex());
+    if (model) SetTurn(Anchor::GameOver, kGameOverTurn);
+    return model;
+}
+
+void UIModelController::ClearModels() {
+    for (int i = 0; i < kAnchors; ++i) ClearModel(Anchor(i));
+}
+
 void UIModelController::PlaceOnWidget(Anchor anchor, engine::ui::UIWidget* frame) {
     Stage& s = StageOf(anchor);
     s.frame = frame;
@@ -312,7 +327,8 @@ void UIModelController::Place(Stage& s) {
                                  1e-3f);
     // Leaning, its height shrinks and its reach in depth shows above and below.
     const float lean = glm::radians(std::clamp(s.tilt, -90.f, 90.f));
-    const float height = std::max((b.max.y - b.min.y) * std::cos(lean) + 2.f * reach * std::abs(std::sin(lean)), 1e-3f);
+    const float height =
+        std::max((b.max.y - b.min.y) * std::cos(lean) + 2.f * reach * std::abs(std::sin(lean)), 1e-3f);
     const float scale = std::max(std::min(boxH * perPixel / height, boxW * perPixel / (2.f * reach)), 1e-3f);
 
     float spin = 0;

@@ -60,6 +60,11 @@ public:
     void ClearModel(Anchor anchor);
     // The model the anchor shows, or nullptr.
     engine::GameObject* Model(Anchor anchor) const;
+    // The player's runner (the profile's character in its outfit) on the game-over anchor, a little
+    // turned, as the last run ended; nullptr (logged) as ShowCharacter.
+    engine::GameObject* ActivateGameOverModel();
+    // Removes the models of every anchor.
+    void ClearModels();
 
     // Fits the anchor's model into the widget's rectangle from now on (every frame, so it follows the
     // window's size and the widget's moves), drawn just over the widget; nullptr centres it in the view.

@@ -22,6 +22,7 @@
 #include "game/scoring/GameStats.h"
 #include "game/ui/BackBtn.h"
 #include "game/ui/CelebrationPopup.h"
+#include "game/ui/CharacterScreenManager.h"
 #include "game/ui/GameOverScreen.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/UIBaseScreen.h"
@@ -519,9 +520,8 @@ void UIScreenController::GoToMainMenuFromGame(engine::GameObject*) {
     if (Game* game = Game::Instance()) {
         if (Game::IsTestChar()) {
             Game::IsTestChar() = false;
-            PlayerInfo& profile = PlayerInfo::Instance();
-            profile.SetCurrentCharacter(Game::preCharacter());
-            profile.SetCurrentThemeIndex(Game::preCharacterSkin());
+            CharacterScreenManager::Instance().SelectCharacter(
+                Characters::CharacterType(Game::preCharacter()), Game::preCharacterSkin());
         }
         TasksManager::Instance().SetInRun(false);
         game->StartTopMenu();

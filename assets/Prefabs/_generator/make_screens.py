@@ -72,6 +72,8 @@ CODE_TEXTS = {
     "CELEBRATION_POPUP_NEW_CHARACTER": "a new character", "CELEBRATION_POPUP_NEW_HELMET": "a new helmet",
     "CELEBRATION_POPUP_NEW_HIGHSCORE": "a new high score: {0}", "CELEBRATION_POPUP_TOP_RUN": "the top run of the week",
     "CELEBRATION_POPUP_POWERUP_AMOUNT": "{0} x {1}", "CELEBRATION_POPUP_A_REWARD": "a reward",
+    "CELEBRATION_POPUP_HIGHSCORE_TITLE": "New high score!", "CELEBRATION_POPUP_AWARD_WON": "Award won!",
+    "CELEBRATION_POPUP_TOP_RUN_RANK": "No. {0} of the week's top runs",
 }
 
 
@@ -532,33 +534,61 @@ def pause_ui():
 
 
 def gameover_ui():
-    """The run's numbers on a card in the middle, the extras (double coins, the free gift, the
-    leaderboard) in a column on the right like the main menu's, home and play again at the bottom."""
+    """The run's numbers on a card in the middle with the rating strip under it, the player's runner
+    on a card of its own on the left, the extras (double coins, the free gift, the leaderboard) in a
+    column on the right like the main menu's, home and play again at the bottom."""
     def figure(name, caption, y, color):
         return [obj(name + "Caption", [label(caption, "Center", [-150, y], [260, 56], 30, PAL["soft"], "Left", 3)]),
                 obj(name, [label("0", "Center", [150, y], [260, 56], 40, color, "Right", 3)])]
-    def extra(name, caption, face, y, function, icon_name, more=None):
+    def extra(name, caption, face, y, function, picture, more=None):
         return obj(name, [button(caption, "Right", [-150, y], [240, 70], face, 26, depth=5), to_screen(function),
-                          click()], [obj(name + "Icon", [icon(icon_name, "Right", [-242, y], [36, 36], 7)])] + (more or []))
+                          click()], [obj(name + "Icon", [picture("Right", [-242, y])])] + (more or []))
+    def atlas_icon(name):
+        return lambda anchor, at: icon(name, anchor, at, [36, 36], 7)
+    rate_y = -172
+    def rate_button(name, caption, face, x, width, function):
+        return obj(name, [button(caption, "Center", [x, rate_y], [width, 52], face, 24, depth=5), to_screen(function),
+                          click()])
+    stars = [obj("Star%d" % k, [dict(button("", "Center", [-140 + 52 * (k - 1), rate_y], [48, 48], "clear", 10,
+                                            depth=5), color=[0, 0, 0, 0.002], pressedColor=[1, 1, 1, 0.15]),
+                                to_screen("RateStar%d" % k), click()], [
+        obj("StarIcon", [icon("star", "Center", [-140 + 52 * (k - 1), rate_y], [42, 42], 6, PAL["coin"])])])
+        for k in range(1, 6)]
     children = [
         obj("Title", [label("Game Over", "Top", [0, -60], [800, 80], 46, depth=5)]),
         settings_button("TopLeft", 60),
-        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [-60, 30], [616, 316], 0, "cardEdge")]),
-        obj("Card", [sprite(PAL["card"], "Center", [-60, 30], [600, 300], 1, "card")]),
+        obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 30], [616, 316], 0, "cardEdge")]),
+        obj("Card", [sprite(PAL["card"], "Center", [0, 30], [600, 300], 1, "card")]),
+        # The runner stands on its own card, drawn into the frame just over it.
+        obj("ModelCardEdge", [sprite(PAL["cardEdge"], "Left", [150, 10], [256, 396], 0, "cardEdge")]),
+        obj("ModelCard", [sprite(PAL["card"], "Left", [150, 10], [240, 380], 1, "card")]),
+        # A round shadow under the runner's feet.
+        obj("ModelFloor", [icon("dial", "Left", [150, -122], [150, 26], 2, PAL["pill"])]),
+        obj("ModelFrame", [sprite(PAL["clear"], "Left", [150, 20], [200, 320], 3, "")]),
     ]
     for c in figure("Score", "Score", 110, PAL["white"]) + figure("Coins", "Coins", 30, PAL["coin"]) + \
             figure("Meters", "Distance", -50, PAL["soft"]):
-        for comp in c["components"]:
-            if "position" in comp:
-                comp["position"][0] -= 60
         children.append(c)
-    children.append(obj("DoubledCoins", [label("0", "Center", [230, 30], [120, 40], 26, PAL["coin"], "Left", 3)],
+    children.append(obj("DoubledCoins", [label("0", "Center", [290, 30], [120, 40], 26, PAL["coin"], "Left", 3)],
                         active=False))
     children += [
-        extra("DoubleButton", "Double coins", "green", 110, "DoubleOnClick", "play"),
-        extra("GiftButton", "Free gift", "play", 22, "FreeRewardOnClick", "coin", [
+        # The rating strip: asked once, from the second game over, until the player answers.
+        obj("RatePanel", [sprite(PAL["card"], "Center", [0, rate_y], [600, 72], 2, "strip")], [
+            obj("RateQuestion", [label("Enjoying Laneway?", "Center", [-160, rate_y], [260, 52], 26, align="Left",
+                                       depth=4)]),
+            rate_button("RateNo", "Not really", "red", 65, 150, "BadBtnOnClick"),
+            rate_button("RateYes", "Yes!", "green", 220, 140, "GoodBtnOnClick"),
+        ], active=False),
+        obj("RateSubmitPanel", [sprite(PAL["card"], "Center", [0, rate_y], [600, 72], 2, "strip")], [
+            obj("RateAsk", [label("Rate us", "Center", [-235, rate_y], [110, 52], 26, align="Left", depth=4)]),
+        ] + stars + [rate_button("Submit", "Submit", "blue", 215, 150, "SubmitBtnOnClick")], active=False),
+        obj("RateThanks", [label("Thanks for rating Laneway!", "Center", [0, rate_y], [600, 52], 28, PAL["coin"],
+                                 depth=4)], active=False),
+        extra("DoubleButton", "Double coins", "green", 110, "DoubleOnClick", atlas_icon("play")),
+        extra("GiftButton", "Free gift", "play", 22, "FreeRewardOnClick",
+              lambda anchor, at: image("icon_gift", anchor, at, [40, 40], 7), [
             obj("FreeDelayTime", [label("", "Right", [-150, -24], [240, 28], 22, PAL["ink"], depth=7, shadow=False)])]),
-        extra("LeaderboardButton", "Leaderboard", "blue", -66, "GameOverShowLeardboard", "trophy", [
+        extra("LeaderboardButton", "Leaderboard", "blue", -66, "GameOverShowLeardboard", atlas_icon("trophy"), [
             obj("RedPoint", [dict(icon("dial", "Right", [-36, -36], [20, 20], 8), color=PAL["red"])], active=False)]),
         obj("Menu", [button("Menu", "Bottom", [-170, 90], [280, 90], "blue", 36, depth=3),
                      change_screen("PushScreen", "FrontUI"), click()], [
@@ -585,7 +615,9 @@ PAGES = {
 POPUPS = {
     "NoNetworkPopup": ("No Connection", "Check your connection and try again.", None, None),
     "RatingPopup": ("Enjoying Laneway?", "Thank you for playing!", None, None),
-    "RatePopup": ("Rate Laneway", "Thank you for playing!", None, None),
+    "RatePopup": ("Rate Laneway", "Enjoying the run? A rating helps\nother players find Laneway.",
+                  [("Later", "Later", "blue", [change_screen("ClosePopup")]),
+                   ("Close", "Rate", "green", [change_screen("ClosePopup")])], None),
     "SecretPopup": ("A Secret!", "You found a hidden bonus.", None, None),
     "PrizeMBPopup_Keys": ("Mystery Box", "Mystery boxes can hold coins,\nkeys and power-ups.", None, None),
     "PrivacyPolicyPopup": ("Privacy", "Laneway keeps your progress on this\ndevice only.", None, None),

@@ -101,6 +101,10 @@ def spawn(name, x, y, z):
     return {"template": "Prefabs/Pickups/SpawnPoint", "name": "spawn_" + name, "position": r3((x, y, z))}
 
 
+def mystery_box(name, x, y, z):
+    return {"template": "Prefabs/Pickups/Chest", "name": "box_" + name, "position": r3((x, y, z))}
+
+
 # ---------------------------------------------------------------- obstacles
 def train(name, x, z, cars=3, color="trainA", h=TRAIN_H, marker=True):
     length = 30 * cars
@@ -474,7 +478,8 @@ def normal_pieces():
         spawn("mid", 0, 0, 420)], NORMAL, scenery="town"))
     paths.append(piece("EasyStreet", 400, {"zMinimum": 1, "zMaximumActive": True, "zMaximum": 20000, "probability": 2}, [
         train("trainR", 20, 100, 3, "trainD"), coin_line("mid", 0, 0, 40, 300), barrier("jump", "barrier_jumpL", -20, 260),
-        coin_arc("jumpL", -20, 0, 261.5), coin_single("single", 20, 0, 300), spawn("left", -20, 0, 120)], NORMAL, scenery="town"))
+        coin_arc("jumpL", -20, 0, 261.5), coin_single("single", 20, 0, 300), spawn("left", -20, 0, 120),
+        mystery_box("mid", 0, 0, 360)], NORMAL, scenery="town"))
     paths.append(piece("Yard", 480, {"zMinimum": 3000, "probability": 2}, [
         ramp("rampM", 0, 180), train("trainM", 0, 180, 5, "trainA"), train("trainL", -20, 150, 4, "trainC"),
         container_train("containerR", 20, 200, 3), coin_line("roofM", 0, TRAIN_H, 190, 130), train("trainR2", 20, 360, 3, "trainB"),

@@ -114,11 +114,12 @@ public:
         }
     }
 
-    // Leaving: the application is paused (a phone app is paused before it goes away, and the game
-    // saves then), then the outputs are written. The quit itself is the caller's to send.
+    // Leaving: the picture is taken of the last frame as it was shown, then the application is
+    // paused (a phone app is paused before it goes away, and the game saves then; screens that react
+    // to it must not change the picture), then the other outputs are written. The quit itself is the
+    // caller's to send.
     int Finish() {
         _world.MakeCurrent();
-        SetPaused(true);
         int result = 0;
         if (!_options.screenshotPath.empty()) {
             Draw(0);
@@ -130,6 +131,7 @@ public:
                 result = 1;
             }
         }
+        SetPaused(true);
         if (!_options.audioOutPath.empty() && !_audio.SaveCapture(_options.audioOutPath)) {
             Log::Error("Audio recording could not be written: " + _options.audioOutPath);
             result = 1;

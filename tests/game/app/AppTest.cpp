@@ -136,7 +136,7 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     const CommandLine c = CommandLine::Parse(std::vector<std::string>{
         "--headless", "--data-dir", "/tmp/x", "--seed", "42", "--clock", "2026-12-23T10:00:00Z", "--trace", "t.jsonl",
         "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--character", "mira:1",
-        "--skip-tutorial", "--debug-coins-key", "--ads", "closed-early", "--full-teardown"});
+        "--skip-tutorial", "--debug-coins-key", "--ads", "closed-early", "--celebrate", "toprun", "--full-teardown"});
     // clang-format on
     EXPECT_TRUE(c.errors.empty());
     EXPECT_TRUE(c.headless);
@@ -152,6 +152,7 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_TRUE(c.skipTutorial);
     EXPECT_TRUE(c.debugCoinsKey);
     EXPECT_EQ(c.ads, LocalAdsPackage::Mode::closedEarly);
+    EXPECT_EQ(c.celebrate, "toprun");
     EXPECT_TRUE(c.fullTeardown);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--seed", "x1"},
@@ -161,7 +162,8 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
                                                                                      {"--character"},
                                                                                      {"--wat"},
                                                                                      {"--ads", "sometimes"},
-                                                                                     {"--ads"}})
+                                                                                     {"--ads"},
+                                                                                     {"--celebrate", "cake"}})
         EXPECT_FALSE(CommandLine::Parse(bad).errors.empty()) << bad[0];
 }
 

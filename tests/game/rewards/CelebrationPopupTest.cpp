@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
+#include "game/app/Layers.h"
+#include "game/pickups/Helmet.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/RewardManager.h"
 #include "game/ui/CelebrationPopup.h"
@@ -133,17 +136,91 @@ TEST_F(CelebrationPopupTest, AMegaJackpotCountsUpAtOnceAndABigOneTakesItsTime) {
     }
 }
 
-TEST_F(CelebrationPopupTest, ACharacterUnlockOpensByItselfWithTheCharactersName) {
-    ui->ShowUnlockAnimationForCharacter(6, 0);
-    ASSERT_EQ(ui->GetCurrentPopupName(), "CelebrationPopup");
-    auto* popup = ui->GetScreenFromCache("CelebrationPopup")->gameObject().GetComponent<CelebrationPopup>();
-    EXPECT_FALSE(popup->openEnabled()) << "nothing to tap open";
-    ASSERT_TRUE(RunUntil([&] { return popup->isWaitingForInput(); }));
-    EXPECT_NE(popup->prizeText().find("unlocked!"), std::string::npos) << popup->prizeText();
-    EXPECT_EQ(popup->prizeText().find("nova"), std::string::npos) << "the name from the language file";
-    popup->Tap();
-    ASSERT_TRUE(RunUntil([&] { return ui->GetCurrentPopupName() != "CelebrationPopup"; }, 10));
-    EXPECT_EQ(RewardManager::Instance().rewardsToUnlockCount(), 0);
+TEST_F(CelebrationPopupTest, EveryKindOfRewardHasItsPresentationAndOnlyMysteryBoxesCountAsOpened) {
+    RewardManager& rewards = RewardManager::Instance();
+    struct Case {
+        CelebrationRewardOrigin origin;
+        CelebrationRewardType type;
+        int amount, rank, score;
+        bool tapToOpen;
+        const char *label, *subLabel;
+        int boxesOpened;  // what the lifetime count of mystery boxes grows by
+    };
+    using O = CelebrationRewardOrigin;
+    using T = CelebrationRewardType;
+    // clang-format off
+    const Case cases[] = {
+        {O::Chest,        T::keys,      3, 1, 0,     true,  "3 keys",                         "",       1},
+        {O::SuperChest,   T::keys,      2, 1, 0,     true,  "2 keys",                         "",       0},
+        {O::ChestMini,    T::keys,      1, 1, 0,     true,  "1 key",                          "",       0},
+        {O::NewHighScore, T::highscore, 0, 1, 12345, false, "New high score!",                "12,345", 0},
+        {O::Award,        T::trophy,    1, 1, 0,     false, "Award won!",                     "",       0},
+        {O::Award,        T::medal,     2, 1, 0,     false, "Award won!",                     "x 2",    0},
+        {O::TopRun,       T::topRun,    0, 2, 8800,  true,  "No. 2 of the week's top runs",   "8,800",  0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CelebrationReward r = Reward(c.origin, c.type, c.amount);
+        r.rank = c.rank;
+        r.score = c.score;
+        rewards.AddRewardToUnlock(r, true);
+        const int opened = PlayerInfo::Instance().stats()[Stat::ChestesOpened];
+        CelebrationPopup* popup = Open();
+        ASSERT_NE(popup, nullptr);
+        if (c.tapToOpen) {
+            ASSERT_TRUE(RunUntil([&] { return popup->openEnabled(); }));
+            StepSeconds(1);
+            EXPECT_TRUE(popup->prizeText().empty()) << "nothing is named before the box opens";
+            popup->Tap();
+        } else {
+            EXPECT_FALSE(popup->openEnabled()) << "nothing to tap open";
+        }
+        ASSERT_TRUE(RunUntil([&] { return popup->isWaitingForInput(); }));
+        EXPECT_EQ(popup->prizeText(), c.label);
+        EXPECT_EQ(popup->prizeSubText(), c.subLabel);
+        EXPECT_EQ(PlayerInfo::Instance().stats()[Stat::ChestesOpened], opened + c.boxesOpened);
+        EXPECT_EQ(rewards.rewardsToUnlockCount(), 0);
+        popup->Tap();
+        ASSERT_TRUE(RunUntil([&] { return ui->GetCurrentPopupName() != "CelebrationPopup"; }, 10));
+    }
+    EXPECT_FALSE(PlayerInfo::Instance().dirty()) << "the count is saved with the payout";
+    ExpectNoErrors();
+}
+
+TEST_F(CelebrationPopupTest, AnUnlockOpensByItselfShowingItsModelAndItsName) {
+    struct Case {
+        bool character;
+        const char* name;  // what the label says was unlocked
+    };
+    // clang-format off
+    const Case cases[] = {
+        {true,  "Nova unlocked!"},        // the name from the language file, not the table's "nova"
+        {false, "Super Jump unlocked!"},  // a helmet's ability by its own name
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.character)
+            ui->ShowUnlockAnimationForCharacter(6, 0);
+        else
+            ui->ShowUnlockAnimationForHelmet(Helmets::HelmType::bouncer, Helmet::HelmAbility::Jumper);
+        ASSERT_EQ(ui->GetCurrentPopupName(), "CelebrationPopup");
+        auto* popup =
+            ui->GetScreenFromCache("CelebrationPopup")->gameObject().GetComponent<CelebrationPopup>();
+        EXPECT_FALSE(popup->openEnabled()) << "nothing to tap open";
+        ASSERT_TRUE(RunUntil([&] { return popup->isWaitingForInput(); }));
+        EXPECT_EQ(popup->prizeText(), c.name);
+        ASSERT_NE(popup->prizeModel(), nullptr);
+        const auto meshes = popup->prizeModel()->GetComponentsInChildren<engine::MeshRenderer>();
+        EXPECT_GT(meshes.size(), 2u) << "the model itself, not a stand-in";
+        for (const engine::MeshRenderer* m : meshes)
+            EXPECT_EQ(m->gameObject().layer, Layers::kCELEBRATION) << "drawn by the popup's own camera";
+        popup->Tap();
+        ASSERT_TRUE(RunUntil([&] { return ui->GetCurrentPopupName() != "CelebrationPopup"; }, 10));
+        EXPECT_EQ(popup->prizeModel(), nullptr);
+        EXPECT_EQ(RewardManager::Instance().rewardsToUnlockCount(), 0);
+    }
     ExpectNoErrors();
 }
 

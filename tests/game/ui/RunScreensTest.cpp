@@ -22,12 +22,14 @@
 #include "game/scoring/GameStats.h"
 #include "game/text/Strings.h"
 #include "game/ui/CelebrationPopup.h"
+#include "game/ui/CharacterScreenManager.h"
 #include "game/ui/GameOverScreen.h"
 #include "game/ui/IngameScreen.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/SaveMePopup.h"
 #include "game/ui/SlideinPowerupButton.h"
 #include "game/ui/SlideinPowerupHelper.h"
+#include "game/ui/UIModelController.h"
 #include "game/ui/UIPowerupHandler.h"
 #include "game/ui/UIPowerupHelper.h"
 #include "game/ui/UIScreenController.h"
@@ -358,6 +360,89 @@ TEST_F(RunScreensTest, TheRatingMarkIsSetByTheFirstGameOverOnly) {
     ASSERT_TRUE(headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
     Crash();
     EXPECT_EQ(world().prefs.GetInt(GameOverScreen::kRatingKey), 2);
+}
+
+// The rating strip under the numbers: not at the first game over, then at each one until the player
+// answers it (either way), after which neither it nor the character screen's request comes back.
+TEST_F(RunScreensTest, TheRatingStripAsksFromTheSecondGameOverUntilAnswered) {
+    auto over = [&] {
+        ui->PushScreen("GameoverUI");
+        Step(2);
+        return ui->GetScreenFromCache("GameoverUI")->gameObject().GetComponent<GameOverScreen>();
+    };
+    auto shows = [&](const char* child) {
+        engine::Transform* t = ui->GetScreenFromCache("GameoverUI")->transform().Find(child);
+        return t && t->gameObject().activeInHierarchy();
+    };
+    auto back = [&] {
+        ui->PushScreen("FrontUI");
+        Step(2);
+    };
+    over();
+    EXPECT_FALSE(shows("RatePanel")) << "the first game over only sets the mark";
+    back();
+
+    // "Yes": the stars, then thanks.
+    GameOverScreen* screen = over();
+    EXPECT_TRUE(shows("RatePanel"));
+    ASSERT_TRUE(TapButton("GameoverUI", "RateYes"));
+    EXPECT_FALSE(shows("RatePanel"));
+    EXPECT_TRUE(shows("RateSubmitPanel"));
+    EXPECT_EQ(world().prefs.GetInt(GameOverScreen::kRatingKey), 2);
+    ASSERT_TRUE(TapButton("GameoverUI", "Star2"));
+    EXPECT_EQ(screen->ratingStars(), 2);
+    ASSERT_TRUE(TapButton("GameoverUI", "Submit"));
+    EXPECT_FALSE(shows("RateSubmitPanel"));
+    EXPECT_TRUE(shows("RateThanks"));
+    back();
+    over();
+    EXPECT_FALSE(shows("RatePanel")) << "answered: not asked again";
+    EXPECT_FALSE(shows("RateThanks"));
+    back();
+
+    // "Not really" answers it as well.
+    world().prefs.SetInt(GameOverScreen::kRatingKey, 1);
+    over();
+    ASSERT_TRUE(TapButton("GameoverUI", "RateNo"));
+    EXPECT_FALSE(shows("RatePanel"));
+    EXPECT_FALSE(shows("RateSubmitPanel"));
+    EXPECT_EQ(world().prefs.GetInt(GameOverScreen::kRatingKey), 2);
+    back();
+    ui->PushScreen("CharacterScreen");
+    Step();
+    EXPECT_FALSE(ui->IsPopupAlreadyQueued("RatePopup"));
+    ExpectNoErrors();
+}
+
+// The player's own runner stands on the game-over screen (a character on trial gives way to the
+// player's), follows a selection while the screen is up, and leaves with the screen.
+TEST_F(RunScreensTest, TheGameOverRunnerIsThePlayersOwnAndLeavesWithTheScreen) {
+    using CT = Characters::CharacterType;
+    using Anchor = UIModelController::Anchor;
+    UIModelController* models = UIModelController::Instance();
+    ASSERT_NE(models, nullptr);
+    PlayerInfo& profile = PlayerInfo::Instance();
+    profile.SetCurrentCharacter(int(CT::mira));
+    Game::IsTestChar() = true;
+    Game::preCharacter() = int(CT::dash);
+    Game::preCharacterSkin() = 0;
+    ui->PushScreen("GameoverUI");
+    Step(2);
+    EXPECT_FALSE(Game::IsTestChar());
+    EXPECT_EQ(profile.currentCharacter(), int(CT::dash));
+    engine::GameObject* first = models->Model(Anchor::GameOver);
+    ASSERT_NE(first, nullptr);
+
+    CharacterScreenManager::Instance().SelectCharacter(CT::mira, 0);
+    EXPECT_NE(models->Model(Anchor::GameOver), nullptr);
+    EXPECT_NE(models->Model(Anchor::GameOver), first) << "rebuilt for the new selection";
+
+    ui->PushScreen("FrontUI");
+    Step(2);
+    EXPECT_EQ(models->Model(Anchor::GameOver), nullptr);
+    CharacterScreenManager::Instance().SelectCharacter(CT::dash, 0);
+    EXPECT_EQ(models->Model(Anchor::GameOver), nullptr) << "no listener once the screen is gone";
+    ExpectNoErrors();
 }
 
 TEST_F(RunScreensTest, TheGiftWaitsForTheCountUpAndShowsItsCooldown) {

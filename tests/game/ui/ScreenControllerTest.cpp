@@ -211,7 +211,8 @@ TEST_F(ScreenControllerTest, SettingsSwitchTheSoundAndKeepTheRunWhereItWas) {
     EXPECT_EQ(World().audio.masterVolume, 0.f);
     EXPECT_EQ(World().prefs.GetInt(Settings::OPTION_SOUND_KEY, 1), 0);
     EXPECT_EQ(toggle()->text, Strings::Instance().Get(LanguageKey::SETTINGS_POPUP_OFF));
-    EXPECT_EQ(Child("SettingsPopup", "SoundIcon")->GetComponent<engine::ui::UISprite>()->spriteName, "sound_off");
+    EXPECT_EQ(Child("SettingsPopup", "SoundIcon")->GetComponent<engine::ui::UISprite>()->spriteName,
+              "sound_off");
 
     // The privacy page opens over the settings and gives them back.
     ASSERT_TRUE(TapButton("SettingsPopup", "PrivacyButton"));
