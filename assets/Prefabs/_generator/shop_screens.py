@@ -153,7 +153,7 @@ def daily_rewards():
     days = 7
     gap = 128
     children = [dim()] + card(1000, 440, "Daily Reward") + [
-        obj("Subtitle", [label("Come back every day: the rewards grow with your streak.", "Center", [0, 130],
+        obj("Subtitle", [label("Come back every day: the rewards grow with your streak.", "Center", [0, 118],
                                [900, 40], 24, PAL["soft"], depth=5, shadow=False)]),
     ]
     for d in range(1, days + 1):
