@@ -6,7 +6,7 @@
 // (a counting allocator; the goal is 0). The windowed cases need a display: run them under xvfb-run
 // with LIBGL_ALWAYS_SOFTWARE=1 for the software-GL figure. The game's own run is measured too: the
 // whole game booted to its menu, the bot playing through the window for ten seconds of running (run it
-// under `taskset -c 0,1` for the two-core figure).
+// under `taskset -c 0,1` for the two-core figure), with the CPU time every thread spent per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <new>
 
@@ -162,6 +164,27 @@ void BuildWidgetScreen(World& world, int count) {
     }
 }
 
+// CPU time of the whole process so far, every thread included.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The process's resident memory in MiB: now (VmRSS) or at its peak (VmHWM).
+double ResidentMiB(const char* key) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kib = 0;
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':') kib = std::atof(line + n + 1);
+    }
+    std::fclose(f);
+    return kib / 1024.0;
+}
+
 }  // namespace
 
 static void BM_WidgetScreenWalk(benchmark::State& state) {
@@ -230,7 +253,8 @@ BENCHMARK(BM_WindowedFrame)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecon
 
 // A run of the game itself: booted to its menu, then the bot starts a run and plays it in the
 // window. Frames are timed from one frame's start to the next (walk, draw, swap), skipping the first
-// five seconds (the menu, the start of the run); p50 / p95 / p99 over the next 15 seconds of running.
+// five seconds (the menu, the start of the run); p50 / p95 / p99 over the next 15 seconds of running,
+// at full resolution and with the 3D scene at half of it.
 static void BM_GameRunWindowed(benchmark::State& state) {
     if (!sdl::CanOpenWindow()) {
         state.SkipWithError("no display (run under xvfb-run)");
@@ -240,6 +264,7 @@ static void BM_GameRunWindowed(benchmark::State& state) {
     constexpr int kSkipped = 300, kMeasured = 900;
     std::vector<double> times;
     times.reserve(kMeasured);
+    double cpuAtStart = 0, cpuAtEnd = 0, residentMiB = 0;
     for (auto _ : state) {
         std::filesystem::remove_all("/tmp/laneway-bench-window-run");
         World world(WorldOptions{"", "/tmp/laneway-bench-window-run", 1, false});
@@ -257,16 +282,29 @@ static void BM_GameRunWindowed(benchmark::State& state) {
         window.frames = kSkipped + kMeasured + 1;
         window.fixedFrameTime = 1.f / 60;
         window.vsync = false;
+        window.renderScale = float(state.range(0)) / 100.f;
+        // LANEWAY_BENCH_SHOTS=DIR plays on for a minute, saving the menu and then a picture every 150
+        // frames of the bot's runs (town, tunnels, forest), to compare a renderer change against
+        // (scripts/compare-shots.py); the timings of such a run are not comparable.
+        if (const char* shots = std::getenv("LANEWAY_BENCH_SHOTS")) {
+            window.frames = 4000;
+            window.shotPrefix = std::string(shots) + "/frame-";
+            window.shotFrames.push_back(10);
+            for (int f = 150; f < window.frames; f += 150) window.shotFrames.push_back(f);
+        }
         int frame = 0;
         auto last = std::chrono::steady_clock::now();
         sdl::RunWindowed(world, window, [&](World&) {
             const auto now = std::chrono::steady_clock::now();
-            if (frame++ > kSkipped)
+            if (frame == kSkipped + 1) cpuAtStart = ProcessCpuMs();
+            if (frame == kSkipped + kMeasured) residentMiB = ResidentMiB("VmRSS");  // the window still open
+            if (frame++ > kSkipped && times.size() < kMeasured)
                 times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
             bot.Think();
             input.ApplyScript();
         });
+        cpuAtEnd = ProcessCpuMs();
         Game* game = Game::Instance();
         state.counters["in_run"] = game && game->IsInGame.Value() ? 1 : 0;
     }
@@ -278,7 +316,12 @@ static void BM_GameRunWindowed(benchmark::State& state) {
     state.counters["p95_ms"] = at(0.95);
     state.counters["p99_ms"] = at(0.99);
     state.counters["frames"] = double(times.size());
+    // Every thread of the process (ours and the software rasteriser's) per measured frame: steadier
+    // than the wall-clock percentiles on a machine shared with other work.
+    state.counters["rss_mb"] = residentMiB;
+    state.counters["cpu_ms"] = times.empty() ? 0 : (cpuAtEnd - cpuAtStart) / double(times.size());
 }
-BENCHMARK(BM_GameRunWindowed)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The argument is the render scale in percent (--render-scale).
+BENCHMARK(BM_GameRunWindowed)->Arg(100)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -43,6 +43,16 @@
     var value = query.get(allowed[0]);
     if (value !== null && allowed[1].test(value)) args.push('--' + allowed[0], value);
   });
+  // ?render-scale=0.75 draws the 3D scene at that share of the canvas's resolution (0.5 to 1); any
+  // other value is refused on the page, as the game refuses it on its command line.
+  var renderScale = query.get('render-scale');
+  if (renderScale !== null) {
+    if (!/^[0-9.]{1,8}$/.test(renderScale) || !(+renderScale >= 0.5 && +renderScale <= 1)) {
+      showMessage('render-scale must be a number from 0.5 to 1, not "' + renderScale.slice(0, 20) + '".', false);
+      return;
+    }
+    args.push('--render-scale', renderScale);
+  }
 
   window.Module = {
     canvas: document.getElementById('canvas'),

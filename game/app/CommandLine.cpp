@@ -35,11 +35,12 @@ const char* CommandLine::Usage() {
            "NAME[:OUTFIT]]\n"
            "               [--keys F:NAME,...] [--skip-tutorial] [--debug-coins-key] [--ads "
            "ready|unavailable|fail|closed-early]\n"
-           "               [--open NAME] [--celebrate KIND] [--full-teardown] [--help]\n"
+           "               [--open NAME] [--celebrate KIND] [--render-scale S] [--full-teardown] [--help]\n"
            "  a count or limit of 0 (--max-frames, --max-seconds, --autoplay) means no limit\n"
            "  --keys: at frame F press the key NAME (Left, Space, Escape, A, ...) or make the gesture NAME\n"
            "          (SwipeLeft, SwipeRight, SwipeUp, SwipeDown, Tap, DoubleTap); in the window and "
-           "headless\n";
+           "headless\n"
+           "  --render-scale S: draw the 3D scene at S (0.5 to 1) times the window's resolution, scaled up\n";
 }
 
 const std::vector<std::string>& CommandLine::CelebrateKinds() {
@@ -105,6 +106,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 else
                     c.errors.push_back(a + " needs a number of seconds from 0 to " +
                                        std::to_string(int(kMaxSeconds)) + ", not '" + text + "'");
+            }
+        } else if (a == "--render-scale") {
+            std::string text;
+            float scale = 0;
+            if (value(text)) {
+                if (ParsePositive(text, scale) && scale >= kMinRenderScale && scale <= 1.f)
+                    c.renderScale = scale;
+                else
+                    c.errors.push_back(a + " needs a number from 0.5 to 1, not '" + text + "'");
             }
         } else if (a == "--autoplay") {
             std::uint64_t n = 0;

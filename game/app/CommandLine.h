@@ -28,6 +28,8 @@ struct CommandLine {
     LocalAdsPackage::Mode ads = LocalAdsPackage::Mode::ready;  // how the local advertising package answers
     bool skipTutorial = false;  // the profile counts the tutorial as done (runs start on ordinary track)
     bool fullTeardown = false;  // free every object before the program ends (leak checkers, valgrind)
+    // The 3D scene's resolution as a share of the window's (kMinRenderScale to 1), scaled up to it.
+    float renderScale = 1.f;
     bool help = false;
 
     std::vector<std::string> errors;  // one line per bad argument; the program stops when not empty
@@ -42,4 +44,5 @@ struct CommandLine {
     static constexpr std::uint64_t kMaxFrames = 2'000'000'000;  // the window counts frames in an int
     static constexpr std::uint64_t kMaxRuns = 1'000'000'000;
     static constexpr float kMaxSeconds = 1e9f;
+    static constexpr float kMinRenderScale = 0.5f;
 };

@@ -141,11 +141,13 @@ int main(int argc, char** argv) {
 #ifdef LANEWAY_HAS_WINDOW
         if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);  // at most kMaxFrames
         windowOptions.keys = options.keys;
+        windowOptions.renderScale = options.renderScale;
         code = engine::sdl::RunWindowed(world, windowOptions);
 #elif defined(LANEWAY_WEB)
         if (engine::web::InBrowser()) {
             // In a page this plays until the page goes away: the code below runs only on a failed start.
-            const engine::web::BrowserOptions browserOptions;
+            engine::web::BrowserOptions browserOptions;
+            browserOptions.renderScale = options.renderScale;
             code = engine::web::RunInBrowser(world, browserOptions);
         } else {
             std::fprintf(stderr, "laneway: no page to play in (node); running headless\n");

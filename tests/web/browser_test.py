@@ -256,6 +256,32 @@ def test_no_storage(url, checks):
         browser.close()
 
 
+def test_render_scale(url, checks, keep):
+    """?render-scale=0.5 draws the menu's 3D stage at half resolution under its full-resolution
+    widgets; a scale out of range is refused on the page before the game starts."""
+    browser = open_page(url + "?render-scale=0.5")
+    try:
+        wait_first_frame(browser)
+        browser.pump(1.5)
+        png = browser.screenshot()
+        save(browser, keep, "menu-half-scale.png", png)
+        menu = Image(png)
+        checks.check(share_of(menu, PLAY_YELLOW, (0.3, 0.6, 0.7, 1.0)) > 0.15 and
+                     len(menu.region_colours(0, 0, menu.width, menu.height, 8)) > 12,
+                     "at half render scale the menu shows its stage and PLAY button")
+        checks.check(not browser.exceptions, "the page threw nothing at half render scale", str(browser.exceptions[:3]))
+    finally:
+        browser.close()
+    browser = open_page(url + "?render-scale=2")
+    try:
+        browser.wait_for("document.getElementById('message').style.display === 'flex'", 30, "the refusal")
+        text = browser.evaluate("document.getElementById('message-text').textContent")
+        checks.check("render-scale" in text and not browser.evaluate("!!(window.Module && Module.firstFrameMs)"),
+                     "a render scale out of range is refused with a message", repr(text))
+    finally:
+        browser.close()
+
+
 AUTOPLAY = ["--headless", "--autoplay", "3", "--seed", "1", "--clock", "2026-12-23T10:00:00Z"]
 
 
@@ -302,7 +328,8 @@ def main():
         for name, test in (("no storage", lambda: fresh.update(test_no_storage(url, checks))),
                            ("menu, run and reload",
                             lambda: test_menu_run_and_reload(url, checks, args.keep, report, fresh)),
-                           ("second tab, lost WebGL context", lambda: test_lost_context(url, checks, args.keep))):
+                           ("second tab, lost WebGL context", lambda: test_lost_context(url, checks, args.keep)),
+                           ("render scale", lambda: test_render_scale(url, checks, args.keep))):
             print(f"web: {name}")
             try:
                 test()

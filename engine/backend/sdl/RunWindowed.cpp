@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/audio/synth/SoundLibrary.h"
@@ -77,6 +79,7 @@ public:
             return false;
         }
         if (!_renderer.Init(error)) return false;
+        _renderer.SetRenderScale(_options.renderScale);
         audio::SoundLibrary::Install(_world);
         if (!_audio.Open()) Log::Info("No sound device: audio is mixed silently");
         if (!_options.audioOutPath.empty()) _audio.StartCapture();
@@ -105,6 +108,9 @@ public:
             _world.Frame(dt);
             _audio.Frame(_world.audio, dt);
             Draw(dt);
+            if (std::find(_options.shotFrames.begin(), _options.shotFrames.end(), frame) !=
+                _options.shotFrames.end())
+                SaveShot(_options.shotPrefix + std::to_string(frame) + ".png");
             _window.Swap();
             const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
             _stats.Add(static_cast<float>(work));
@@ -123,13 +129,7 @@ public:
         int result = 0;
         if (!_options.screenshotPath.empty()) {
             Draw(0);
-            gl::Image image;
-            _window.DrawableSize(image.width, image.height);
-            if (!_renderer.ReadPixels(image.width, image.height, image.rgba) ||
-                !gl::WritePng(_options.screenshotPath, image)) {
-                Log::Error("Screenshot could not be written: " + _options.screenshotPath);
-                result = 1;
-            }
+            if (!SaveShot(_options.screenshotPath)) result = 1;
         }
         SetPaused(true);
         if (!_options.audioOutPath.empty() && !_audio.SaveCapture(_options.audioOutPath)) {
@@ -145,6 +145,16 @@ public:
     }
 
 private:
+    // Writes what was just drawn as a PNG.
+    bool SaveShot(const std::string& path) {
+        gl::Image image;
+        _window.DrawableSize(image.width, image.height);
+        if (_renderer.ReadPixels(image.width, image.height, image.rgba) && gl::WritePng(path, image))
+            return true;
+        Log::Error("Screenshot could not be written: " + path);
+        return false;
+    }
+
     void UpdateScreenSize() {
         _window.DrawableSize(_width, _height);
         _world.input.screenWidth = std::max(1, _width);

@@ -74,6 +74,7 @@ public:
             Log::Error("Renderer could not start: " + error);
             return false;
         }
+        _renderer.SetRenderScale(_options.renderScale);
         audio::SoundLibrary::Install(_world);
         if (!_audio.Open()) Log::Info("No Web Audio: sound is mixed silently");
         FollowCanvasSize();
@@ -280,6 +281,7 @@ private:
             _reloadOffered = true;
             return;
         }
+        _renderer.SetRenderScale(_options.renderScale);
         _lost = false;
         Log::Info("The WebGL context is back");
         laneway_page_message("", 0);

@@ -13,6 +13,7 @@ struct BrowserOptions {
     std::string canvas = "#canvas";  // CSS selector of the page's canvas
     float maxFrameTime = 0.1f;       // a stall never advances the game by more than this
     float maxPixelRatio = 3.f;       // finer screens draw at this many pixels per CSS pixel
+    float renderScale = 1.f;         // the 3D scene's share of the canvas's resolution
 };
 
 // Plays the world in the page: one game frame per animation frame (the browser's main loop), drawn

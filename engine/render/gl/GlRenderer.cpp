@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
 
+#include "engine/render/gl/MeshBounds.h"
 #include "engine/render/gl/Primitives.h"
 #include "engine/ui/TextureCache.h"
 
@@ -26,9 +27,13 @@ constexpr const char* kVersion = "#version 330 core\n";
 
 // One instanced draw per shape: the model matrix, normal matrix and material of each mesh come from
 // a per-instance buffer written once a frame, so a frame costs a few draw calls however many meshes
-// it shows. Built twice: FLAT_SHADED for the shapes made of flat faces (box, quad, wedge), whose
-// light is the same across each face and so is worked out once per corner instead of per pixel, and
-// without it for the curved ones, lit per pixel.
+// it shows. Built three times: FLAT_SHADED for the shapes made of flat faces (box, quad, wedge),
+// whose light is the same across each face and so is worked out once per corner instead of per
+// pixel; without it for the curved ones, lit per pixel; and FOG_ONLY for meshes lying wholly beyond
+// the distance where the fog is complete, which would come out in the fog colour whatever their
+// light, so they are drawn in it straight away. Whatever is the same over a whole mesh (its colour
+// share left after emission, what emission adds) is worked out per corner, so a pixel only adds the
+// light, the checker and the fog.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,34 +49,39 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmission;
 layout(location = 12) in vec4 iTexture;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-flat out vec4 vColor;
-flat out vec4 vEmission;
+flat out float vAlpha;
+#ifndef FOG_ONLY
+uniform vec3 uEye;
+out vec3 vToEye;
+flat out vec3 vLit;   // the colour the light falls on (all of it for flat faces: already lit)
+flat out vec3 vBase;  // what the light does not touch: the unlit share and the emission
 #ifdef FLAT_SHADED
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
 out vec2 vUv;
-flat out vec3 vShade;
 flat out float vBands;
 #else
 out vec3 vNormal;
 #endif
+#endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vAlpha = iColor.a;
+#ifndef FOG_ONLY
+    vToEye = uEye - world.xyz;
     vec3 normal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vColor = iColor;
-    vEmission = iEmission;
+    vLit = iColor.rgb * (1.0 - iEmission.a);
+    vBase = iColor.rgb * iEmission.a + iEmission.rgb;
 #ifdef FLAT_SHADED
     vec3 n = normalize(normal);
-    if (dot(n, uEye - world.xyz) < 0.0) n = -n;
-    vShade = iColor.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0));
+    if (dot(n, vToEye) < 0.0) n = -n;
+    vLit *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
     vUv = aUv + iTexture.xy;
     vBands = iTexture.z;
 #else
     vNormal = normal;
+#endif
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -79,12 +89,14 @@ void main() {
 
 const char* const kMeshFragment = R"(
 precision highp float;
-in vec3 vWorld;
-flat in vec4 vColor;
-flat in vec4 vEmission;
+flat in float vAlpha;
+uniform vec3 uFogColor;
+#ifndef FOG_ONLY
+in vec3 vToEye;
+flat in vec3 vLit;
+flat in vec3 vBase;
 #ifdef FLAT_SHADED
 in vec2 vUv;
-flat in vec3 vShade;
 flat in float vBands;
 #else
 in vec3 vNormal;
@@ -92,33 +104,41 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 #endif
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogRange;  // fog = distance * x - y, clamped: x = 1 / (end - start), y = start * x
+#endif
 out vec4 fragColor;
 void main() {
-    vec3 toEye = uEye - vWorld;
+#ifdef FOG_ONLY
+    fragColor = vec4(uFogColor, vAlpha);
+#else
 #ifdef FLAT_SHADED
     // A faint checker standing for the shape's texture: the main-texture offset scrolls it.
     vec2 cell = step(vec2(0.5), fract(vUv * 2.0));
-    vec3 lit = vShade * (1.0 - vBands * abs(cell.x - cell.y));
+    vec3 rgb = vLit * (1.0 - vBands * abs(cell.x - cell.y)) + vBase;
 #else
     vec3 n = normalize(vNormal);
-    if (dot(n, toEye) < 0.0) n = -n;
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0));
+    if (dot(n, vToEye) < 0.0) n = -n;
+    vec3 rgb = vLit * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0)) + vBase;
 #endif
-    vec3 rgb = mix(lit, vColor.rgb, vEmission.a) + vEmission.rgb;
-    float d = length(toEye);
-    float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(rgb, uFogColor, fog), vColor.a);
+    float fog = clamp(length(vToEye) * uFogRange.x - uFogRange.y, 0.0, 1.0);
+    fragColor = vec4(mix(rgb, uFogColor, fog), vAlpha);
+#endif
 }
 )";
 
+// The sky's colour depends only on how high the view ray through a pixel points. The ray from the
+// near to the far plane is linear across the screen for any projection, so it is worked out at the
+// three corners and interpolated (exactly: every corner has w = 1); a pixel only normalises it.
 const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
 out vec2 vNdc;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vNdc = p;
+    vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where no mesh stands
 }
 )";
@@ -126,7 +146,7 @@ void main() {
 const char* const kSkyFragment = R"(
 precision highp float;
 in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform float uHasCamera;
@@ -135,15 +155,32 @@ out vec4 fragColor;
 void main() {
     float t;
     if (uHasCamera > 0.5) {
-        vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-        vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-        vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-        t = clamp((dir.y + 0.02 - uSkyOffset) / 0.32, 0.0, 1.0);
+        float up = vRay.y * inversesqrt(dot(vRay, vRay));
+        t = clamp((up + 0.02 - uSkyOffset) / 0.32, 0.0, 1.0);
     } else {
         t = clamp(vNdc.y * 0.5 + 0.5, 0.0, 1.0);
     }
     fragColor = vec4(mix(uSkyBottom, uSkyTop, pow(t, 0.7)), 1.0);
 }
+)";
+
+// The 3D scene drawn below the window's resolution, stretched over the window (a blit would do, but
+// not into the multisampled framebuffer a browser gives).
+const char* const kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
 const char* const kColorVertex = R"(
@@ -279,9 +316,13 @@ struct MeshInstance {
     float texture[4];   // texture offset, checker strength, unused
 };
 
-// A stretch of the frame's instances of one shape, drawn with one call.
+// The mesh programs.
+enum MeshProgram { kCurved, kFlat, kFogOnly, kMeshPrograms };
+
+// A stretch of the frame's instances of one shape, drawn with one call of one program.
 struct MeshBatch {
     int shape = 0;
+    int program = kCurved;
     GLsizei first = 0;
     GLsizei count = 0;
 };
@@ -289,6 +330,7 @@ struct MeshBatch {
 // A mesh waiting for its place in the frame's instance buffer.
 struct MeshItem {
     int shape = 0;
+    int program = kCurved;
     float distance = 0;  // squared, from the eye
     const MeshDraw* draw = nullptr;
 };
@@ -327,9 +369,8 @@ struct UiRun {
 }  // namespace
 
 struct GlRenderer::State {
-    // The mesh programs: [0] curved shapes, [1] flat-faced ones.
-    std::array<GLuint, 2> mesh{};
-    GLuint sky = 0, color = 0, ui = 0;
+    std::array<GLuint, kMeshPrograms> mesh{};
+    GLuint sky = 0, color = 0, ui = 0, stretch = 0;
     std::array<GLuint, kShapeCount> meshVao{}, meshVbo{};
     std::array<GLsizei, kShapeCount> meshCount{};
     GLuint emptyVao = 0;
@@ -344,7 +385,7 @@ struct GlRenderer::State {
         GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, eye = -1,
               fogColor = -1, fogRange = -1;
     };
-    std::array<MeshUniforms, 2> meshUniforms;
+    std::array<MeshUniforms, kMeshPrograms> meshUniforms;
     GLint uSkyInverse = -1, uSkyTop = -1, uSkyBottom = -1, uSkyHasCamera = -1, uSkyOffset = -1;
     GLint uColorViewProjection = -1;
     GLint uUiScreen = -1, uUiAtlas = -1, uUiImage = -1;
@@ -353,6 +394,48 @@ struct GlRenderer::State {
     std::vector<const UiDraw*> uiOrder;
     std::vector<UiRun> uiRuns;
     std::unordered_map<const ui::Texture*, GLuint> images;
+    // The 3D scene's own target when it is drawn below the window's resolution.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+
+    // Binds a scene target of `width` x `height` (made or remade when the size changes); false when
+    // this GL cannot make one, and the window's own framebuffer stays bound.
+    bool BindSceneTarget(int width, int height) {
+        if (sceneFbo && (sceneWidth != width || sceneHeight != height)) ReleaseSceneTarget();
+        if (!sceneFbo) {
+            glGenTextures(1, &sceneColor);
+            glBindTexture(GL_TEXTURE_2D, sceneColor);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenRenderbuffers(1, &sceneDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glGenFramebuffers(1, &sceneFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+            sceneWidth = width;
+            sceneHeight = height;
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                ReleaseSceneTarget();
+                return false;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        return true;
+    }
+
+    void ReleaseSceneTarget() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteRenderbuffers(1, &sceneDepth);
+        glDeleteTextures(1, &sceneColor);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneWidth = sceneHeight = 0;
+    }
 
     GLuint ImageOf(const ui::Texture* t) {
         auto it = images.find(t);
@@ -376,6 +459,7 @@ struct GlRenderer::State {
         glDeleteProgram(sky);
         glDeleteProgram(color);
         glDeleteProgram(ui);
+        glDeleteProgram(stretch);
         glDeleteVertexArrays(kShapeCount, meshVao.data());
         glDeleteBuffers(kShapeCount, meshVbo.data());
         glDeleteVertexArrays(1, &emptyVao);
@@ -386,6 +470,7 @@ struct GlRenderer::State {
         glDeleteBuffers(1, &uiVbo);
         glDeleteTextures(1, &atlas);
         for (const auto& [t, id] : images) glDeleteTextures(1, &id);
+        if (sceneFbo) ReleaseSceneTarget();
     }
 };
 
@@ -399,12 +484,16 @@ const char* GlRenderer::MeshFragmentSource() { return kMeshFragment; }
 
 bool GlRenderer::Init(std::string* error) {
     auto s = std::make_unique<State>();
-    s->mesh[0] = Link(kMeshVertex, kMeshFragment, error);
-    s->mesh[1] = Link(kMeshVertex, kMeshFragment, error, "#define FLAT_SHADED 1\n");
+    s->mesh[kCurved] = Link(kMeshVertex, kMeshFragment, error);
+    s->mesh[kFlat] = Link(kMeshVertex, kMeshFragment, error, "#define FLAT_SHADED 1\n");
+    s->mesh[kFogOnly] = Link(kMeshVertex, kMeshFragment, error, "#define FOG_ONLY 1\n");
     s->sky = Link(kSkyVertex, kSkyFragment, error);
     s->color = Link(kColorVertex, kColorFragment, error);
     s->ui = Link(kUiVertex, kUiFragment, error);
-    if (!s->mesh[0] || !s->mesh[1] || !s->sky || !s->color || !s->ui) return false;
+    s->stretch = Link(kStretchVertex, kStretchFragment, error);
+    if (std::find(s->mesh.begin(), s->mesh.end(), 0u) != s->mesh.end() || !s->sky || !s->color || !s->ui ||
+        !s->stretch)
+        return false;
 
     const auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     for (std::size_t i = 0; i < s->mesh.size(); ++i) {
@@ -499,10 +588,24 @@ void GlRenderer::SetFontAtlas(const std::vector<unsigned char>& pixels, int size
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
 }
 
+void GlRenderer::SetRenderScale(float scale) {
+    _renderScale = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+}
+
 void GlRenderer::Render(const RenderList& list, int width, int height) {
     if (!_s || width <= 0 || height <= 0) return;
     State& s = *_s;
-    glViewport(0, 0, width, height);
+    // Below full resolution the 3D scene goes to its own smaller target, stretched over the window
+    // before the 2D layer and the model views, which stay sharp.
+    int sceneWidth = width, sceneHeight = height;
+    bool offscreen = false;
+    if (_renderScale < 1.0f) {
+        sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * _renderScale)));
+        sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * _renderScale)));
+        offscreen = s.BindSceneTarget(sceneWidth, sceneHeight);
+        if (!offscreen) sceneWidth = width, sceneHeight = height;
+    }
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -551,6 +654,17 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
         }
         glDepthMask(GL_TRUE);
     }
+    if (offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(s.stretch);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.sceneColor);
+        glBindVertexArray(s.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
 
     s.uiOrder.clear();
     for (const UiDraw& d : list.ui) s.uiOrder.push_back(&d);
@@ -589,7 +703,7 @@ void GlRenderer::DrawSky(const RenderList& list, const Matrix4& viewProjection) 
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& eye) {
+void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& eye, bool fog) {
     State& s = *_s;
     s.opaqueItems.clear();
     s.clearItems.clear();
@@ -598,12 +712,17 @@ void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& 
         const float det = glm::determinant(glm::mat3(m.model));
         if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;
         const Vector3 toEye = Vector3(m.model[3]) - eye;
-        const MeshItem item{static_cast<int>(ShapeOf(m.mesh)), glm::dot(toEye, toEye), &m};
+        const int shape = static_cast<int>(ShapeOf(m.mesh));
+        int program = FlatFaced(shape) ? kFlat : kCurved;
+        if (fog && WhollyFogged(m.model, eye, list.fogEnd)) program = kFogOnly;
+        const MeshItem item{shape, program, glm::dot(toEye, toEye), &m};
         (m.color.a < 0.999f ? s.clearItems : s.opaqueItems).push_back(item);
     }
-    // Opaque: by shape, nearest first within each. See-through: in the scene's order, so they blend
-    // as they always did; neighbours of one shape share a call.
+    // Opaque: by program and shape, nearest first within each (the fogged ones, all beyond the rest,
+    // last). See-through: in the scene's order, so they blend as they always did; neighbours of one
+    // shape and program share a call.
     std::sort(s.opaqueItems.begin(), s.opaqueItems.end(), [](const MeshItem& a, const MeshItem& b) {
+        if (a.program != b.program) return a.program < b.program;
         return a.shape != b.shape ? a.shape < b.shape : a.distance < b.distance;
     });
     s.instances.clear();
@@ -611,8 +730,9 @@ void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& 
         batches.clear();
         for (const MeshItem& item : items) {
             const MeshDraw& m = *item.draw;
-            if (batches.empty() || batches.back().shape != item.shape)
-                batches.push_back({item.shape, static_cast<GLsizei>(s.instances.size()), 0});
+            if (batches.empty() || batches.back().shape != item.shape ||
+                batches.back().program != item.program)
+                batches.push_back({item.shape, item.program, static_cast<GLsizei>(s.instances.size()), 0});
             ++batches.back().count;
             MeshInstance& in = s.instances.emplace_back();
             std::memcpy(in.model, glm::value_ptr(m.model), sizeof in.model);
@@ -626,9 +746,7 @@ void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& 
             in.emission[1] = m.emission.g;
             in.emission[2] = m.emission.b;
             in.emission[3] = m.unlit ? 1.0f : 0.0f;
-            const auto p = static_cast<PrimitiveShape>(item.shape);
-            const bool flat =
-                p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
+            const bool flat = FlatFaced(item.shape);
             in.texture[0] = m.textureOffset.x;
             in.texture[1] = m.textureOffset.y;
             in.texture[2] = flat ? 0.07f : 0.0f;
@@ -645,7 +763,7 @@ void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& 
 void GlRenderer::DrawMeshes(const RenderList& list, int view, const Matrix4& viewProjection,
                             const Vector3& eye, bool fog, bool opaque) {
     State& s = *_s;
-    if (opaque) PrepareMeshes(list, view, eye);
+    if (opaque) PrepareMeshes(list, view, eye, fog);
     const std::vector<MeshBatch>& batches = opaque ? s.opaqueBatches : s.clearBatches;
     if (batches.empty()) return;
     glEnable(GL_DEPTH_TEST);
@@ -672,14 +790,12 @@ void GlRenderer::DrawMeshes(const RenderList& list, int view, const Matrix4& vie
         glUniform3f(u.eye, eye.x, eye.y, eye.z);
         glUniform3f(u.fogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
         // Models shown on a screen stand in no weather.
-        if (fog)
-            glUniform2f(u.fogRange, list.fogStart, list.fogEnd);
-        else
-            glUniform2f(u.fogRange, 1e9f, 2e9f);
+        const float scale = fog ? 1.0f / std::max(list.fogEnd - list.fogStart, 0.001f) : 0.0f;
+        glUniform2f(u.fogRange, scale, fog ? list.fogStart * scale : 0.0f);
     }
     GLuint program = s.mesh.back();
     for (const MeshBatch& b : batches) {
-        const GLuint wanted = s.mesh[FlatFaced(b.shape) ? 1 : 0];
+        const GLuint wanted = s.mesh[static_cast<std::size_t>(b.program)];
         if (wanted != program) glUseProgram(program = wanted);
         glBindVertexArray(s.meshVao[static_cast<size_t>(b.shape)]);
         PointInstances(s.instanceVbo, b.first);

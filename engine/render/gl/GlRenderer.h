@@ -19,6 +19,8 @@ namespace engine::gl {
 // GLSL ES 3.00 so the phone build only swaps the version line. GL types stay out of this header.
 class GlRenderer {
 public:
+    static constexpr float kMinRenderScale = 0.5f;
+
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -30,6 +32,10 @@ public:
     void Release();
     // Uploads (or replaces) the single-channel text atlas.
     void SetFontAtlas(const std::vector<unsigned char>& pixels, int size);
+    // Draws the 3D scene at `scale` (kMinRenderScale to 1; outside it is clamped) times the
+    // resolution that Render is given, scaled up; the 2D layer and the model views stay at full
+    // resolution. 1, the default, draws everything straight into the window.
+    void SetRenderScale(float scale);
     void Render(const RenderList& list, int width, int height);
     // The framebuffer as RGBA rows, top row first.
     bool ReadPixels(int width, int height, std::vector<unsigned char>& rgba) const;
@@ -40,8 +46,9 @@ public:
 
 private:
     void DrawSky(const RenderList& list, const Matrix4& viewProjection);
-    // Sorts one view's meshes into shape batches and uploads their instances.
-    void PrepareMeshes(const RenderList& list, int view, const Vector3& eye);
+    // Sorts one view's meshes into shape batches and uploads their instances (with `fog`, those
+    // wholly beyond the fog's end go to the fog-colour program).
+    void PrepareMeshes(const RenderList& list, int view, const Vector3& eye, bool fog);
     // The opaque batches (preparing them first) or the see-through ones of one view.
     void DrawMeshes(const RenderList& list, int view, const Matrix4& viewProjection, const Vector3& eye,
                     bool fog, bool opaque);
@@ -50,6 +57,7 @@ private:
 
     struct State;
     std::unique_ptr<State> _s;
+    float _renderScale = 1.0f;
 };
 
 }  // namespace engine::gl

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/MeshBounds.h"
 #include "engine/text/FontCache.h"
 #include "engine/ui/UIWidget.h"
 
@@ -45,9 +46,7 @@ std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
 bool SceneCollector::Visible(const Matrix4& model) const {
     if (!_cull) return true;
     const Vector3 centre(model[3]);
-    // Radius of the unit box after the model's scale.
-    const float radius = 0.5f * (glm::length(Vector3(model[0])) + glm::length(Vector3(model[1])) +
-                                 glm::length(Vector3(model[2])));
+    const float radius = BoundingRadius(model);
     for (const Vector4& plane : _frustum) {
         if (glm::dot(Vector3(plane), centre) + plane.w < -radius) return false;
     }

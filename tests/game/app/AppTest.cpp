@@ -136,7 +136,8 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     const CommandLine c = CommandLine::Parse(std::vector<std::string>{
         "--headless", "--data-dir", "/tmp/x", "--seed", "42", "--clock", "2026-12-23T10:00:00Z", "--trace", "t.jsonl",
         "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--character", "mira:1",
-        "--skip-tutorial", "--debug-coins-key", "--ads", "closed-early", "--celebrate", "toprun", "--full-teardown"});
+        "--skip-tutorial", "--debug-coins-key", "--ads", "closed-early", "--celebrate", "toprun",
+        "--render-scale", "0.75", "--full-teardown"});
     // clang-format on
     EXPECT_TRUE(c.errors.empty());
     EXPECT_TRUE(c.headless);
@@ -153,6 +154,8 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_TRUE(c.debugCoinsKey);
     EXPECT_EQ(c.ads, LocalAdsPackage::Mode::closedEarly);
     EXPECT_EQ(c.celebrate, "toprun");
+    EXPECT_FLOAT_EQ(c.renderScale, 0.75f);
+    EXPECT_FLOAT_EQ(CommandLine::Parse(std::vector<std::string>{}).renderScale, 1.f);
     EXPECT_TRUE(c.fullTeardown);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--seed", "x1"},
@@ -188,6 +191,13 @@ TEST_F(AppTest, CommandLineRefusesNumbersAndDatesOutOfRange) {
         {{"--max-seconds", "0"}, true},
         {{"--max-seconds", "1e20"}, false},
         {{"--max-seconds", "nan"}, false},
+        {{"--render-scale", "0.5"}, true},
+        {{"--render-scale", "1"}, true},
+        {{"--render-scale", "0.49"}, false},
+        {{"--render-scale", "1.01"}, false},
+        {{"--render-scale", "0"}, false},
+        {{"--render-scale", "nan"}, false},
+        {{"--render-scale", "half"}, false},
         {{"--clock", "2026-12-23T10:00:00Z"}, true},
         {{"--clock", "2024-02-29"}, true},
         {{"--clock", "2026-02-30"}, false},
