@@ -9,6 +9,8 @@
 #include "game/profile/CollectCoinsDummyData.h"
 #include "game/profile/FileUtil.h"
 #include "game/profile/Globals.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/profile/ProfilePayload.h"
 #include "game/profile/Statistics.h"
 #include "game/profile/TopRunData.h"
 
@@ -56,7 +58,25 @@ void DecodeText(const std::string& text) {
     (void)CollectCoinsDummyData(text);
 }
 
+// The payload read as the profile reads it. A read either fills the whole profile or raises one of
+// its two errors; what it accepts, a write keeps: read back, the profile writes the same bytes.
+void ReadProfile(std::span<const std::uint8_t> payload) {
+    PlayerInfo profile;  // no world: a new profile
+    try {
+        ProfilePayload::Read(payload, profile, "fuzz");
+    } catch (const engine::IoError&) {
+        return;
+    } catch (const SaveFormatError&) {
+        return;
+    }
+    const std::vector<std::uint8_t> written = ProfilePayload::Write(profile);
+    PlayerInfo again;
+    ProfilePayload::Read(written, again, "fuzz");
+    Check(ProfilePayload::Write(again) == written);
+}
+
 void ReadPayload(std::span<const std::uint8_t> payload) {
+    ReadProfile(payload);
     engine::BinaryReader r(payload);
     try {
         (void)r.ReadInt32();

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // The first byte picks the road: even, the bytes are a slot file read through FileUtil::Load;
-// odd, they are a payload (wrapped in an intact container) read like a profile, every text entry
-// going through each text decoder. Readers may reject the input; they must never crash, hang or
-// allocate beyond it, and what they accept must survive a write and a read unchanged.
+// odd, they are a payload (wrapped in an intact container). Every payload is read into a profile,
+// and read again entry by entry with every text entry going through each text decoder. Readers may reject the
+// input; they must never crash, hang or allocate beyond it, and what they accept must survive a write and a
+// read unchanged.
 void SaveFileFuzzOne(const std::uint8_t* data, std::size_t size);

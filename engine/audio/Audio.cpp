@@ -27,6 +27,7 @@ void AudioSystem::Register(AudioSource* s) {
 void AudioSystem::Unregister(AudioSource* s) { std::erase(_sources, s); }
 
 void AudioSystem::NotePlay(const AudioSource& s, std::uint64_t frame) {
+    if (played.capacity() < keepRecords) played.reserve(keepRecords);
     if (played.size() >= keepRecords) played.erase(played.begin(), played.begin() + keepRecords / 2);
     played.push_back({s.clip ? s.clip->name : s.clipName, s.volume, s.pitch, s.loop, frame});
 }

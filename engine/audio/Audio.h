@@ -39,9 +39,10 @@ public:
         bool loop;
         std::uint64_t frame;
     };
-    // Every start of a source, for tests and the trace (bounded).
+    // Every start of a source, for tests and the trace: the latest keepRecords at most, in room taken
+    // once at the first play, so a long session's memory does not creep up as the record fills.
     std::vector<PlayRecord> played;
-    std::size_t keepRecords = 4096;
+    std::size_t keepRecords = 1024;
 
     const std::vector<AudioSource*>& sources() const { return _sources; }
     void Register(AudioSource* s);

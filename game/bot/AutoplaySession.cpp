@@ -75,7 +75,7 @@ public:
         const bool inGame = _game->IsInGame.Value();
         if (inGame && !_running && !_game->isDead) Begin();
         if (!_running) return;
-        if (!_overFrame) ++_result.frames;
+        if (!_overFrame) CountFrame();
         for (const auto& p : GameStats::Instance().GetActivePowerups()) {
             if (!p) continue;
             bool known = false;
@@ -107,10 +107,22 @@ private:
         _result = RunResult{};
         _result.run = _finished + 1;
         _result.seed = _options.seed;
+        _runClock = RunClock();
+    }
+    // The run's own clock: game time since the run started, held still on the tutorial track and
+    // while the game is frozen (time scale 0: the revive offer, a pause, a dialog).
+    double RunClock() const { return _world.clock.time - _game->startTime; }
+    // A frame belongs to the run when the run's clock advanced in it, so the line's frames and
+    // seconds tell the same time. Frozen frames and tutorial frames are not the run's.
+    void CountFrame() {
+        const double now = RunClock();
+        if (now - _runClock > kFrozen) ++_result.frames;
+        _runClock = now;
     }
     void Snapshot() {
         if (!_running || _overFrame) return;
         _overFrame = _world.clock.frameCount;
+        CountFrame();  // the frame of the crash ran the run's clock on to the crash
         GameStats& stats = GameStats::Instance();
         _result.score = stats.score;
         _result.coins = stats.coins;
@@ -141,6 +153,10 @@ private:
     std::uint64_t _lastHitFrame = 0;
     std::uint64_t _stuckFrame = 0;  // the frame the last guard crashed a runner that stood still
     std::uint64_t _overFrame = 0;   // the frame the run ended in, until it is reported
+    double _runClock = 0;           // the run's clock after the last frame counted or skipped
+    // Less than this of the run's clock in a frame is a frozen frame: the tutorial track holds the
+    // clock by adding a float step back, which leaves a rounding trace far below a frame.
+    static constexpr double kFrozen = 1e-6;
     bool _running = false;
     int _finished = 0;
 };

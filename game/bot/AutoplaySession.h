@@ -18,9 +18,9 @@ struct RunResult {
     long long score = 0;
     long long coins = 0;
     long long meters = 0;
-    double seconds = 0;
-    long long frames = 0;
-    std::string death;  // Train, Barrier, MovingTrain, None, FallIntoWater, stumble, timeout
+    double seconds = 0;    // the run's own clock at its end (game time, not counting the tutorial track)
+    long long frames = 0;  // the frames in which that clock advanced: seconds = frames × frame step
+    std::string death;     // Train, Barrier, MovingTrain, None, FallIntoWater, stumble, timeout
     long long pickups = 0;
     std::map<std::string, int> powerups;
     std::string ToJson() const;

@@ -10,18 +10,6 @@
 using nlohmann::json;
 
 namespace {
-constexpr std::array<std::string_view, 14> kTypeNames{"dash", "mira", "tomo",  "zara", "ollie",
-                                                      "kai",  "nova", "bruno", "lux",  "pepper",
-                                                      "juno", "rex",  "suki",  "none"};
-constexpr std::array<std::string_view, 4> kUnlockNames{"free", "symbols", "coins", "keys"};
-
-template <typename E, std::size_t N>
-std::optional<E> Exact(const std::array<std::string_view, N>& names, std::string_view name) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (names[i] == name) return E(int(i));
-    return std::nullopt;
-}
-
 template <typename E, typename F>
 void ReadEnum(const json& row, const char* key, E& out, F parse) {
     std::string name;
@@ -35,24 +23,6 @@ void Fail(const std::string& message) {
     engine::Log::Error(std::string("The character table \"") + Characters::kPath + "\" " + message);
 }
 }  // namespace
-
-std::string_view Characters::ToString(CharacterType type) {
-    const int i = int(type);
-    return i >= 0 && i < int(kTypeNames.size()) ? kTypeNames[std::size_t(i)] : std::string_view{};
-}
-
-std::string_view Characters::ToString(UnlockType type) {
-    const int i = int(type);
-    return i >= 0 && i < int(kUnlockNames.size()) ? kUnlockNames[std::size_t(i)] : std::string_view{};
-}
-
-std::optional<Characters::CharacterType> Characters::ParseCharacterType(std::string_view name) {
-    return Exact<CharacterType>(kTypeNames, name);
-}
-
-std::optional<Characters::UnlockType> Characters::ParseUnlockType(std::string_view name) {
-    return Exact<UnlockType>(kUnlockNames, name);
-}
 
 std::optional<Characters::Model> Characters::Model::Parse(const std::string& text) {
     if (text.empty()) return std::nullopt;

@@ -3,6 +3,7 @@
 // runner wears (modelName), price and unlock rule, symbol sprites, mission target and place in the
 // display order. A service of the running world, read once at start-up and only read afterwards.
 // The enumerator names are the table's keys and are stored in the save file: they never change.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/common/EnumNames.h"
 #include "game/common/TaskTarget.h"
 #include "game/text/LanguageKey.h"
 
@@ -69,11 +71,19 @@ public:
     // Authoring writer: the canonical text, or nothing for an empty table or one holding none.
     std::optional<std::string> ToText() const;
 
-    static std::string_view ToString(CharacterType type);
-    static std::string_view ToString(UnlockType type);
+    static constexpr std::array<std::string_view, 14> kTypeNames{"dash", "mira", "tomo",  "zara", "ollie",
+                                                                 "kai",  "nova", "bruno", "lux",  "pepper",
+                                                                 "juno", "rex",  "suki",  "none"};
+    static constexpr std::array<std::string_view, 4> kUnlockNames{"free", "symbols", "coins", "keys"};
+    static std::string_view ToString(CharacterType type) { return NameOf(kTypeNames, type); }
+    static std::string_view ToString(UnlockType type) { return NameOf(kUnlockNames, type); }
     // Exact names, as the tables spell them.
-    static std::optional<CharacterType> ParseCharacterType(std::string_view name);
-    static std::optional<UnlockType> ParseUnlockType(std::string_view name);
+    static std::optional<CharacterType> ParseCharacterType(std::string_view name) {
+        return ExactValueOf<CharacterType>(kTypeNames, name);
+    }
+    static std::optional<UnlockType> ParseUnlockType(std::string_view name) {
+        return ExactValueOf<UnlockType>(kUnlockNames, name);
+    }
 
     std::map<CharacterType, Model> characterData;
     std::vector<CharacterType> characterOrder;  // index = a row's order

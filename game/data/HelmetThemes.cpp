@@ -13,26 +13,6 @@
 using nlohmann::json;
 
 namespace {
-constexpr std::array<std::string_view, 21> kThemeNames{
-    "none",         "normalSparkle",  "normalGold",   "bouncerSpring", "bouncerCloud", "stubbyFlame",
-    "hotrodFlame",  "hotrodChrome",   "twinjetComet", "twinjetNeon",   "blinkStar",    "shinyGold",
-    "shinyRainbow", "retroWave",      "retroArcade",  "rocketBlaze",   "skaterStreet", "skaterPro",
-    "daisyMeadow",  "daisySunflower", "ninjaShadow"};
-constexpr std::array<std::string_view, 2> kOrderNames{"First", "Second"};
-
-template <typename E, std::size_t N>
-std::optional<E> Exact(const std::array<std::string_view, N>& names, std::string_view name) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (names[i] == name) return E(int(i));
-    return std::nullopt;
-}
-
-template <typename E, std::size_t N>
-std::string_view NameOf(const std::array<std::string_view, N>& names, E value) {
-    const int i = int(value);
-    return i >= 0 && i < int(N) ? names[std::size_t(i)] : std::string_view{};
-}
-
 // A named member: the parsed value, or (with the Part's message) the field left 0.
 template <typename E, typename F>
 void ReadName(const json& row, const char* key, E& out, F parse, const std::string& context,
@@ -54,17 +34,6 @@ void ReadName(const json& row, const char* key, E& out, F parse, const std::stri
 
 std::string ColourText(Color32 c) { return CharacterTheme::Color32ToString(c); }
 }  // namespace
-
-std::string_view HelmetThemes::ToString(ThemeIdentifier id) { return NameOf(kThemeNames, id); }
-std::string_view HelmetThemes::ToString(UIOrder order) { return NameOf(kOrderNames, order); }
-
-std::optional<HelmetThemes::ThemeIdentifier> HelmetThemes::ParseThemeIdentifier(std::string_view name) {
-    return Exact<ThemeIdentifier>(kThemeNames, name);
-}
-
-std::optional<HelmetThemes::UIOrder> HelmetThemes::ParseUIOrder(std::string_view name) {
-    return Exact<UIOrder>(kOrderNames, name);
-}
 
 std::optional<Helmet::HelmAbility> HelmetThemes::ParseAbility(std::string_view name) {
     for (int i = 0; i <= int(Helmet::HelmAbility::Vanity); ++i)

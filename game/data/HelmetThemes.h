@@ -4,6 +4,7 @@
 // is in slot order (First, then Second), so theme number t >= 1 on the helmet screen is both list
 // element t - 1 and the theme of slot t - 1; the loader refuses a list that breaks this. A service of
 // the running world, read once at start-up.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/common/EnumNames.h"
 #include "game/data/Color32.h"
 #include "game/data/Helmets.h"
 #include "game/pickups/Helmet.h"
@@ -87,10 +89,20 @@ public:
     // Authoring writer: the canonical text.
     std::string ToText() const;
 
-    static std::string_view ToString(ThemeIdentifier id);
-    static std::string_view ToString(UIOrder order);
-    static std::optional<ThemeIdentifier> ParseThemeIdentifier(std::string_view name);
-    static std::optional<UIOrder> ParseUIOrder(std::string_view name);
+    static constexpr std::array<std::string_view, 21> kThemeNames{
+        "none",         "normalSparkle",  "normalGold",   "bouncerSpring", "bouncerCloud", "stubbyFlame",
+        "hotrodFlame",  "hotrodChrome",   "twinjetComet", "twinjetNeon",   "blinkStar",    "shinyGold",
+        "shinyRainbow", "retroWave",      "retroArcade",  "rocketBlaze",   "skaterStreet", "skaterPro",
+        "daisyMeadow",  "daisySunflower", "ninjaShadow"};
+    static constexpr std::array<std::string_view, 2> kOrderNames{"First", "Second"};
+    static std::string_view ToString(ThemeIdentifier id) { return NameOf(kThemeNames, id); }
+    static std::string_view ToString(UIOrder order) { return NameOf(kOrderNames, order); }
+    static std::optional<ThemeIdentifier> ParseThemeIdentifier(std::string_view name) {
+        return ExactValueOf<ThemeIdentifier>(kThemeNames, name);
+    }
+    static std::optional<UIOrder> ParseUIOrder(std::string_view name) {
+        return ExactValueOf<UIOrder>(kOrderNames, name);
+    }
     static std::optional<Helmet::HelmAbility> ParseAbility(std::string_view name);
     // "r,g,b,a": exactly four bytes; another number of parts gives transparent black; four parts
     // with one that is not a byte throws DataTable::Error.

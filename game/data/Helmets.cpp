@@ -12,20 +12,6 @@
 using nlohmann::json;
 
 namespace {
-constexpr std::array<std::string_view, 14> kNames{"notset",  "normal", "bouncer", "stubby", "hotrod",
-                                                  "twinjet", "blink",  "shiny",   "retro",  "rocket",
-                                                  "skater",  "daisy",  "ninja",   "glider"};
-constexpr std::array<std::string_view, 5> kUnlockNames{"alwaysUnlocked", "free", "coins",
-                                                       "hiddenUntillUnlocked", "keys"};
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // A helmet named in a table: an exact name other than notset.
 std::optional<Helmets::HelmType> TableHelm(std::string_view name) {
     const auto type = Helmets::ParseExact(name);
@@ -60,34 +46,6 @@ void Lenient(const std::string& context, F read) {
     }
 }
 }  // namespace
-
-std::string_view Helmets::ToString(HelmType type) {
-    const int i = int(type);
-    return i >= 0 && i < int(kNames.size()) ? kNames[std::size_t(i)] : std::string_view{};
-}
-
-std::string_view Helmets::ToString(UnlockType type) {
-    const int i = int(type);
-    return i >= 0 && i < int(kUnlockNames.size()) ? kUnlockNames[std::size_t(i)] : std::string_view{};
-}
-
-std::optional<Helmets::HelmType> Helmets::Parse(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (EqualsIgnoreCase(kNames[i], name)) return HelmType(int(i));
-    return std::nullopt;
-}
-
-std::optional<Helmets::HelmType> Helmets::ParseExact(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return HelmType(int(i));
-    return std::nullopt;
-}
-
-std::optional<Helmets::UnlockType> Helmets::ParseUnlockType(std::string_view name) {
-    for (std::size_t i = 0; i < kUnlockNames.size(); ++i)
-        if (kUnlockNames[i] == name) return UnlockType(int(i));
-    return std::nullopt;
-}
 
 Helmets::Helm Helmets::Helm::Parse(const std::string& text, const std::string& context) {
     Helm row;

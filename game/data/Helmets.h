@@ -3,6 +3,7 @@
 // per type: name, model, price, unlock rule, description) and their display order "Text/HelmOrder".
 // A service of the running world, read once at start-up. The enumerator names are the keys of the
 // tables and of the save file, so they never change once shipped.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/common/EnumNames.h"
 #include "game/text/LanguageKey.h"
 
 class Helmets {
@@ -75,13 +77,22 @@ public:
     std::string ToText() const;
     std::string OrderToText() const;
 
-    static std::string_view ToString(HelmType type);
-    static std::string_view ToString(UnlockType type);
+    static constexpr std::array<std::string_view, 14> kNames{
+        "notset", "normal", "bouncer", "stubby", "hotrod", "twinjet", "blink",
+        "shiny",  "retro",  "rocket",  "skater", "daisy",  "ninja",   "glider"};
+    static constexpr std::array<std::string_view, 5> kUnlockNames{"alwaysUnlocked", "free", "coins",
+                                                                  "hiddenUntillUnlocked", "keys"};
+    static std::string_view ToString(HelmType type) { return NameOf(kNames, type); }
+    static std::string_view ToString(UnlockType type) { return NameOf(kUnlockNames, type); }
     // Case-insensitive; nothing for an unknown name.
-    static std::optional<HelmType> Parse(std::string_view name);
+    static std::optional<HelmType> Parse(std::string_view name) { return ValueOf<HelmType>(kNames, name); }
     // Exact names, as the tables spell them.
-    static std::optional<HelmType> ParseExact(std::string_view name);
-    static std::optional<UnlockType> ParseUnlockType(std::string_view name);
+    static std::optional<HelmType> ParseExact(std::string_view name) {
+        return ExactValueOf<HelmType>(kNames, name);
+    }
+    static std::optional<UnlockType> ParseUnlockType(std::string_view name) {
+        return ExactValueOf<UnlockType>(kUnlockNames, name);
+    }
 
     std::map<HelmType, Helm> helmData;
     std::vector<HelmType> helmOrder;

@@ -29,13 +29,8 @@
 ENGINE_REGISTER_COMPONENT(Helmet);
 
 namespace {
-constexpr std::array<std::string_view, 9> kAbilityNames{
-    "None", "Jumper", "Lowrider", "HighSpeed", "Speed", "DoubleJump", "Glider", "Teleport", "Vanity"};
-
 std::optional<Helmet::HelmAbility> ParseAbility(const std::string& name) {
-    for (std::size_t i = 0; i < kAbilityNames.size(); ++i)
-        if (kAbilityNames[i] == name) return Helmet::HelmAbility(int(i));
-    return std::nullopt;
+    return ExactValueOf<Helmet::HelmAbility>(Helmet::kAbilityNames, name);
 }
 
 Helmet::HelmetSelection::CustomSet ReadSet(const nlohmann::json& j) {
@@ -55,11 +50,6 @@ Helmet::HelmetSelection::CustomSet ReadSet(const nlohmann::json& j) {
     return set;
 }
 }  // namespace
-
-std::string_view Helmet::ToString(HelmAbility ability) {
-    const int i = int(ability);
-    return i >= 0 && i < int(kAbilityNames.size()) ? kAbilityNames[i] : std::string_view{};
-}
 
 Helmet* Helmet::Instance() { return engine::SceneInstance<Helmet>(); }
 

@@ -9,6 +9,7 @@
 // halted quietly, or -> Recovering -> Cooling down after a crash, until EndCooldown(). Whatever way it
 // ends, its abilities are undone (ResetAbilitys), so a speed ramp, a squeezed collider, a held long
 // magnet or paused super shoes never outlive the helmet.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/common/EnumNames.h"
 #include "game/data/Helmets.h"
 #include "game/pickups/CharacterAttachment.h"
 
@@ -38,7 +40,9 @@ public:
         Teleport = 7,
         Vanity = 8,
     };
-    static std::string_view ToString(HelmAbility ability);
+    static constexpr std::array<std::string_view, 9> kAbilityNames{
+        "None", "Jumper", "Lowrider", "HighSpeed", "Speed", "DoubleJump", "Glider", "Teleport", "Vanity"};
+    static std::string_view ToString(HelmAbility ability) { return NameOf(kAbilityNames, ability); }
 
     struct HelmetSelection {
         struct CustomSet {

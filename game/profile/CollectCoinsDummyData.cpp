@@ -44,6 +44,7 @@ CollectCoinsDummyData::CollectCoinsDummyData(std::string_view text) {
         _entries.push_back(
             {NumberOr0(parts[0]), Globals::UnescapeText(parts[1]), IsTrue(parts[2]), NumberOr0(parts[3])});
     }
+    if (_entries.empty()) *this = CollectCoinsDummyData();
 }
 
 void CollectCoinsDummyData::SetEntries(std::vector<Entry> entries) {

@@ -19,7 +19,8 @@ public:
     // The built-in list of 14 placeholder friends.
     CollectCoinsDummyData();
     // Reads the saved text; parsing stops at the first entry that is not four ":"-separated parts,
-    // with a logged error. An empty text gives the built-in list.
+    // with a logged error. An empty text, or one with no entry that can be read, gives the built-in
+    // list: an empty list is written as an empty text, so it could not be read back as itself.
     explicit CollectCoinsDummyData(std::string_view text);
 
     const std::vector<Entry>& entries() const { return _entries; }

@@ -315,6 +315,12 @@ public:
 
 private:
     friend class ProfilePayload;
+    static constexpr int kAchievementCount = 41;
+    static constexpr PropType kConsumables[] = {PropType::helmet, PropType::headstart500,
+                                                PropType::headstart2000, PropType::chest,
+                                                PropType::scorebooster};
+    static constexpr PropType kTierKeys[] = {PropType::flypack, PropType::supershoes, PropType::coinmagnet,
+                                             PropType::letters, PropType::doubleMultiplier};
     static bool IsTierKey(PropType type);
     int ShownCharacterForTiers() const;
     static DateTime Now();

@@ -3,22 +3,6 @@
 #include "game/data/CharacterThemes.h"
 #include "game/data/Characters.h"
 
-int ProfileCharacters::Count() { return Characters::kCharacterCount; }
-
-bool ProfileCharacters::IsValid(int characterType) {
-    return characterType >= 0 && characterType < Characters::kCharacterCount;
-}
-
-std::string_view ProfileCharacters::Name(int characterType) {
-    return IsValid(characterType) ? Characters::ToString(Characters::CharacterType(characterType)) : "";
-}
-
-std::optional<int> ProfileCharacters::Parse(std::string_view name) {
-    const auto type = Characters::ParseCharacterType(name);
-    if (!type || *type == Characters::CharacterType::none) return std::nullopt;
-    return int(*type);
-}
-
 int ProfileCharacters::Price(int characterType) {
     if (!IsValid(characterType)) return 0;
     const Characters::Model* row = Characters::Instance().Find(Characters::CharacterType(characterType));

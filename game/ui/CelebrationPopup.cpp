@@ -256,6 +256,20 @@ void CelebrationPopup::Init() {
     }
     _glow = &glow;
     _glow->SetActive(false);
+    // The stripes an unlocked character or helmet stands on: wide bands of a lighter blue than the
+    // card, turning slowly.
+    engine::GameObject& stripes = world().CreateObject("Stripes", &stage.transform());
+    stripes.layer = Layers::kCELEBRATION;
+    stripes.transform().SetLocalPosition({0, 21, 90});
+    for (int i = 0; i < 6; ++i) {
+        engine::MeshRenderer& band = Mesh(world(), stripes, "Stripe", engine::MeshRenderer::Mesh::Box,
+                                          {0.2f, 0.29f, 0.5f, 1}, {0, 0, 0}, {8, 45, 0.1f});
+        band.transform().SetLocalEulerAngles({0, 0, 30.f * float(i)});
+        band.unlit = true;
+        band.emission = {0, 0, 0, 1};
+    }
+    _stripes = &stripes;
+    _stripes->SetActive(false);
 }
 
 void CelebrationPopup::Show() {
@@ -490,6 +504,7 @@ void CelebrationPopup::BuildCircularGlow(engine::GameObject& prize) {
 
 void CelebrationPopup::ClearModels() {
     _turner = nullptr;
+    if (_stripes) _stripes->SetActive(false);
     for (engine::Ref<engine::GameObject>* model : {&_box, &_prize}) {
         if (engine::GameObject* g = model->get()) world().Destroy(*g);
         *model = nullptr;
@@ -526,6 +541,10 @@ void CelebrationPopup::Update() {
             p.y = p.y > 0 ? std::max(0.f, p.y - 20 * dt) : std::min(0.f, p.y + 20 * dt);
         }
         box->transform().SetLocalPosition(p);
+    }
+    if (engine::GameObject* stripes = _stripes.get(); stripes && stripes->activeSelf()) {
+        const Vector3 e = stripes->transform().localEulerAngles();
+        stripes->transform().SetLocalEulerAngles({e.x, e.y, e.z + 12 * world().clock.unscaledDeltaTime});
     }
     if (engine::GameObject* turner = _turner.get()) {
         const Vector3 e = turner->transform().localEulerAngles();
@@ -598,9 +617,11 @@ engine::Sequence CelebrationPopup::Reveal() {
     const CelebrationRewardOrigin origin = reward.CelebrationRewardOrigin;
     if (origin == CelebrationRewardOrigin::Chest)
         PlayerInfo::Instance().stats().Increment(Stat::ChestesOpened);
-    SetGlow(0, true);
+    // An unlock stands on its stripes instead of the glow.
+    SetGlow(0, !IsUnlock(origin));
     SoundManager* sounds = SoundManager::Instance();
     if (IsUnlock(origin)) {
+        if (_stripes) _stripes->SetActive(true);
         BuildUnlock(reward);
         if (sounds) {
             sounds->SetLoopState(SoundManager::LoopType::unlock);
@@ -684,7 +705,7 @@ engine::Sequence CelebrationPopup::Reveal() {
         co_await Wait(1.f);
     }
     for (float t = 0; origin != CelebrationRewardOrigin::TopRun && t < 0.5f; t += world().clock.deltaTime) {
-        SetGlow(1 - t / 0.5f, true);
+        SetGlow(1 - t / 0.5f, !IsUnlock(origin));
         co_await engine::NextFrame();
     }
     if (!IsUnlock(origin) && origin != CelebrationRewardOrigin::TopRun) co_await Wait(0.5f);

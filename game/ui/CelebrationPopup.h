@@ -120,7 +120,8 @@ private:
     int _shownCoins = 0;
 
     engine::Ref<engine::GameObject> _stage, boxParent, _box, _prize, _glow, _camera;
-    engine::Ref<engine::GameObject> _turner;  // an unlocked model turns on it to show itself
+    engine::Ref<engine::GameObject> _turner;   // an unlocked model turns on it to show itself
+    engine::Ref<engine::GameObject> _stripes;  // the background of an unlock
     engine::Ref<engine::ui::UILabel> _prompt;
     engine::Ref<CelebrationPopupLabelTemplate> rewardLabelTemplate;
 };

@@ -56,6 +56,7 @@ TEST_F(AutoplayTest, RunsEndByACrashOrTheLimitWithNothingLogged) {
         EXPECT_TRUE(kDeaths.count(r.death)) << r.ToJson();
         EXPECT_GT(r.meters, 0) << r.ToJson();
         EXPECT_GT(r.frames, 0) << r.ToJson();
+        EXPECT_NEAR(r.seconds, double(r.frames) / 60, 0.006) << "the line's two times agree: " << r.ToJson();
         EXPECT_GE(r.score, r.meters) << "score grows with every metre: " << r.ToJson();
     }
     ExpectNoErrors();

@@ -17,7 +17,11 @@ public:
     std::vector<std::string> events;
     int updates = 0;
     void Update() override { ++updates; }
-    void OnApplicationPause(bool paused) override { events.push_back(paused ? "pause" : "resume"); }
+    MeshRenderer* pauseCover = nullptr;  // turned red on a pause, as a pause screen covers the run
+    void OnApplicationPause(bool paused) override {
+        events.push_back(paused ? "pause" : "resume");
+        if (pauseCover && paused) pauseCover->color = Color(1, 0, 0);
+    }
     void OnApplicationQuit() override { events.push_back("quit"); }
 };
 
@@ -42,4 +46,17 @@ TEST_F(WindowTest, GameQuitEndsTheLoopAndPausesOnTheWayOut) {
     options.frames = 5;
     EXPECT_EQ(sdl::RunWindowed(world(), options), 0);
     EXPECT_EQ(recorder.updates, 15);
+}
+
+// A screenshot shows the run as it was played: the pause on the way out comes after the picture.
+TEST_F(WindowTest, ScreenshotIsTakenBeforeThePauseOnTheWayOut) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    AddLight({0.f, -1.f, 0.25f});
+    LifecycleRecorder& recorder = world().CreateObject("Recorder").AddComponent<LifecycleRecorder>();
+    recorder.pauseCover = &AddMesh("Cover", MeshRenderer::Mesh::Box, {0, 0, 0}, {40, 40, 1}, Color(0, 0, 1));
+    const gl::Image image = Shoot("run.png", 3);
+    const auto p = image.At(image.width / 2, image.height / 2);
+    EXPECT_GT(p.b, p.r + 60) << "the picture shows the pause: " << int(p.r) << "," << int(p.g) << ","
+                             << int(p.b);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"pause"})) << "the game still saves on the way out";
 }

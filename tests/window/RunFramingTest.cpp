@@ -17,6 +17,7 @@
 #include "game/app/CommandLine.h"
 #include "game/pickups/CharacterAttachmentGrant.h"
 #include "game/run/Character.h"
+#include "game/run/FollowingGuard.h"
 #include "game/run/Game.h"
 #include "game/ui/UIScreenController.h"
 #include "window/WindowTestSupport.h"
@@ -157,6 +158,25 @@ TEST_F(RunFramingTest, OnTheMenuStageTheRunnerStandsClearOfTheButtons) {
             const bool apart = f.x1 < r.x0 || f.x0 > r.x1 || f.y1 < top || f.y0 > bottom;
             EXPECT_TRUE(apart) << "the runner stands behind " << name;
         }
+    }
+}
+
+// At the start of a run the guard runs close behind, beside the runner rather than in front of it as
+// the camera sees them: most of the runner's figure stays in view (straight behind, the guard hid
+// its legs and body).
+TEST_F(RunFramingTest, AtTheStartOfARunTheGuardLeavesTheRunnerInView) {
+    for (const Size size : {Size{1280, 720}, Size{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        ASSERT_NO_FATAL_FAILURE(StartRun(size));
+        StepSeconds(0.3f);
+        FollowingGuard* guard = FollowingGuard::Instance();
+        ASSERT_NE(guard, nullptr);
+        const Figure seen = RunnerFigure("start", size);
+        for (auto& e : guard->enemies)
+            if (GameObject* g = e.get()) g->SetActive(false);
+        const Figure whole = RunnerFigure("start-without-guard", size);
+        EXPECT_GT(whole.pixels, 0);
+        EXPECT_GE(seen.pixels, whole.pixels * 4 / 5) << "the guard hides the runner";
     }
 }
 

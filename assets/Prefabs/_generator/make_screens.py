@@ -218,7 +218,7 @@ def notebook_panel():
     lines = [obj("Line%d" % i, [sprite(PAL["notebookLine"], "Bottom", [0, 60 + 56 * i], [4000, 3], 1, "line")])
              for i in range(11)]
     return obj("NotebookPanel", [{"type": "UIPanel", "depth": 0}, {"type": "UIBaseScreen"}], [
-        obj("Paper", [sprite(PAL["notebook"], "Center", [0, 0], [4000, 1000], 0, "paper")]),
+        obj("Paper", [sprite(PAL["notebook"], "Center", [0, 0], [4000, 4000], 0, "paper")]),
         obj("Lines", children=lines),
         obj("Band", [sprite(PAL["notebookTop"], "Top", [0, -60], [4000, 120], 2, "band")]),
     ])
@@ -253,7 +253,7 @@ def popup(name, title, text, buttons=None, component="UIBaseScreen", back=None, 
     total = n * width + (n - 1) * gap
     children = [
         # The dimmed backdrop takes every touch that misses the card's buttons.
-        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 4000], 0, "dim"), touchable=True)]),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 0], [676, 436], 1, "cardEdge")]),
         obj("Card", [sprite(PAL["card"], "Center", [0, 0], [660, 420], 2, "card")]),
         obj("Header", [sprite(PAL["header"], "Center", [0, 170], [660, 80], 3, "header")]),
@@ -276,7 +276,7 @@ def save_me_popup():
     EXISTING[("SaveMePopup", "KeysCaption")] = "SAVE_ME_POPUP_BUTTON_LABEL"
     clock_y = 60
     children = [
-        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 4000], 0, "dim"), touchable=True)]),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 0], [676, 516], 1, "cardEdge")]),
         obj("Card", [sprite(PAL["card"], "Center", [0, 0], [660, 500], 2, "card")]),
         obj("Header", [sprite(PAL["header"], "Center", [0, 210], [660, 80], 3, "header")]),
@@ -312,11 +312,11 @@ def save_me_popup():
 # --- the celebration: a card the box and prize models stand on (drawn by the popup's own camera
 # between the card and the labels), the prize label and the tap prompt; one touch area over it all
 def celebration_popup():
-    tap = button("", "Center", [0, 0], [4000, 1200], "clear", 10, depth=9, default=True)
+    tap = button("", "Center", [0, 0], [4000, 4000], "clear", 10, depth=9, default=True)
     # Next to clear: it draws nothing a player can see, and still counts as shown for Return and taps.
     tap["color"] = tap["pressedColor"] = [0, 0, 0, 0.002]
     children = [
-        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 4000], 0, "dim"), touchable=True)]),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, -10], [716, 596], 1, "cardEdge")]),
         obj("Card", [sprite(PAL["card"], "Center", [0, -10], [700, 580], 2, "card")]),
         obj("Header", [sprite(PAL["header"], "Center", [0, 240], [700, 80], 3, "header")]),
@@ -338,7 +338,7 @@ def settings_popup():
     def row(name, y, children, active=None):
         return obj(name, [sprite(PAL["pill"], "Center", [0, y], [600, 84], 3, "row")], children, active)
     children = [
-        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 4000], 0, "dim"), touchable=True)]),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, 0], [676, 476], 1, "cardEdge")]),
         obj("Card", [sprite(PAL["card"], "Center", [0, 0], [660, 460], 2, "card")]),
         obj("Header", [sprite(PAL["header"], "Center", [0, 190], [660, 80], 3, "header")]),
@@ -410,7 +410,7 @@ def front_ui():
     children = [
         # A tap on the 3D stage starts a run as well; every button lies above it.
         # (an empty label: a touch area that draws nothing).
-        obj("TapToPlay", [dict(label("", "Center", [0, 0], [4000, 1000], depth=0, shadow=False), touchable=True),
+        obj("TapToPlay", [dict(label("", "Center", [0, 0], [4000, 4000], depth=0, shadow=False), touchable=True),
                           to_screen("StartGame")]),
         obj("TitleShadow", [label("LANEWAY", "TopLeft", [210, -66], [400, 90], 72, PAL["ink"], depth=4,
                                   shadow=False)]),
@@ -487,8 +487,10 @@ def ingame_ui():
         obj("HelmetButton", [button("", "Right", [-74, -40], [100, 100], "blue", 24, depth=5),
                              to_screen("ThemeBtnClick"), click()], [
             obj("HelmetIcon", [icon("helmet", "Right", [-74, -40], [68, 68], 7)])]),
-        obj("CountdownStartingLabel", [label("", "Center", [0, 130], [600, 60], 40, depth=8)]),
-        obj("CountdownLabel", [label("", "Center", [0, 10], [300, 180], 140, PAL["coin"], depth=8)]),
+        # The countdown stands on a dark disc (shown while it counts), the caption above it.
+        obj("CountdownBackdrop", [icon("dial", "Center", [0, 20], [250, 250], 7, PAL["pill"])], active=False),
+        obj("CountdownStartingLabel", [label("", "Center", [0, 190], [600, 60], 40, depth=8)]),
+        obj("CountdownLabel", [label("", "Center", [0, 20], [300, 180], 140, PAL["coin"], depth=8)]),
         obj("TutorialHint", [label("Swipe to dodge, double tap to wear a helmet", "Bottom", [0, BANNER_SAFE + 24],
                                    [700, 40], 24, depth=3)]),
         obj("Boosters", [{"type": "SlideinPowerupHelper", "powerupButtons": ["HeadstartButton", "ScoreBoosterButton"],
@@ -622,7 +624,6 @@ POPUPS = {
     "PrizeMBPopup_Keys": ("Mystery Box", "Mystery boxes can hold coins,\nkeys and power-ups.", None, None),
     "PrivacyPolicyPopup": ("Privacy", "Laneway keeps your progress on this\ndevice only.", None, None),
     "BragPopup": ("New Record!", "You beat your best run.", None, None),
-    "CoinsUI_quick": ("Coin Shop", "Coin packs are on their way.", None, None),
 }
 
 

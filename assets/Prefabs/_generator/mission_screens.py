@@ -58,7 +58,7 @@ def task_popup(name):
     top = CARD_Y + CARD[1] / 2
     header_y = top - 42
     children = [
-        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, "dim"), touchable=True)]),
+        obj("Dim", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 4000], 0, "dim"), touchable=True)]),
         obj("CardEdge", [sprite(PAL["cardEdge"], "Center", [0, CARD_Y], [CARD[0] + 16, CARD[1] + 16], 1, "edge")]),
         obj("Card", [sprite(PAL["card"], "Center", [0, CARD_Y], CARD, 2, "card")]),
         obj("Header", [sprite(PAL["header"], "Center", [0, header_y], [CARD[0], 84], 3, "header")]),

@@ -13,13 +13,14 @@ PAL, obj, sprite, label, button = ms.PAL, ms.obj, ms.sprite, ms.label, ms.button
 click, change_screen, to_screen, back_key = ms.click, ms.change_screen, ms.to_screen, ms.back_key
 
 SCREENS = ("UpgradesUI_shop", "CharacterScreen", "HelmScreen")
-POPUPS = ("NotEnoughCurencyPopup", "GetFreeRewardPopup", "DailyRewardsPopup", "UpgradesUI_quick")
+POPUPS = ("NotEnoughCurencyPopup", "GetFreeRewardPopup", "DailyRewardsPopup", "UpgradesUI_quick", "CoinsUI_quick")
 
 
 # Objects whose text the code writes: by name anywhere, or (screen, name) in one screen.
 ms.CODE_SET.update({"FreeMessageLabel", "dayLbl", "rewardLbl", "Missing", "GiftButton", "Description", "Amount",
                     "CharacterName", "HelmetName", "Stock", "PackSize", "HelmetDescription", "Counter", "Status", "SelectButton",
-                    "Outfit0", "Outfit1", "Outfit2", "Theme0", "Theme1", "Theme2",
+                    "Outfit0", "Outfit1", "Outfit2", "Theme0", "Theme1", "Theme2", "Coins", "Keys",
+                    "VideoCoins", "VideoKeys", "GiftOffer", "CoinsVideoTitle", "KeysVideoTitle",
                     ("NotEnoughCurencyPopup", "Title"), ("NotEnoughCurencyPopup", "Text"), ("UpgradeRow", "Title")})
 ATLAS_ICONS = {"coin", "key", "helmet", "pause", "settings", "sound_on", "sound_off", "back", "play", "dial"}
 
@@ -92,14 +93,14 @@ def card(w, h, title, y=0, header_color="header"):
 
 
 def dim(name="Dim"):
-    return obj(name, [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, ""), touchable=True)])
+    return obj(name, [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 4000], 0, ""), touchable=True)])
 
 
 def not_enough():
     children = [dim()] + card(660, 420, "Not enough coins") + [
-        icon("CoinIcon", "coin", "Center", [-70, 60], [64, 64], 5),
-        icon("KeyIcon", "key", "Center", [-70, 60], [64, 64], 5, active=False),
-        obj("Missing", [label("0", "Center", [40, 60], [200, 70], 52, PAL["coin"], "Left", 5)]),
+        icon("CoinIcon", "coin", "Center", [-84, 60], [64, 64], 5),
+        icon("KeyIcon", "key", "Center", [-84, 60], [64, 64], 5, active=False),
+        obj("Missing", [label("0", "Center", [54, 60], [200, 70], 52, PAL["coin"], "Left", 5)]),
         obj("Text", [label("", "Center", [0, -30], [600, 90], 26, PAL["soft"], depth=4)]),
         obj("Close", [button("OK", "Center", [0, -140], [280, 76], "green", 32, depth=5, default=True),
                       to_screen("Close"), click()]),
@@ -124,7 +125,7 @@ def free_reward():
                          click()]),
         icon("finger", "finger", "Center", [150, -170], [56, 56], 7),
     ]
-    children = [obj("RewardMask", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 1200], 0, ""),
+    children = [obj("RewardMask", [dict(sprite(PAL["dim"], "Center", [0, 0], [4000, 4000], 0, ""),
                                         touchable=True)]),
                 obj("RewardBG", children=bg, active=False)]
     return obj("GetFreeRewardPopup", [{"type": "UIPanel", "depth": 34},
@@ -152,7 +153,7 @@ def daily_rewards():
     days = 7
     gap = 128
     children = [dim()] + card(1000, 440, "Daily Reward") + [
-        obj("Subtitle", [label("Come back every day: the rewards grow with your streak.", "Center", [0, 130],
+        obj("Subtitle", [label("Come back every day: the rewards grow with your streak.", "Center", [0, 118],
                                [900, 40], 24, PAL["soft"], depth=5, shadow=False)]),
     ]
     for d in range(1, days + 1):
@@ -255,6 +256,34 @@ def helmet_packs():
                                     back_key("ClosePopup")], children)
 
 
+def quick_coins():
+    """The quick coin shop: what the player has, and three ways to top up at once: the free gift and
+    a video for coins or for keys."""
+    children = [dim()] + card(900, 500, "Coin Shop") + [
+        icon("HaveCoin", "coin", "Center", [-140, 142], [44, 44], 5),
+        obj("Coins", [label("0", "Center", [-28, 142], [180, 44], 32, PAL["coin"], "Left", 5)]),
+        icon("HaveKey", "key", "Center", [90, 142], [44, 44], 5),
+        obj("Keys", [label("0", "Center", [202, 142], [180, 44], 32, PAL["white"], "Left", 5)]),
+    ]
+    offers = [("Gift", "icon_gift", "Free gift", "GiftOffer", "Every three minutes", "play", PAL["ink"]),
+              ("CoinsVideo", "coin", "500 coins", "VideoCoins", "Watch a video", "green", None),
+              ("KeysVideo", "key", "5 keys", "VideoKeys", "Watch a video", "blue", None)]
+    for i, (name, pic, title, btn, hint, face, ink) in enumerate(offers):
+        x = (i - 1) * 280
+        comps = [button(hint, "Center", [x, -128], [240, 64], face, 24, ink, depth=5), click()]
+        comps.insert(1, {"type": "FreeGiftButton"} if name == "Gift" else to_screen(name))
+        children += [
+            obj(name + "Card", [sprite(PAL["cardEdge"], "Center", [x, 12], [250, 190], 3, "")]),
+            icon(name + "Icon", pic, "Center", [x, 52], [84, 84], 5),
+            obj(name + "Title", [label(title, "Center", [x, -22], [230, 40], 28, depth=5)]),
+            obj(btn, comps),
+        ]
+    children.append(obj("Close", [button("Close", "Center", [0, -204], [220, 56], "red", 26, depth=5, default=True),
+                                  change_screen("ClosePopup"), click()]))
+    return obj("CoinsUI_quick", [{"type": "UIPanel", "depth": 30}, {"type": "CoinsQuickShop"},
+                                 back_key("ClosePopup")], children)
+
+
 def front_ui_extras():
     """The main menu's gift button, under the right-hand column."""
     return [obj("GiftButton", [button("Free gift!", "Right", [-150, -144], [240, 70], "play", 28, PAL["ink"], depth=5),
@@ -272,6 +301,7 @@ def main():
     ms.write("screens/CharacterScreen.json", ms.build("CharacterScreen", character_screen))
     ms.write("popups/UpgradesUI_quick.json", ms.build("UpgradesUI_quick", helmet_packs))
     ms.write("screens/HelmScreen.json", ms.build("HelmScreen", helm_screen))
+    ms.write("popups/CoinsUI_quick.json", ms.build("CoinsUI_quick", quick_coins))
 
 
 if __name__ == "__main__":

@@ -24,3 +24,12 @@ TEST_F(RecordsTest, PlaceholderNamesWithSeparatorsRoundTrip) {
     EXPECT_EQ(CollectCoinsDummyData(std::string_view("3:Cy:True:2")).entries(),
               (std::vector<CollectCoinsDummyData::Entry>{{3, "Cy", true, 2}}));
 }
+
+// A text with no readable entry reads as the built-in list, as an empty one does: read as an empty
+// list, it would be written as an empty text and come back as the built-in list on the next start.
+TEST_F(RecordsTest, PlaceholderTextWithNoReadableEntryGivesTheBuiltInList) {
+    const CollectCoinsDummyData read(std::string_view("x;3:Cy:True:2"));
+    EXPECT_EQ(read.entries(), CollectCoinsDummyData().entries());
+    EXPECT_EQ(CollectCoinsDummyData(read.ToString()).entries(), read.entries());
+    EXPECT_TRUE(world().log.Contains("Unexpected number of parameters: x. Aborting parsing."));
+}

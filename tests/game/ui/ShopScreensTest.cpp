@@ -13,6 +13,7 @@
 #include "game/data/HelmetThemes.h"
 #include "game/data/TasksManager.h"
 #include "game/pickups/HelmetManager.h"
+#include "game/platform/LocalAdsPackage.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/FreeRewardManager.h"
 #include "game/run/Game.h"
@@ -32,6 +33,7 @@ public:
         WorldFixture::SetUp();
         CommandLine options;
         options.headless = true;
+        options.ads = adsMode;
         ASSERT_TRUE(Boot(world(), options));
         ui = UIScreenController::Instance();
         ASSERT_NE(ui, nullptr);
@@ -64,6 +66,15 @@ public:
         Step(2);
     }
     UIScreenController* ui = nullptr;
+    LocalAdsPackage::Mode adsMode = LocalAdsPackage::Mode::ready;
+};
+
+class ShopScreensWithoutVideosTest : public ShopScreensTest {
+public:
+    void SetUp() override {
+        adsMode = LocalAdsPackage::Mode::unavailable;
+        ShopScreensTest::SetUp();
+    }
 };
 
 TEST_F(ShopScreensTest, TheUpgradeShopSellsTheNextTierAndAShortBalanceShowsTheNotice) {
@@ -167,6 +178,47 @@ TEST_F(ShopScreensTest, SkipRowsFollowTheMissionsOfTheSetAndTheRowsBelowCloseUp)
             << "named by creation";
     }
     EXPECT_EQ(shop->Rows().size(), 12u);
+}
+
+TEST_F(ShopScreensTest, TheQuickCoinShopTopsUpWithAVideoOrTheGiftOverItself) {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    const int keys = profile.amountOfKeys();
+    ui->QueuePopup("CoinsUI_quick");
+    Step(3);
+    ASSERT_EQ(ui->GetCurrentPopupName(), "CoinsUI_quick");
+    EXPECT_EQ(Text("CoinsUI_quick", "Keys"), std::to_string(keys));
+    EXPECT_EQ(Text("CoinsUI_quick", "KeysVideoTitle"), "5 keys");
+    EXPECT_EQ(Text("CoinsUI_quick", "CoinsVideoTitle"), "500 coins");
+
+    // The video plays, then its reward opens over the shop; taken, the shop shows the new balance.
+    ASSERT_TRUE(Tap("CoinsUI_quick", "VideoKeys"));
+    StepSeconds(5.f);
+    ASSERT_EQ(ui->GetCurrentPopupName(), FreeRewardManager::kPopup);
+    EXPECT_EQ(Text(FreeRewardManager::kPopup, "FreeMessageLabel"), " 5 Gems Reward");
+    ASSERT_TRUE(Tap(FreeRewardManager::kPopup, "getBtn"));
+    StepSeconds(0.6f);
+    EXPECT_EQ(profile.amountOfKeys(), keys + 5);
+    ASSERT_EQ(ui->GetCurrentPopupName(), "CoinsUI_quick");
+    EXPECT_EQ(Text("CoinsUI_quick", "Keys"), std::to_string(keys + 5));
+
+    // The gift opens over it too, and the shop stays behind.
+    ASSERT_TRUE(Tap("CoinsUI_quick", "GiftOffer"));
+    StepSeconds(0.4f);
+    ASSERT_EQ(ui->GetCurrentPopupName(), FreeRewardManager::kPopup);
+    EXPECT_TRUE(ui->IsPopupAlreadyQueued("CoinsUI_quick"));
+}
+
+TEST_F(ShopScreensWithoutVideosTest, TheQuickCoinShopSaysWhenNoVideoCanPlay) {
+    const int keys = PlayerInfo::Instance().amountOfKeys();
+    ui->QueuePopup("CoinsUI_quick");
+    Step(3);
+    const auto* video = Child("CoinsUI_quick", "VideoKeys")->GetComponent<engine::ui::UIButton>();
+    EXPECT_EQ(video->text, "No video now");
+    EXPECT_FALSE(video->interactable);
+    Tap("CoinsUI_quick", "VideoKeys");
+    StepSeconds(5.f);
+    EXPECT_EQ(ui->GetCurrentPopupName(), "CoinsUI_quick");
+    EXPECT_EQ(PlayerInfo::Instance().amountOfKeys(), keys);
 }
 
 TEST_F(ShopScreensTest, AFreeRewardIsTakenOnlyAfterTheFadeAndTheCloseButtonGrantsNothing) {
