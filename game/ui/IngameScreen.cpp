@@ -69,6 +69,7 @@ void IngameScreen::Init() {
     coinLabel = Part<engine::ui::UILabel>("CoinLabel");
     countdownStartingLabel = Part<engine::ui::UILabel>("CountdownStartingLabel");
     countdownLabel = Part<engine::ui::UILabel>("CountdownLabel");
+    if (engine::Transform* t = transform().Find("CountdownBackdrop")) countdownBackdrop = &t->gameObject();
     if (engine::Transform* t = transform().Find("PauseButton")) pauseButton = &t->gameObject();
     if (engine::Transform* t = transform().Find("BottomRightHint")) bottonRight = &t->gameObject();
     _scoreText.reserve(24);
@@ -128,6 +129,7 @@ void IngameScreen::Hide() {
     _countingDown = false;
     if (engine::ui::UILabel* label = countdownStartingLabel.get()) label->text.clear();
     if (engine::ui::UILabel* label = countdownLabel.get()) label->text.clear();
+    if (engine::GameObject* backdrop = countdownBackdrop.get()) backdrop->SetActive(false);
 }
 
 void IngameScreen::OnEnable() {
@@ -253,6 +255,8 @@ void IngameScreen::CountdownStep() {
             digit->SetEnabled(true);
             if (caption) caption->SetEnabled(true);
         }
+        if (engine::GameObject* backdrop = countdownBackdrop.get(); backdrop && !backdrop->activeSelf())
+            backdrop->SetActive(true);
         if (_cachedCountdownLabelScale == engine::Vector2(0, 0)) _cachedCountdownLabelScale = digit->scale;
         const float grow = (1 - std::fmod(_countdownSeconds, 1.f)) * 0.5f + 1;
         digit->scale = _cachedCountdownLabelScale * grow;
@@ -267,6 +271,7 @@ void IngameScreen::CountdownStep() {
             digit->text.clear();
             digit->SetEnabled(false);
         }
+        if (engine::GameObject* backdrop = countdownBackdrop.get()) backdrop->SetActive(false);
         if (Game* game = Game::Instance()) {
             game->TriggerPause(false);
             if (Character* c = game->character.get()) c->sameLaneTimeStamp = engine::Time::time();

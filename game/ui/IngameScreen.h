@@ -41,6 +41,8 @@ public:
 
     engine::Ref<engine::ui::UILabel> scoreLabel, multiplierLabel, coinLabel;
     engine::Ref<engine::ui::UILabel> countdownStartingLabel, countdownLabel;
+    // The dark disc the digit stands on, so it reads over the coins and the sky; up while it counts.
+    engine::Ref<engine::GameObject> countdownBackdrop;
     engine::Ref<engine::GameObject> pauseButton, bottonRight;
 
     void Init() override;

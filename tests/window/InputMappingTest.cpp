@@ -132,8 +132,9 @@ TEST(KeyGestures, SpaceIsTwoTapsAndGesturesQueue) {
 }
 
 TEST(WindowOptions, ParsesItsFlagsAndLeavesTheRest) {
-    std::vector<std::string> args = {"--seed",  "7",      "--screenshot", "a.png",  "--frames", "30",
-                                     "--stats", "--keys", "5:Left",       "--size", "800x600",  "--headless"};
+    std::vector<std::string> args = {"--seed",  "7",          "--screenshot", "a.png",  "--frames",
+                                     "30",      "--stats",    "--keys",       "5:Left", "--size",
+                                     "800x600", "--headless", "--shots",      "10,20"};
     WindowOptions o;
     std::string error;
     ASSERT_TRUE(o.Parse(args, &error)) << error;
@@ -145,12 +146,21 @@ TEST(WindowOptions, ParsesItsFlagsAndLeavesTheRest) {
     EXPECT_TRUE(o.stats);
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.shotFrames, (std::vector<int>{10, 20}));
+    EXPECT_EQ(o.shotPrefix, "a-") << "named after the screenshot";
 }
 
 TEST(WindowOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},      {"--frames", "0"},   {"--frames", "ten"},
-        {"--size", "800"}, {"--size", "0x600"}, {"--screenshot"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--size", "800"},
+        {"--size", "0x600"},
+        {"--screenshot"},
+        {"--shots", "1,x", "--screenshot", "a.png"},
+        {"--shots", "-1", "--screenshot", "a.png"},
+        {"--shots", "5"},  // no file to name them after
     };
     for (auto args : bad) {
         WindowOptions o;

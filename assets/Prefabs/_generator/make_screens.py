@@ -487,8 +487,10 @@ def ingame_ui():
         obj("HelmetButton", [button("", "Right", [-74, -40], [100, 100], "blue", 24, depth=5),
                              to_screen("ThemeBtnClick"), click()], [
             obj("HelmetIcon", [icon("helmet", "Right", [-74, -40], [68, 68], 7)])]),
-        obj("CountdownStartingLabel", [label("", "Center", [0, 130], [600, 60], 40, depth=8)]),
-        obj("CountdownLabel", [label("", "Center", [0, 10], [300, 180], 140, PAL["coin"], depth=8)]),
+        # The countdown stands on a dark disc (shown while it counts), the caption above it.
+        obj("CountdownBackdrop", [icon("dial", "Center", [0, 20], [250, 250], 7, PAL["pill"])], active=False),
+        obj("CountdownStartingLabel", [label("", "Center", [0, 190], [600, 60], 40, depth=8)]),
+        obj("CountdownLabel", [label("", "Center", [0, 20], [300, 180], 140, PAL["coin"], depth=8)]),
         obj("TutorialHint", [label("Swipe to dodge, double tap to wear a helmet", "Bottom", [0, BANNER_SAFE + 24],
                                    [700, 40], 24, depth=3)]),
         obj("Boosters", [{"type": "SlideinPowerupHelper", "powerupButtons": ["HeadstartButton", "ScoreBoosterButton"],

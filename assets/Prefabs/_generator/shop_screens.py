@@ -98,9 +98,9 @@ def dim(name="Dim"):
 
 def not_enough():
     children = [dim()] + card(660, 420, "Not enough coins") + [
-        icon("CoinIcon", "coin", "Center", [-70, 60], [64, 64], 5),
-        icon("KeyIcon", "key", "Center", [-70, 60], [64, 64], 5, active=False),
-        obj("Missing", [label("0", "Center", [40, 60], [200, 70], 52, PAL["coin"], "Left", 5)]),
+        icon("CoinIcon", "coin", "Center", [-84, 60], [64, 64], 5),
+        icon("KeyIcon", "key", "Center", [-84, 60], [64, 64], 5, active=False),
+        obj("Missing", [label("0", "Center", [54, 60], [200, 70], 52, PAL["coin"], "Left", 5)]),
         obj("Text", [label("", "Center", [0, -30], [600, 90], 26, PAL["soft"], depth=4)]),
         obj("Close", [button("OK", "Center", [0, -140], [280, 76], "green", 32, depth=5, default=True),
                       to_screen("Close"), click()]),
@@ -153,7 +153,7 @@ def daily_rewards():
     days = 7
     gap = 128
     children = [dim()] + card(1000, 440, "Daily Reward") + [
-        obj("Subtitle", [label("Come back every day: the rewards grow with your streak.", "Center", [0, 130],
+        obj("Subtitle", [label("Come back every day: the rewards grow with your streak.", "Center", [0, 118],
                                [900, 40], 24, PAL["soft"], depth=5, shadow=False)]),
     ]
     for d in range(1, days + 1):

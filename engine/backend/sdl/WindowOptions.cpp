@@ -29,6 +29,17 @@ bool WindowOptions::Parse(std::vector<std::string>& args, std::string* error) {
             fullscreen = true;
         } else if (a == "--no-vsync") {
             vsync = false;
+        } else if (a == "--shots") {
+            if (!hasValue) return fail(a + " needs a value");
+            std::string list = args[++i] + ",";
+            shotFrames.clear();
+            for (std::size_t at = 0, comma; (comma = list.find(',', at)) != std::string::npos;
+                 at = comma + 1) {
+                int frame = 0;
+                if (!ToInt(list.substr(at, comma - at), frame) || frame < 0)
+                    return fail("--shots needs frame numbers like 60,120,300");
+                shotFrames.push_back(frame);
+            }
         } else if (a == "--screenshot" || a == "--audio-out" || a == "--frames" || a == "--size") {
             if (!hasValue) return fail(a + " needs a value");
             const std::string& v = args[++i];
@@ -51,6 +62,14 @@ bool WindowOptions::Parse(std::vector<std::string>& args, std::string* error) {
         } else {
             rest.push_back(a);
         }
+    }
+    if (!shotFrames.empty() && shotPrefix.empty()) {
+        if (screenshotPath.empty()) return fail("--shots needs --screenshot FILE.png to name them");
+        // "walk.png" names its shots "walk-120.png".
+        const auto dot = screenshotPath.rfind('.');
+        const auto slash = screenshotPath.find_last_of('/');
+        const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        shotPrefix = (extension ? screenshotPath.substr(0, dot) : screenshotPath) + "-";
     }
     args = std::move(rest);
     return true;

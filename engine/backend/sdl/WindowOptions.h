@@ -10,6 +10,8 @@ namespace engine::sdl {
 // How the windowed back end runs, filled from the engine's own command-line
 // flags (the game's main hands over its arguments and keeps the rest):
 //   --screenshot FILE.png   write the last frame as a PNG at exit
+//   --shots F1,F2,...       also write FILE-F.png of each of these frames, counted from 0 (a walk
+//                           in pictures; FILE from --screenshot)
 //   --frames N              stop after N frames; frames then step a fixed 1/60 s
 //   --audio-out FILE.wav    record what the mixer plays
 //   --stats                 print frame-time percentiles at exit

@@ -85,6 +85,25 @@ TEST_F(HelmetTest, ADoubleTapStartsOneHelmetAndItRunsOutOnTheGround) {
     EXPECT_EQ(helmet->CurrentModel(), nullptr);
 }
 
+TEST_F(HelmetTest, ASwitchedOnThemePaintsTheBoardOnTheTrackAsInTheShop) {
+    using H = Helmets::HelmType;
+    HelmetManager& manager = HelmetManager::Instance();
+    manager.SetCurrentHelmet(H::normal);
+    const auto id = HelmetThemes::Instance().GetThemeIdentifier(H::normal, 1);
+    PlayerInfo::Instance().UnlockTheme(H::normal, id);
+    manager.SetCustomSetEquipped(H::normal, 1, true);
+    const HelmetThemes::HelmetTheme* theme = HelmetThemes::Instance().GetTheme(H::normal, 2);
+    ASSERT_NE(theme, nullptr);
+    DoubleTap();
+    ASSERT_NE(helmet->CurrentModel(), nullptr);
+    engine::Transform* deck = helmet->CurrentModel()->transform().Find("deck");
+    ASSERT_NE(deck, nullptr);
+    const engine::Color c = deck->gameObject().GetComponent<engine::MeshRenderer>()->color;
+    EXPECT_NEAR(c.r, theme->buttonBgColor.r / 255.f, 1e-4f);
+    EXPECT_NEAR(c.g, theme->buttonBgColor.g / 255.f, 1e-4f);
+    EXPECT_NEAR(c.b, theme->buttonBgColor.b / 255.f, 1e-4f);
+}
+
 TEST_F(HelmetTest, WithoutAHelmetInStockADoubleTapStartsNothing) {
     PlayerInfo& profile = PlayerInfo::Instance();
     while (profile.GetUpgradeAmount(PropType::helmet) > 0) profile.UseUpgrade(PropType::helmet);

@@ -156,6 +156,7 @@ TEST_F(RunScreensTest, ResumingCountsDownOnRealTimeAndFocusLossHoldsTheCount) {
     StepSeconds(0.4f);  // 0.7 s: 3 - 0.7 * 1.75 = 1.78
     EXPECT_EQ(hud->countdownLabel->text, "2");
     EXPECT_GT(hud->countdownLabel->scale.x, 1.f) << "each digit grows";
+    EXPECT_TRUE(hud->countdownBackdrop->activeInHierarchy()) << "the digit stands on its disc";
 
     ui->OnApplicationFocus(false);
     const float held = hud->countdownSeconds();
@@ -171,6 +172,7 @@ TEST_F(RunScreensTest, ResumingCountsDownOnRealTimeAndFocusLossHoldsTheCount) {
     StepSeconds(0.2f);
     EXPECT_FALSE(game->isPaused());
     EXPECT_FALSE(hud->countingDown());
+    EXPECT_FALSE(hud->countdownBackdrop->activeInHierarchy());
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
