@@ -1,7 +1,12 @@
 // The game's own figures: the cost of one frame of steady running (full track, coins, the guard, the
 // bot's power-ups), heap allocations per frame in steady running (a counting allocator), and start-up
-// to the first menu frame with every table, the profile and the scene loaded.
+// to the first menu frame with every table, the profile and the scene loaded, in the process and as
+// the whole program from exec to exit.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -9,6 +14,7 @@
 #include <new>
 
 #include "bench/support/CountingNew.h"
+#include "engine/audio/synth/SoundLibrary.h"
 #include "engine/core/World.h"
 #include "engine/headless/Headless.h"
 #include "game/app/Boot.h"
@@ -65,15 +71,59 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond);
 
+// Start-up as the program does it: sound clips rendered ahead on a worker, then the boot scene, the
+// tables, the profile and the game scene, up to the first menu frame.
 void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto world = NewWorld("/tmp/laneway-bench-start");
+        engine::audio::SoundLibrary::StartRenderingAhead(*world);
         CommandLine options;
         options.headless = true;
         benchmark::DoNotOptimize(Boot(*world, options));
+        state.PauseTiming();  // the world's teardown is not part of the start
+        world.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_StartupToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The whole program, as a player starts it: `laneway --headless --max-frames 1` from exec to exit
+// (loading the program, start-up, one menu frame, saving and ending). Wall time per start, and the
+// CPU time of the process (all its threads) as cpu_ms.
+void BM_WholeProcessStart(benchmark::State& state) {
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "laneway";
+    if (!std::filesystem::exists(program)) {
+        state.SkipWithError("the laneway program is not built beside the bench");
+        return;
+    }
+    const std::string path = program.string();
+    const std::string dir = "/tmp/laneway-bench-process";
+    std::filesystem::remove_all(dir);
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(path.c_str(), path.c_str(), "--headless", "--max-frames", "1", "--seed", "1", "--data-dir",
+                  dir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("laneway --headless --max-frames 1 failed");
+            return;
+        }
+        cpuSeconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeProcessStart)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

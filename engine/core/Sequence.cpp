@@ -86,12 +86,12 @@ bool Sequence::Step() {
     auto& p = h.promise();
     p.running = true;
     bool resumeSelf = true;
-    if (p.child) {
-        p.child->Step();
-        if (p.child && !p.child->Done())
+    if (p.child.valid()) {
+        p.child.Step();
+        if (p.child.valid() && !p.child.Done())
             resumeSelf = false;
         else
-            p.child.reset();  // the awaited sequence ended: go on at once
+            p.child = Sequence();  // the awaited sequence ended: go on at once
     }
     if (resumeSelf && !p.orphaned) {
         p.wait = {};
@@ -109,7 +109,7 @@ const SequenceWait& Sequence::CurrentWait() const {
     static const SequenceWait none;
     if (Done()) return none;
     const auto& p = _h.promise();
-    if (p.child && !p.child->Done()) return p.child->CurrentWait();
+    if (p.child.valid() && !p.child.Done()) return p.child.CurrentWait();
     return p.wait;
 }
 
@@ -131,11 +131,11 @@ bool Sequence::Ready() const {
 
 bool Sequence::await_suspend(Handle parent) {
     auto& child = parent.promise().child;
-    child = std::make_unique<Sequence>(std::move(*this));
+    child = std::move(*this);
     // Run the child's first step at once, as if its code were inline.
-    child->Step();
-    if (child->Done()) {
-        child.reset();
+    child.Step();
+    if (child.Done()) {
+        child = Sequence();
         return false;  // ended within its first step: the parent goes straight on
     }
     return true;
@@ -164,7 +164,7 @@ void WaitRealSeconds::await_suspend(Sequence::Handle h) const {
 
 void WaitUntil::await_suspend(Sequence::Handle h) const {
     auto& w = NewWait(h, SequenceWait::Kind::Until);
-    w.condition = condition;
+    w.condition = std::move(condition);
 }
 
 bool WaitForSequence::await_ready() const { return !World::Current().sequences.IsRunning(handle); }

@@ -49,23 +49,7 @@ struct SequenceWait {
 
 class Sequence {
 public:
-    struct promise_type {
-        Sequence get_return_object() {
-            return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        co::suspend_always initial_suspend() noexcept { return {}; }
-        co::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception();
-        // Coroutine frames come from a free list per size class: a sequence started every frame
-        // (a tween, an effect) allocates nothing once its size has been seen.
-        static void* operator new(std::size_t size);
-        static void operator delete(void* p, std::size_t size) noexcept;
-        SequenceWait wait;
-        std::unique_ptr<Sequence> child;  // a sequence awaited inline
-        bool running = false;             // inside Step(): destruction is deferred to its end
-        bool orphaned = false;            // its Sequence went away while it ran
-    };
+    struct promise_type;
     using Handle = co::coroutine_handle<promise_type>;
 
     Sequence() = default;
@@ -77,7 +61,10 @@ public:
     ~Sequence();
 
     bool valid() const { return bool(_h); }
-    bool Done() const { return !_h || _h.done(); }
+    bool Done() const;
+    // The coroutine frame this sequence runs in: the same frame means the same sequence, wherever
+    // the Sequence object holding it has been moved.
+    const void* frame() const { return _h ? _h.address() : nullptr; }
     // Advance one step, whatever the sequence waits for. A finished or empty sequence does nothing.
     // Returns true while the sequence is still running.
     bool Step();
@@ -95,6 +82,24 @@ private:
     void Release();
     Handle _h{};
 };
+
+struct Sequence::promise_type {
+    Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+    // Coroutine frames come from a free list per size class: a sequence started every frame
+    // (a tween, an effect) allocates nothing once its size has been seen.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    SequenceWait wait;
+    Sequence child;         // a sequence awaited inline (held here, in the frame: no allocation)
+    bool running = false;   // inside Step(): destruction is deferred to its end
+    bool orphaned = false;  // its Sequence went away while it ran
+};
+
+inline bool Sequence::Done() const { return !_h || _h.done(); }
 
 // Awaitables. Each records its wait on the awaiting sequence and suspends.
 struct NextFrame {
@@ -117,7 +122,7 @@ struct WaitRealSeconds {
     void await_resume() const noexcept {}
 };
 struct WaitUntil {
-    std::function<bool()> condition;
+    mutable std::function<bool()> condition;  // handed to the wait when the sequence suspends
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     bool await_ready() const { return condition && condition(); }
     void await_suspend(Sequence::Handle h) const;

@@ -14,15 +14,13 @@ SequenceHandle SequenceRunner::Start(Component& owner, Sequence sequence) {
         return 0;
     }
     const SequenceHandle id = ++_next;
-    Entry e{id, &owner, Ref<Component>(&owner), std::make_unique<Sequence>(std::move(sequence))};
-    Sequence* seq = e.sequence.get();
     // Join the list first so the sequence can stop itself (or be waited for) within its first step.
-    if (_depth > 0)
-        _starting.push_back(std::move(e));
-    else
-        _entries.push_back(std::move(e));
+    // The step may start more sequences and so move this one within the list: it keeps its own
+    // copy of the frame and never looks at the Sequence object again.
+    std::vector<Entry>& list = _depth > 0 ? _starting : _entries;
+    list.push_back(Entry{id, &owner, Ref<Component>(&owner), std::move(sequence)});
     ++_depth;
-    seq->Step();
+    list.back().sequence.Step();
     --_depth;
     if (_depth == 0) Compact();
     return id;
@@ -45,7 +43,7 @@ void SequenceRunner::StopAll(const Component& owner) {
 bool SequenceRunner::IsRunning(SequenceHandle handle) const {
     for (auto* list : {&_entries, &_starting})
         for (auto& e : *list)
-            if (e.id == handle) return !e.stopped && !e.sequence->Done();
+            if (e.id == handle) return !e.stopped && !e.sequence.Done();
     return false;
 }
 
@@ -54,14 +52,15 @@ void SequenceRunner::StepAll() {
     for (std::size_t i = 0, n = _entries.size(); i < n; ++i) {
         Entry& e = _entries[i];
         if (e.stopped) continue;
-        if (!e.ownerRef || e.sequence->Done()) {
+        if (!e.ownerRef || e.sequence.Done()) {
             e.stopped = true;
             continue;
         }
-        if (!e.sequence->Ready()) continue;
-        Sequence* seq = e.sequence.get();
-        seq->Step();
-        if (i < _entries.size() && _entries[i].sequence.get() == seq && seq->Done())
+        if (!e.sequence.Ready()) continue;
+        // The step may clear the list (a new scene): it is looked at again only if still there.
+        const void* frame = e.sequence.frame();
+        e.sequence.Step();
+        if (i < _entries.size() && _entries[i].sequence.frame() == frame && _entries[i].sequence.Done())
             _entries[i].stopped = true;
     }
     --_depth;
@@ -72,7 +71,7 @@ void SequenceRunner::Compact() {
     if (_depth > 0) return;
     for (auto& e : _starting) _entries.push_back(std::move(e));
     _starting.clear();
-    std::erase_if(_entries, [](const Entry& e) { return e.stopped || !e.sequence || e.sequence->Done(); });
+    std::erase_if(_entries, [](const Entry& e) { return e.stopped || e.sequence.Done(); });
 }
 
 void SequenceRunner::Clear() {
@@ -83,7 +82,7 @@ void SequenceRunner::Clear() {
 std::size_t SequenceRunner::runningCount() const {
     std::size_t n = 0;
     for (auto* list : {&_entries, &_starting})
-        for (auto& e : *list) n += !e.stopped && !e.sequence->Done();
+        for (auto& e : *list) n += !e.stopped && !e.sequence.Done();
     return n;
 }
 

@@ -26,7 +26,7 @@ private:
         SequenceHandle id;
         const Component* owner;
         Ref<Component> ownerRef;
-        std::unique_ptr<Sequence> sequence;
+        Sequence sequence;  // held in the list: starting one allocates nothing once the list has grown
         bool stopped = false;
     };
     void Compact();

@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -79,7 +81,10 @@ void Physics::Unbucket(Entry& e) const {
 }
 
 void Physics::Bucket(Entry& e) const {
-    if (_cells.empty()) _cells.resize(kCellCount);
+    if (_cells.empty()) {
+        _cells.resize(kCellCount);
+        GrowCells(kFirstCellCapacity);
+    }
     const Bounds& b = e.c->bounds();
     if (b.max.y < -500.f) return;  // parked: in no bucket
     const int c0 = int(std::floor(b.min.z / kCellSize)), c1 = int(std::floor(b.max.z / kCellSize));
@@ -90,8 +95,18 @@ void Physics::Bucket(Entry& e) const {
     }
     e.c0 = c0;
     e.c1 = c1;
-    for (int k = c0; k <= c1; ++k)
-        _cells[std::size_t(((k % kCellCount) + kCellCount) % kCellCount)].push_back(e.c);
+    for (int k = c0; k <= c1; ++k) {
+        auto& cell = _cells[std::size_t(((k % kCellCount) + kCellCount) % kCellCount)];
+        if (cell.size() == cell.capacity()) GrowCells(2 * cell.capacity());
+        cell.push_back(e.c);
+    }
+}
+
+void Physics::GrowCells(std::size_t capacity) const {
+    // Every bucket grows to the fullest one's size: the track moves on into buckets not used yet,
+    // and once the densest stretch of the content has been seen no bucket needs to allocate again.
+    _cellCapacity = std::max(_cellCapacity, capacity);
+    for (auto& cell : _cells) cell.reserve(_cellCapacity);
 }
 
 void Physics::RefreshGrid() const {

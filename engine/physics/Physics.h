@@ -75,12 +75,15 @@ private:
     void RefreshGrid() const;
     void Unbucket(Entry& e) const;
     void Bucket(Entry& e) const;
+    void GrowCells(std::size_t capacity) const;
     template <typename F>
     void Query(const Bounds& box, F&& visit) const;
 
     mutable std::vector<Entry> _entries;
     mutable std::vector<std::vector<Collider*>> _cells;
     mutable std::vector<Collider*> _wide;
+    mutable std::size_t _cellCapacity = 0;  // what every bucket has room for
+    static constexpr std::size_t kFirstCellCapacity = 32;
     mutable unsigned _stamp = 0;
     mutable bool _gridValid = false;
     static constexpr float kCellSize = 64.f;

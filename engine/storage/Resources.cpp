@@ -1,14 +1,20 @@
 #include "engine/storage/Resources.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/storage/JsonParser.h"
 
 namespace engine {
+
+namespace {
+// simdjson reads up to 64 bytes past the end of a text; a string with that much spare capacity is
+// parsed where it lies.
+constexpr std::size_t kReadPadding = 64;
+}  // namespace
 
 Resources::Resources() : _parser(std::make_unique<JsonParser>()) {}
 Resources::~Resources() = default;
@@ -32,11 +38,30 @@ std::string Resources::FullPath(const std::string& rel) const {
 std::optional<std::string> Resources::ReadFile(const std::string& rel) const {
     const std::string f = FullPath(rel);
     if (f.empty()) return std::nullopt;
-    std::ifstream in(f, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // One read of the whole file, into a string with room for the JSON parser's padding: the
+    // parser then reads it in place instead of copying megabytes of track pieces again.
+    std::FILE* file = std::fopen(f.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string text;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0) {
+            text.reserve(std::size_t(size) + kReadPadding);
+            text.resize(std::size_t(size));
+            std::rewind(file);
+            text.resize(std::fread(text.data(), 1, text.size(), file));
+        }
+    }
+    // A file whose size cannot be told (a pipe) is read in pieces.
+    if (text.empty()) {
+        std::rewind(file);
+        char buffer[1 << 14];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return text;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) const {

@@ -35,7 +35,7 @@ const char* CommandLine::Usage() {
            "NAME[:OUTFIT]]\n"
            "               [--keys F:NAME,...] [--skip-tutorial] [--debug-coins-key] [--ads "
            "ready|unavailable|fail|closed-early]\n"
-           "               [--open NAME] [--celebrate KIND] [--render-scale S] [--help]\n"
+           "               [--open NAME] [--celebrate KIND] [--render-scale S] [--full-teardown] [--help]\n"
            "  a count or limit of 0 (--max-frames, --max-seconds, --autoplay) means no limit\n"
            "  --keys: at frame F press the key NAME (Left, Space, Escape, A, ...) or make the gesture NAME\n"
            "          (SwipeLeft, SwipeRight, SwipeUp, SwipeDown, Tap, DoubleTap); in the window and "
@@ -147,6 +147,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             value(c.character);
         } else if (a == "--skip-tutorial") {
             c.skipTutorial = true;
+        } else if (a == "--full-teardown") {
+            c.fullTeardown = true;
         } else if (a == "--debug-coins-key") {
             c.debugCoinsKey = true;
         } else if (a == "--help" || a == "-h") {

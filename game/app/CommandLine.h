@@ -27,6 +27,7 @@ struct CommandLine {
     bool debugCoinsKey = false;  // debug: the coin-reward key is live
     LocalAdsPackage::Mode ads = LocalAdsPackage::Mode::ready;  // how the local advertising package answers
     bool skipTutorial = false;  // the profile counts the tutorial as done (runs start on ordinary track)
+    bool fullTeardown = false;  // free every object before the program ends (leak checkers, valgrind)
     // The 3D scene's resolution as a share of the window's (kMinRenderScale to 1), scaled up to it.
     float renderScale = 1.f;
     bool help = false;

@@ -3,11 +3,13 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/audio/synth/SoundLibrary.h"
 #include "engine/core/World.h"
 #include "engine/headless/Headless.h"
 #include "game/app/Boot.h"
@@ -70,6 +72,17 @@ bool ChooseCharacter(const std::string& text) {
     return true;
 }
 
+// Whether the program frees every object before it ends: asked for with --full-teardown, and always
+// so under a sanitizer, whose leak check must see every object go, and in the browser build.
+bool FullTeardown(const CommandLine& options) {
+#if defined(__SANITIZE_ADDRESS__) || defined(LANEWAY_FULL_TEARDOWN) || defined(LANEWAY_WEB)
+    (void)options;
+    return true;
+#else
+    return options.fullTeardown;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +112,7 @@ int main(int argc, char** argv) {
     worldOptions.dataDir = options.dataDir;
     worldOptions.seed = options.seed ? *options.seed : std::random_device{}();
     engine::World world(worldOptions);
+    engine::audio::SoundLibrary::StartRenderingAhead(world);  // the music is ready by the first menu frame
     if (!Boot(world, options)) {
         std::fprintf(stderr, "laneway: start-up failed (see the log above)\n");
         return 1;
@@ -144,8 +158,14 @@ int main(int argc, char** argv) {
         code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
 #endif
     }
-    world.SendApplicationQuit();
+    world.SendApplicationQuit();  // the profile is saved here
     Trace::Write("quit", {{"frames", world.clock.frameCount}});
     Trace::Instance().Close();
+    if (!FullTeardown(options)) {
+        // Everything worth keeping is on disk: freeing the scene object by object would take longer
+        // than loading it did, and the system takes the memory back at once.
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }

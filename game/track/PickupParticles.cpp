@@ -138,18 +138,23 @@ engine::Sequence PickupParticles::RunEffect(EffectDetails& effect) {
     engine::Transform& t = target->transform();
     const float angle = world().random.Range(0.f, 360.f);
     t.SetLocalRotation(t.localRotation() * engine::EulerDegrees({0.f, 0.f, angle}));
-    engine::Ref<engine::MeshRenderer> renderer = target->GetComponent<engine::MeshRenderer>();
-    const engine::AnimationCurve* scale = &effect.scaleCurve;
-    const engine::Color color = effect.color;
+    // What the tween changes, kept in this sequence's frame: the tween's callback holds one pointer
+    // to it, small enough to need no allocation of its own (an effect plays at every coin).
+    struct Shown {
+        engine::Ref<engine::MeshRenderer> renderer;
+        const engine::AnimationCurve* scale;
+        engine::Color color;
+        engine::Transform* t;
+    } shown{target->GetComponent<engine::MeshRenderer>(), &effect.scaleCurve, effect.color, &t};
     // Bound to a name first: a lambda inside the co_await expression itself is destroyed twice by GCC 12.
-    engine::Sequence tween = myTween::To(effect.duration, [renderer, scale, color, &t](float k) {
-        engine::MeshRenderer* r = renderer.get();
+    engine::Sequence tween = myTween::To(effect.duration, [&shown](float k) {
+        engine::MeshRenderer* r = shown.renderer.get();
         if (!r) return;
         r->SetEnabled(true);
-        r->color = engine::Color(color.r, color.g, color.b, color.a * (1.f - k));
-        const float s = scale->length() > 0 ? scale->Evaluate(k) : 1.f;
-        t.SetLocalScale(engine::Vector3(s));
+        r->color = engine::Color(shown.color.r, shown.color.g, shown.color.b, shown.color.a * (1.f - k));
+        const float s = shown.scale->length() > 0 ? shown.scale->Evaluate(k) : 1.f;
+        shown.t->SetLocalScale(engine::Vector3(s));
     });
     co_await std::move(tween);
-    if (engine::MeshRenderer* r = renderer.get()) r->SetEnabled(false);
+    if (engine::MeshRenderer* r = shown.renderer.get()) r->SetEnabled(false);
 }

@@ -321,34 +321,47 @@ engine::Sequence Track::LayingSequence(engine::Ref<TrackPiece> ref) {
     if (ref) ref->layingSequence = 0;
 }
 
+std::unique_ptr<Track::RandomizerLists> Track::TakeRandomizerLists() {
+    if (_freeRandomizerLists.empty()) return std::make_unique<RandomizerLists>();
+    std::unique_ptr<RandomizerLists> lists = std::move(_freeRandomizerLists.back());
+    _freeRandomizerLists.pop_back();
+    lists->objectsToVisit.clear();
+    lists->recorded.clear();
+    lists->spawnPoints.clear();
+    return lists;
+}
+
 engine::Sequence Track::PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades) {
-    struct Recorded {
-        engine::Ref<engine::GameObject> object;
-        float z;
+    // The lists go back to the track when the pass ends or is dropped, unless the track is gone.
+    struct Borrowed {
+        engine::Ref<Track> track;
+        std::unique_ptr<RandomizerLists> lists;
+        ~Borrowed() {
+            if (Track* t = track.get()) t->_freeRandomizerLists.push_back(std::move(lists));
+        }
     };
-    struct SpawnPoint {
-        engine::Ref<engine::GameObject> object;
-        float z;
-        engine::Ref<Randomizer> selector;
-    };
-    std::vector<engine::GameObject*> objectsToVisit{&root};
-    std::vector<Recorded> recorded;
-    std::vector<SpawnPoint> spawnPoints;
+    const Borrowed borrowed{engine::Ref<Track>(this), TakeRandomizerLists()};
+    std::vector<engine::GameObject*>& objectsToVisit = borrowed.lists->objectsToVisit;
+    std::vector<RandomizerLists::Recorded>& recorded = borrowed.lists->recorded;
+    std::vector<RandomizerLists::SpawnPoint>& spawnPoints = borrowed.lists->spawnPoints;
+    objectsToVisit.push_back(&root);
     for (std::size_t head = 0; head < objectsToVisit.size(); ++head) {
         engine::GameObject& object = *objectsToVisit[head];
         const float z = object.transform().position().z;
         Randomizer* selector = nullptr;
         Randomizer* spawn = nullptr;
-        for (Randomizer* r : object.GetComponents<Randomizer>()) {
+        for (const auto& c : object.components()) {
+            if (!c->IsTypeOf(Randomizer::StaticType())) continue;
+            auto* r = static_cast<Randomizer*>(c.get());
             if (r->IsSpawnPoint() && !spawn) spawn = r;
             if (!selector) selector = r;
         }
         if (sortSpawnUpgrades && spawn) {
-            spawnPoints.push_back({&object, z, spawn});
+            spawnPoints.push_back({&object, z, spawnPoints.size(), spawn});
             continue;
         }
         if (auto* offset = object.GetComponent<SelectorOffset>()) offset->ChooseRandomOffset();
-        recorded.push_back({&object, object.transform().position().z});
+        recorded.push_back({&object, object.transform().position().z, false, recorded.size()});
         if (selector) {
             selector->PerformRandomizer(objectsToVisit);
         } else {
@@ -356,22 +369,28 @@ engine::Sequence Track::PerformRecursiveRandomizer(engine::GameObject& root, boo
                 objectsToVisit.push_back(&child->gameObject());
         }
     }
-    // Objects that stay on with a helmet first, then the rest; each group nearest first.
-    auto byZ = [](const Recorded& a, const Recorded& b) { return a.z < b.z; };
-    auto split = std::stable_partition(recorded.begin(), recorded.end(), [](const Recorded& r) {
-        return r.object && r.object->layer == kKeepOnHelmetLayer;
-    });
-    std::stable_sort(recorded.begin(), split, byZ);
-    std::stable_sort(split, recorded.end(), byZ);
+    // Objects that stay on with a helmet first, then the rest; each group nearest first, ties in the
+    // order found (a plain sort on that key: a stable sort would want a buffer of its own).
+    for (RandomizerLists::Recorded& r : recorded)
+        r.keepOnHelmet = r.object && r.object->layer == kKeepOnHelmetLayer;
+    std::sort(recorded.begin(), recorded.end(),
+              [](const RandomizerLists::Recorded& a, const RandomizerLists::Recorded& b) {
+                  if (a.keepOnHelmet != b.keepOnHelmet) return a.keepOnHelmet;
+                  if (a.z != b.z) return a.z < b.z;
+                  return a.order < b.order;
+              });
     for (std::size_t i = 0; i < recorded.size(); ++i) {
         if (engine::GameObject* object = recorded[i].object.get()) object->SetActive(true);
         if ((i + 1) % kActivationsPerFrame == 0) co_await engine::NextFrame();
     }
     if (spawnPoints.empty()) co_return;
-    std::stable_sort(spawnPoints.begin(), spawnPoints.end(),
-                     [](const SpawnPoint& a, const SpawnPoint& b) { return a.z < b.z; });
+    std::sort(spawnPoints.begin(), spawnPoints.end(),
+              [](const RandomizerLists::SpawnPoint& a, const RandomizerLists::SpawnPoint& b) {
+                  if (a.z != b.z) return a.z < b.z;
+                  return a.order < b.order;
+              });
     objectsToVisit.clear();
-    for (const SpawnPoint& spawn : spawnPoints)
+    for (const RandomizerLists::SpawnPoint& spawn : spawnPoints)
         if (Randomizer* selector = spawn.selector.get()) selector->PerformRandomizer(objectsToVisit);
     for (engine::GameObject* object : objectsToVisit) object->SetActive(true);
 }

@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
 
+class Randomizer;
 class TrackPiece;
 class TrackPieceController;
 
@@ -77,6 +78,26 @@ private:
     void LayPiece(TrackPiece& piece);
     engine::Sequence LayingSequence(engine::Ref<TrackPiece> piece);
     engine::Sequence PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades);
+    // The working lists of one randomizer pass. Passes of pieces laid at the same time each take
+    // their own, and give them back with their room kept, so laying a piece allocates nothing.
+    struct RandomizerLists {
+        struct Recorded {
+            engine::Ref<engine::GameObject> object;
+            float z;
+            bool keepOnHelmet;  // objects that stay on with a helmet come first
+            std::size_t order;  // the order found, which breaks ties
+        };
+        struct SpawnPoint {
+            engine::Ref<engine::GameObject> object;
+            float z;
+            std::size_t order;
+            engine::Ref<Randomizer> selector;
+        };
+        std::vector<engine::GameObject*> objectsToVisit;
+        std::vector<Recorded> recorded;
+        std::vector<SpawnPoint> spawnPoints;
+    };
+    std::unique_ptr<RandomizerLists> TakeRandomizerLists();
     void Unlist(const TrackPiece& piece);
     void TakeBackIfBehind(TrackPiece& piece, float characterZ);
     void ResolveReferences();
@@ -84,4 +105,5 @@ private:
     std::unique_ptr<TrackPieceController> _controller;
     std::string _trackLeftName, _trackRightName, _jetpackLandingName, _tutorialName, _forestName;
     std::vector<std::string> _turboLandingNames;
+    std::vector<std::unique_ptr<RandomizerLists>> _freeRandomizerLists;
 };

@@ -249,6 +249,23 @@ TEST_F(WorldTest, MoverPressedAgainstAWallStillFallsAlongIt) {
     EXPECT_TRUE(cc.isGrounded());
 }
 
+TEST_F(WorldTest, ABucketFarFullerThanTheRestStillFindsEveryCollider) {
+    // Two hundred boxes in one stretch of track, then as many further on: the buckets grow past
+    // their first room and every box is still found, in its stretch only.
+    for (float z : {100.f, 5000.f})
+        for (int i = 0; i < 200; ++i) {
+            auto& g = world().CreateObject("box");
+            g.AddComponent<BoxCollider>().size = {1, 1, 1};
+            g.transform().SetPosition({float(i % 20) * 2.f, float(i / 20) * 2.f, z});
+        }
+    world().Frame(1.f / 60);
+    for (float z : {100.f, 5000.f}) {
+        std::vector<Collider*> found;
+        world().physics.OverlapAll(Bounds::FromCenterSize({19, 10, z}, {60, 30, 4}), found);
+        EXPECT_EQ(found.size(), 200u) << "at z " << z;
+    }
+}
+
 TEST_F(WorldTest, ShapeSetAfterAddingIsFoundWhereItReaches) {
     // A long box whose size is set after it was added reaches far from where it was first filed.
     auto& wall = world().CreateObject("wall");

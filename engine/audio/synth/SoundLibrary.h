@@ -22,6 +22,12 @@ public:
                                                  int sampleRate = 44100);
     // Makes the world's audio load clips from recipes, unless a loader is already set.
     static void Install(World& world);
+    // Renders every recipe's clip on a worker thread from now on, largest first, so the first frames
+    // do not wait for the music: the program calls it before start-up. Replaces the loader.
+    static void StartRenderingAhead(World& world);
+
+private:
+    class RenderAhead;
 };
 
 }  // namespace engine::audio

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/synth/SoundLibrary.h"
 #include "engine/audio/synth/Synth.h"
+#include "engine/core/World.h"
 #include "engine/storage/Resources.h"
 
 using engine::audio::Synth;
@@ -111,4 +114,21 @@ TEST(Synth, EveryShippedRecipeIsAudibleAndInRange) {
         EXPECT_LE(Peak(s), 1.f) << name;
     }
     EXPECT_GT(recipes, 0) << "no recipes found in " << dir;
+}
+
+TEST(Synth, ClipsRenderedAheadAreTheClipsMadeOnFirstUse) {
+    engine::WorldOptions options;
+    options.dataDir = (std::filesystem::temp_directory_path() / "laneway-synth-ahead").string();
+    options.echoLog = false;
+    engine::World world(options);
+    engine::audio::SoundLibrary::StartRenderingAhead(world);
+    // The music, which the worker renders first, and a short clip it may not have reached yet.
+    for (const std::string name : {"ingame", "coin"}) {
+        const auto ahead = world.audio.GetClip(name);
+        const auto direct = engine::audio::SoundLibrary::Load(world.resources, name);
+        ASSERT_TRUE(ahead && direct) << name;
+        EXPECT_EQ(ahead->name, name);
+        EXPECT_EQ(ahead->samples, direct->samples) << name;
+    }
+    EXPECT_EQ(world.audio.GetClip("no-such-sound"), nullptr);
 }

@@ -137,7 +137,7 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
         "--headless", "--data-dir", "/tmp/x", "--seed", "42", "--clock", "2026-12-23T10:00:00Z", "--trace", "t.jsonl",
         "--max-frames", "100", "--max-seconds", "2.5", "--autoplay", "3", "--grant", "flypack", "--character", "mira:1",
         "--skip-tutorial", "--debug-coins-key", "--ads", "closed-early", "--celebrate", "toprun",
-        "--render-scale", "0.75"});
+        "--render-scale", "0.75", "--full-teardown"});
     // clang-format on
     EXPECT_TRUE(c.errors.empty());
     EXPECT_TRUE(c.headless);
@@ -156,6 +156,7 @@ TEST_F(AppTest, CommandLineParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_EQ(c.celebrate, "toprun");
     EXPECT_FLOAT_EQ(c.renderScale, 0.75f);
     EXPECT_FLOAT_EQ(CommandLine::Parse(std::vector<std::string>{}).renderScale, 1.f);
+    EXPECT_TRUE(c.fullTeardown);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--seed", "x1"},
                                                                                      {"--seed"},
