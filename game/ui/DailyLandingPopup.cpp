@@ -81,6 +81,12 @@ void DailyLandingPopup::Show() {
     Refresh();
 }
 
+void DailyLandingPopup::GainFocus() {
+    if (!_collecting) return;
+    _collecting = false;
+    Refresh();
+}
+
 void DailyLandingPopup::Refresh() {
     bool collectedToday = false;
     PlayerInfo& profile = PlayerInfo::Instance();

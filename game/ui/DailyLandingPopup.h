@@ -39,6 +39,8 @@ class DailyLandingPopup : public UIBaseScreen {
 public:
     void Init() override;
     void Show() override;
+    // Back on top: a reward popup closed without the award taken offers Collect again.
+    void GainFocus() override;
     bool ReceiveMessage(std::string_view operation, engine::GameObject* sender) override;
 
     // Redraws the cells from the profile's streak.

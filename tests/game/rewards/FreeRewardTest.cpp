@@ -192,6 +192,26 @@ TEST_F(FreeRewardTest, TheDailyCellsBeforeAndAfterCollecting) {
     EXPECT_FALSE(DailyLandingPayout::ReceiveDailyLandingPayout({})) << "one award a day";
 }
 
+TEST_F(FreeRewardTest, AnAwardLeftUntakenIsOfferedAgainWhenTheDailyPopupIsBackOnTop) {
+    engine::GameObject* g = world().Instantiate("Prefabs/popups/DailyRewardsPopup");
+    ASSERT_NE(g, nullptr);
+    DailyLandingPopup* popup = g->GetComponent<DailyLandingPopup>();
+    popup->Init();
+    popup->Show();
+    auto collectShown = [&] { return g->transform().Find("receiveGo")->gameObject().activeSelf(); };
+    popup->OnReceiceClick();
+    EXPECT_FALSE(collectShown());
+    // The reward popup is closed without its get button; the daily popup gets the focus back.
+    rewards().PopupClosed();
+    popup->GainFocus();
+    EXPECT_TRUE(collectShown());
+    EXPECT_FALSE(profile().dailyLandingPayedOut());
+    popup->OnReceiceClick();
+    ASSERT_NE(rewards().GetRewardPopupData(), nullptr) << "the award is offered again";
+    EXPECT_TRUE(rewards().Grant());
+    EXPECT_TRUE(profile().dailyLandingPayedOut());
+}
+
 TEST_F(FreeRewardTest, AChestAwardQueuesItsBoxAndIsCollectedAtOnce) {
     profile().SetDailyLandingInRow(6);
     profile().SetDailyLandingLastPayoutDayOfYear(
