@@ -10,6 +10,7 @@ void GameSceneFixture::SetUp() {
     CommandLine options;
     options.headless = true;
     options.skipTutorial = true;  // these runs start on the ordinary track
+    BootOptions(options);
     ASSERT_TRUE(Boot(world(), options));
     ui = UIScreenController::Instance();
     game = Game::Instance();

@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-int Difference(const gl::Image::Pixel& a, const gl::Image::Pixel& b) {
+int ChannelGap(const gl::Image::Pixel& a, const gl::Image::Pixel& b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
@@ -23,7 +23,7 @@ int SoftPixels(const gl::Image& image, int y, int x0, int x1) {
     int soft = 0;
     for (int x = x0; x < x1; ++x) {
         const auto p = image.At(x, y);
-        if (Difference(p, image.At(x - 1, y)) > 12 && Difference(p, image.At(x + 1, y)) > 12) ++soft;
+        if (ChannelGap(p, image.At(x - 1, y)) > 12 && ChannelGap(p, image.At(x + 1, y)) > 12) ++soft;
     }
     return soft;
 }
@@ -62,7 +62,7 @@ TEST_F(WindowTest, SceneAtHalfResolutionLooksTheSameAndWidgetsStaySharp) {
         {"box face",    cx,   cy},
     };
     // clang-format on
-    for (const auto& s : samples) EXPECT_LE(Difference(full.At(s.x, s.y), scaled.At(s.x, s.y)), 6) << s.what;
+    for (const auto& s : samples) EXPECT_LE(ChannelGap(full.At(s.x, s.y), scaled.At(s.x, s.y)), 6) << s.what;
 
     // The box's sides: hard at full resolution, softened when stretched.
     int hardEdge = 0, softEdge = 0;
@@ -76,6 +76,6 @@ TEST_F(WindowTest, SceneAtHalfResolutionLooksTheSameAndWidgetsStaySharp) {
     // The label: the same glyph pixels at both scales (only the sky behind them was stretched).
     int glyphDifferences = 0;
     for (int y = 20; y < 110; ++y)
-        for (int x = 20; x < 420; ++x) glyphDifferences += Difference(full.At(x, y), scaled.At(x, y)) > 16;
+        for (int x = 20; x < 420; ++x) glyphDifferences += ChannelGap(full.At(x, y), scaled.At(x, y)) > 16;
     EXPECT_LT(glyphDifferences, 20);
 }

@@ -323,6 +323,7 @@ enum MeshProgram { kCurved, kFlat, kFogOnly, kMeshPrograms };
 struct MeshBatch {
     int shape = 0;
     int program = kCurved;
+    bool mirrored = false;  // a negative scale: its triangles wind the other way
     GLsizei first = 0;
     GLsizei count = 0;
 };
@@ -331,6 +332,7 @@ struct MeshBatch {
 struct MeshItem {
     int shape = 0;
     int program = kCurved;
+    bool mirrored = false;
     float distance = 0;  // squared, from the eye
     const MeshDraw* draw = nullptr;
 };
@@ -340,6 +342,23 @@ bool FlatFaced(int shape) {
     const auto p = static_cast<PrimitiveShape>(shape);
     return p == PrimitiveShape::Box || p == PrimitiveShape::Quad || p == PrimitiveShape::Wedge;
 }
+
+// The shape's triangles turned so each winds anticlockwise seen from the side its normals face (the
+// outside of a closed shape), so the faces turned away can be culled.
+std::vector<Vertex> FacingOut(std::vector<Vertex> v) {
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        const Vector3 a(v[i].px, v[i].py, v[i].pz), b(v[i + 1].px, v[i + 1].py, v[i + 1].pz),
+            c(v[i + 2].px, v[i + 2].py, v[i + 2].pz);
+        const Vector3 n(v[i].nx + v[i + 1].nx + v[i + 2].nx, v[i].ny + v[i + 1].ny + v[i + 2].ny,
+                        v[i].nz + v[i + 1].nz + v[i + 2].nz);
+        if (glm::dot(glm::cross(b - a, c - a), n) < 0) std::swap(v[i + 1], v[i + 2]);
+    }
+    return v;
+}
+
+// Closed shapes: from outside only their front faces can be seen, so the others are culled. A quad
+// is seen from both sides.
+bool Closed(int shape) { return static_cast<PrimitiveShape>(shape) != PrimitiveShape::Quad; }
 
 // Points the instance attributes of the bound shape at the instances from `first` on.
 void PointInstances(GLuint buffer, GLsizei first) {
@@ -520,7 +539,7 @@ bool GlRenderer::Init(std::string* error) {
     glGenBuffers(kShapeCount, s->meshVbo.data());
     glGenBuffers(1, &s->instanceVbo);
     for (int i = 0; i < kShapeCount; ++i) {
-        const std::vector<Vertex> v = MakePrimitive(static_cast<PrimitiveShape>(i), 16);
+        const std::vector<Vertex> v = FacingOut(MakePrimitive(static_cast<PrimitiveShape>(i), 16));
         s->meshCount[static_cast<size_t>(i)] = static_cast<GLsizei>(v.size());
         glBindVertexArray(s->meshVao[static_cast<size_t>(i)]);
         glBindBuffer(GL_ARRAY_BUFFER, s->meshVbo[static_cast<size_t>(i)]);
@@ -715,7 +734,7 @@ void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& 
         const int shape = static_cast<int>(ShapeOf(m.mesh));
         int program = FlatFaced(shape) ? kFlat : kCurved;
         if (fog && WhollyFogged(m.model, eye, list.fogEnd)) program = kFogOnly;
-        const MeshItem item{shape, program, glm::dot(toEye, toEye), &m};
+        const MeshItem item{shape, program, det < 0, glm::dot(toEye, toEye), &m};
         (m.color.a < 0.999f ? s.clearItems : s.opaqueItems).push_back(item);
     }
     // Opaque: by program and shape, nearest first within each (the fogged ones, all beyond the rest,
@@ -723,7 +742,8 @@ void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& 
     // shape and program share a call.
     std::sort(s.opaqueItems.begin(), s.opaqueItems.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.program != b.program) return a.program < b.program;
-        return a.shape != b.shape ? a.shape < b.shape : a.distance < b.distance;
+        if (a.shape != b.shape) return a.shape < b.shape;
+        return a.mirrored != b.mirrored ? b.mirrored : a.distance < b.distance;
     });
     s.instances.clear();
     const auto fill = [&s](const std::vector<MeshItem>& items, std::vector<MeshBatch>& batches) {
@@ -731,8 +751,9 @@ void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& 
         for (const MeshItem& item : items) {
             const MeshDraw& m = *item.draw;
             if (batches.empty() || batches.back().shape != item.shape ||
-                batches.back().program != item.program)
-                batches.push_back({item.shape, item.program, static_cast<GLsizei>(s.instances.size()), 0});
+                batches.back().program != item.program || batches.back().mirrored != item.mirrored)
+                batches.push_back(
+                    {item.shape, item.program, item.mirrored, static_cast<GLsizei>(s.instances.size()), 0});
             ++batches.back().count;
             MeshInstance& in = s.instances.emplace_back();
             std::memcpy(in.model, glm::value_ptr(m.model), sizeof in.model);
@@ -793,14 +814,26 @@ void GlRenderer::DrawMeshes(const RenderList& list, int view, const Matrix4& vie
         const float scale = fog ? 1.0f / std::max(list.fogEnd - list.fogStart, 0.001f) : 0.0f;
         glUniform2f(u.fogRange, scale, fog ? list.fogStart * scale : 0.0f);
     }
+    // Whether the view and projection turn an outward face's anticlockwise corners clockwise on the
+    // screen (a left-handed world seen through a right-handed projection, as ours is).
+    const bool viewMirrors = glm::determinant(viewProjection) > 0;
     GLuint program = s.mesh.back();
     for (const MeshBatch& b : batches) {
         const GLuint wanted = s.mesh[static_cast<std::size_t>(b.program)];
         if (wanted != program) glUseProgram(program = wanted);
+        // Opaque closed shapes show only their front faces; through see-through ones the back shows.
+        if (opaque && Closed(b.shape)) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(b.mirrored == viewMirrors ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         glBindVertexArray(s.meshVao[static_cast<size_t>(b.shape)]);
         PointInstances(s.instanceVbo, b.first);
         glDrawArraysInstanced(GL_TRIANGLES, 0, s.meshCount[static_cast<size_t>(b.shape)], b.count);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
 }
 

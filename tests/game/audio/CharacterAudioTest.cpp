@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/audio/CharacterAudio.h"
 #include "game/audio/FlybackLoop.h"
@@ -15,17 +14,15 @@
 #include "game/run/Flypack.h"
 #include "game/run/Game.h"
 #include "game/scoring/GameStats.h"
-#include "support/WorldFixture.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
-class CharacterAudioTest : public WorldFixture {
+class CharacterAudioTest : public GameSceneFixture {
 protected:
+    void BootOptions(CommandLine& options) override { options.skipTutorial = false; }
     void SetUp() override {
-        WorldFixture::SetUp();
-        CommandLine options;
-        options.headless = true;
-        ASSERT_TRUE(Boot(world(), options));
+        GameSceneFixture::SetUp();
         character = Character::Instance();
         ASSERT_NE(character, nullptr);
         audio = character->gameObject().GetComponent<CharacterAudio>();

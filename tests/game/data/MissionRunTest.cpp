@@ -6,25 +6,19 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
-#include "game/app/Boot.h"
-#include "game/app/CommandLine.h"
 #include "game/data/TasksManager.h"
 #include "game/run/Game.h"
 #include "game/ui/TaskPopup.h"
 #include "game/ui/UIScreenController.h"
+#include "support/GameSceneFixture.h"
 #include "support/MissionRecorder.h"
-#include "support/WorldFixture.h"
 
 namespace {
 
-class MissionRunTest : public WorldFixture {
+class MissionRunTest : public GameSceneFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        CommandLine options;
-        options.headless = true;
-        options.skipTutorial = true;
-        ASSERT_TRUE(Boot(world(), options));
+        GameSceneFixture::SetUp();
         MissionRecorder::InstallFirstSet(
             {{TaskType::TimeDeath, 20}, {TaskType::Jump, 50}, {TaskType::Roll, 5}});
     }

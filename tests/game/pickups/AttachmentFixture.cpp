@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "game/app/Boot.h"
-#include "game/app/CommandLine.h"
 #include "game/run/Character.h"
 #include "game/run/Game.h"
 #include "game/run/Running.h"
@@ -11,13 +9,7 @@
 #include "game/ui/UIScreenController.h"
 
 void AttachmentFixture::SetUp() {
-    WorldFixture::SetUp();
-    CommandLine options;
-    options.headless = true;
-    options.skipTutorial = true;  // these runs start on the ordinary track
-    ASSERT_TRUE(Boot(world(), options));
-    game = Game::Instance();
-    ASSERT_NE(game, nullptr);
+    GameSceneFixture::SetUp();
     character = game->character.get();
     ASSERT_NE(character, nullptr);
     attachments = game->Attachment();

@@ -4,13 +4,13 @@
 // ramp's ends are set equal) so flight lengths can be computed exactly.
 #include <functional>
 
-#include "support/WorldFixture.h"
+#include "support/GameSceneFixture.h"
 
 class CharacterAttachmentCollection;
 class Character;
 class Game;
 
-class AttachmentFixture : public WorldFixture {
+class AttachmentFixture : public GameSceneFixture {
 protected:
     void SetUp() override;
     // Holds the ramp at `speed` from now on.
@@ -25,7 +25,6 @@ protected:
     // Steps frames until the condition holds; false after maxSeconds.
     bool RunUntil(const std::function<bool()>& condition, float maxSeconds);
 
-    Game* game = nullptr;
     Character* character = nullptr;
     CharacterAttachmentCollection* attachments = nullptr;
 };

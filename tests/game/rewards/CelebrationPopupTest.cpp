@@ -5,7 +5,6 @@
 
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Layers.h"
 #include "game/pickups/Helmet.h"
@@ -13,7 +12,7 @@
 #include "game/rewards/RewardManager.h"
 #include "game/ui/CelebrationPopup.h"
 #include "game/ui/UIScreenController.h"
-#include "support/WorldFixture.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
@@ -25,15 +24,9 @@ CelebrationReward Reward(CelebrationRewardOrigin origin, CelebrationRewardType t
     return r;
 }
 
-class CelebrationPopupTest : public WorldFixture {
+class CelebrationPopupTest : public GameSceneFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        CommandLine options;
-        options.headless = true;
-        ASSERT_TRUE(Boot(world(), options));
-        ui = UIScreenController::Instance();
-    }
+    void BootOptions(CommandLine& options) override { options.skipTutorial = false; }
     CelebrationPopup* Open() {
         ui->QueueChest();
         EXPECT_EQ(ui->GetCurrentPopupName(), "CelebrationPopup");
@@ -51,8 +44,6 @@ protected:
         }
         return done();
     }
-
-    UIScreenController* ui = nullptr;
 };
 
 TEST_F(CelebrationPopupTest, EachBoxWaitsForItsTapsAndTheBackKeyDrivesThemToo) {

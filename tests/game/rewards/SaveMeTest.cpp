@@ -6,8 +6,6 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIWidget.h"
-#include "game/app/Boot.h"
-#include "game/app/CommandLine.h"
 #include "game/platform/LocalAdsPackage.h"
 #include "game/platform/OlvarSdk.h"
 #include "game/profile/PlayerInfo.h"
@@ -18,20 +16,15 @@
 #include "game/ui/SaveMePopup.h"
 #include "game/ui/UIScreenController.h"
 #include "support/FakeAdsPackage.h"
-#include "support/WorldFixture.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
-class SaveMeTest : public WorldFixture {
+// On the ordinary track: a tutorial run goes back to its checkpoint instead.
+class SaveMeTest : public GameSceneFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        CommandLine options;
-        options.headless = true;
-        options.skipTutorial = true;  // a tutorial run goes back to its checkpoint instead
-        ASSERT_TRUE(Boot(world(), options));
-        ui = UIScreenController::Instance();
-        game = Game::Instance();
+        GameSceneFixture::SetUp();
         auto fake = std::make_unique<FakeAdsPackage>();
         ads = fake.get();
         OlvarSdk::Instance().SetAdsPackage(std::move(fake));
@@ -71,8 +64,6 @@ protected:
                !game->isDead;
     }
 
-    UIScreenController* ui = nullptr;
-    Game* game = nullptr;
     FakeAdsPackage* ads = nullptr;
 };
 

@@ -4,8 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "game/app/Boot.h"
-#include "game/app/CommandLine.h"
 #include "game/pickups/Helmet.h"
 #include "game/run/Character.h"
 #include "game/run/CharacterCamera.h"
@@ -13,19 +11,14 @@
 #include "game/run/Running.h"
 #include "game/scoring/GameStats.h"
 #include "game/track/Track.h"
-#include "support/WorldFixture.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
-class RunningTest : public WorldFixture {
+class RunningTest : public GameSceneFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        CommandLine options;
-        options.headless = true;
-        options.skipTutorial = true;  // these runs start on the ordinary track
-        ASSERT_TRUE(Boot(world(), options));
-        game = Game::Instance();
+        GameSceneFixture::SetUp();
         headless().Tap();
         ASSERT_TRUE(
             headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
@@ -37,7 +30,6 @@ protected:
     }
     engine::Vector3 CharacterPosition() const { return character->transform().position(); }
 
-    Game* game = nullptr;
     Running* running = nullptr;
     Character* character = nullptr;
     CharacterCamera* camera = nullptr;

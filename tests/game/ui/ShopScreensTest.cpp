@@ -7,7 +7,6 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIScrollList.h"
 #include "engine/ui/UISprite.h"
-#include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Settings.h"
 #include "game/data/HelmetThemes.h"
@@ -23,20 +22,15 @@
 #include "game/ui/UIScreenController.h"
 #include "game/ui/UpgradeHelper.h"
 #include "game/ui/UpgradeScreen.h"
-#include "support/WorldFixture.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
-class ShopScreensTest : public WorldFixture {
+class ShopScreensTest : public GameSceneFixture {
 public:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        CommandLine options;
-        options.headless = true;
+    void BootOptions(CommandLine& options) override {
+        options.skipTutorial = false;
         options.ads = adsMode;
-        ASSERT_TRUE(Boot(world(), options));
-        ui = UIScreenController::Instance();
-        ASSERT_NE(ui, nullptr);
     }
     engine::GameObject* Child(const std::string& screen, const std::string& child) {
         UIBaseScreen* s = ui->GetScreenFromCache(screen);
@@ -65,7 +59,6 @@ public:
         while (!ui->IsPopupQueueEmpty()) ui->ClosePopup();
         Step(2);
     }
-    UIScreenController* ui = nullptr;
     LocalAdsPackage::Mode adsMode = LocalAdsPackage::Mode::ready;
 };
 
