@@ -23,24 +23,49 @@
 
 namespace {
 
+// A world booted headless into the game scene on the ordinary track, with a fixed seed and clock.
+struct Booted {
+    explicit Booted(const std::string& dir) : world(Options(dir)), headless(world) {
+        world.clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000));
+    }
+    void Boot() {
+        CommandLine options;
+        options.headless = true;
+        options.seed = 1;
+        options.skipTutorial = true;
+        ::Boot(world, options);
+    }
+    static engine::WorldOptions Options(const std::string& dir) {
+        std::filesystem::remove_all(dir);
+        engine::WorldOptions o;
+        o.dataDir = dir;
+        o.echoLog = false;
+        o.seed = 1;
+        return o;
+    }
+    engine::World world;
+    engine::Headless headless;
+};
+
+// Counts the heap allocations of every measured frame.
+void CountFrames(benchmark::State& state, engine::Headless& headless) {
+    long long frames = 0, allocations = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load();
+        headless.Run(1);
+        allocations += g_allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
+}
+
 // Arg 0: the main menu; 1: the settings popup over it; 2: the pause screen over a run; 3: the
 // game-over screen.
 void BM_ScreenFrameAllocations(benchmark::State& state) {
     const int which = int(state.range(0));
-    const std::string dir = "/tmp/laneway-bench-screens";
-    std::filesystem::remove_all(dir);
-    engine::WorldOptions o;
-    o.dataDir = dir;
-    o.echoLog = false;
-    o.seed = 1;
-    engine::World world(o);
-    world.clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000));
-    engine::Headless headless(world);
-    CommandLine options;
-    options.headless = true;
-    options.seed = 1;
-    options.skipTutorial = true;
-    Boot(world, options);
+    Booted b("/tmp/laneway-bench-screens");
+    engine::Headless& headless = b.headless;
+    b.Boot();
     headless.Run(60);
     UIScreenController* ui = UIScreenController::Instance();
     while (ui && !ui->IsPopupQueueEmpty()) ui->ClosePopup();  // what the first visit queues
@@ -54,14 +79,7 @@ void BM_ScreenFrameAllocations(benchmark::State& state) {
     headless.Run(120);
     while (which >= 2 && ui && !ui->IsPopupQueueEmpty()) ui->ClosePopup();  // the interstitial
     headless.Run(120);
-    long long frames = 0, allocations = 0;
-    for (auto _ : state) {
-        const long long before = g_allocations.load();
-        headless.Run(1);
-        allocations += g_allocations.load() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
+    CountFrames(state, headless);
     state.SetLabel(
         ui ? (ui->GetCurrentPopupName().empty() ? std::string(ui->TopScreen()) : ui->GetCurrentPopupName())
            : "no screens");
@@ -72,38 +90,20 @@ BENCHMARK(BM_ScreenFrameAllocations)->DenseRange(0, 3)->Unit(benchmark::kMicrose
 // display itself costs. The bot keeps the run going; the frames follow ten seconds of running.
 void BM_RunFrameAllocationsWithDisplay(benchmark::State& state) {
     const bool display = state.range(0) != 0;
-    const std::string dir = "/tmp/laneway-bench-screens-run";
-    std::filesystem::remove_all(dir);
-    engine::WorldOptions o;
-    o.dataDir = dir;
-    o.echoLog = false;
-    o.seed = 1;
-    engine::World world(o);
-    world.clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000));
-    engine::Headless headless(world);
-    Autopilot bot(world, headless);
-    CommandLine options;
-    options.headless = true;
-    options.seed = 1;
-    options.skipTutorial = true;
-    Boot(world, options);
+    Booted b("/tmp/laneway-bench-screens-run");
+    engine::Headless& headless = b.headless;
+    Autopilot bot(b.world, headless);
+    b.Boot();
     headless.beforeFrame = [&] { bot.Think(); };
     headless.Run(60 * 10);
     UIScreenController* ui = UIScreenController::Instance();
     UIBaseScreen* hud = ui ? ui->GetScreenFromCache("IngameUI") : nullptr;
     if (hud && !display) hud->gameObject().SetActive(false);
     headless.Run(2);
-    long long frames = 0, allocations = 0;
-    for (auto _ : state) {
-        const long long before = g_allocations.load();
-        headless.Run(1);
-        allocations += g_allocations.load() - before;
-        ++frames;
-    }
+    CountFrames(state, headless);
     if (hud) hud->gameObject().SetActive(true);
     Game* game = Game::Instance();
     state.counters["in_run"] = game && game->IsInGame.Value() ? 1 : 0;
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
 }
 BENCHMARK(BM_RunFrameAllocationsWithDisplay)->Arg(0)->Arg(1)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 

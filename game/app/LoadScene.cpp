@@ -46,6 +46,9 @@ engine::Sequence LoadScene::Loading() {
     finished() = true;
     Trace::Write("loaded", {{"scene", kGameScene}});
     co_await engine::NextFrame();
+    // The full bar has been seen; the menu is up under it, so it goes at once rather than lingering
+    // over the play button until the loading screen itself goes.
+    if (engine::ui::UIProgressBar* bar = slider.get()) bar->gameObject().SetActive(false);
     co_await engine::WaitSeconds(1.f);
     DelayLoad();
 }

@@ -310,19 +310,24 @@ std::vector<Helmet::HelmAbility> Helmet::SetupAbilitys(engine::GameObject* model
     if (!sets || sets->empty()) return result;
 
     HelmetManager& manager = HelmetManager::Instance();
-    const bool firstTheme = sets->size() > 1 && manager.IsCustomSetEquippedForHelm(type, 0);
-    const bool secondTheme = sets->size() > 2 && manager.IsCustomSetEquippedForHelm(type, 1);
-    bool useBase = true;
-    if (firstTheme) useBase = (*sets)[1].useDefaultmodel;
-    if (secondTheme) useBase = useBase && (*sets)[2].useDefaultmodel;
-
-    const bool apply[3] = {useBase, firstTheme, secondTheme};
+    const auto apply = SetsInUse(*sets, manager.IsCustomSetEquippedForHelm(type, 0),
+                                 manager.IsCustomSetEquippedForHelm(type, 1));
     for (std::size_t i = 0; i < sets->size() && i < 3; ++i) {
         if (!apply[i]) continue;
         result.push_back((*sets)[i].ability);
         ApplySet((*sets)[i], model);
     }
     return result;
+}
+
+std::array<bool, 3> Helmet::SetsInUse(const std::vector<HelmetSelection::CustomSet>& sets, bool firstTheme,
+                                      bool secondTheme) {
+    const bool first = firstTheme && sets.size() > 1;
+    const bool second = secondTheme && sets.size() > 2;
+    bool useBase = true;
+    if (first) useBase = sets[1].useDefaultmodel;
+    if (second) useBase = useBase && sets[2].useDefaultmodel;
+    return {useBase, first, second};
 }
 
 void Helmet::PaintThemes(engine::GameObject& model, Helmets::HelmType type, bool firstTheme,

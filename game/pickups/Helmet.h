@@ -91,6 +91,10 @@ public:
     const std::vector<HelmetSelection::CustomSet>* GetCustomSets(Helmets::HelmType type) const;
     Helmets::HelmType GetCurrentEquippedHelmet() const;
     std::vector<HelmAbility> SetupAbilitys(engine::GameObject* helm);
+    // Which of a helmet's sets apply (the base set, the first and second theme's) with these themes
+    // switched on: a theme may leave out the base set.
+    static std::array<bool, 3> SetsInUse(const std::vector<HelmetSelection::CustomSet>& sets, bool firstTheme,
+                                         bool secondTheme);
     // Paints a helmet model in the colour of its switched-on theme (the second over the first): the
     // parts in the model's main colour take the theme's colour, so a theme shows on the track and in
     // the shop alike. Nothing changes without a theme or a colour.

@@ -148,16 +148,11 @@ engine::GameObject* UIModelController::BuildHelmet(engine::Transform& parent, He
     engine::GameObject* model = world().Instantiate(row->helmModelName, &parent);
     if (!model) return nullptr;
     Helmet::PaintThemes(*model, helmet, firstTheme, secondTheme);
-    // The themes' extra models, by the rule the run applies: a theme may leave out the base set.
+    // The themes' extra models, by the rule the run applies.
     const Helmet* run = Helmet::Instance();
     const auto* sets = run ? run->GetCustomSets(helmet) : nullptr;
     if (sets && !sets->empty()) {
-        const bool first = firstTheme && sets->size() > 1;
-        const bool second = secondTheme && sets->size() > 2;
-        bool useBase = true;
-        if (first) useBase = (*sets)[1].useDefaultmodel;
-        if (second) useBase = useBase && (*sets)[2].useDefaultmodel;
-        const bool apply[3] = {useBase, first, second};
+        const auto apply = Helmet::SetsInUse(*sets, firstTheme, secondTheme);
         for (std::size_t i = 0; i < sets->size() && i < 3; ++i) {
             if (!apply[i]) continue;
             const auto& set = (*sets)[i];

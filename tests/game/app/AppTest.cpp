@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/World.h"
+#include "engine/ui/UIProgressBar.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GlobalInit.h"
@@ -40,7 +41,11 @@ TEST_F(AppTest, BootLoadsTheGameSceneAndReachesTheMenu) {
     EXPECT_TRUE(Game::Instance()->IsInTopMenu.Value());
     EXPECT_EQ(UIScreenController::Instance()->TopScreen(), "FrontUI");
     ASSERT_NE(world().FindObjectOfType<GlobalInit>(true), nullptr) << "start-up survives the scene change";
-    EXPECT_NE(world().FindObjectOfType<LoadScene>(true), nullptr);
+    LoadScene* loading = world().FindObjectOfType<LoadScene>(true);
+    ASSERT_NE(loading, nullptr);
+    Step(2);
+    ASSERT_NE(loading->slider.get(), nullptr);
+    EXPECT_FALSE(loading->slider->gameObject().activeInHierarchy()) << "the full bar leaves the menu at once";
     StepSeconds(1.2f);
     EXPECT_EQ(world().FindObjectOfType<LoadScene>(true), nullptr) << "the loading screen goes a second later";
     EXPECT_EQ(world().audio.masterVolume, 1.f) << "no stored options: sound on";
