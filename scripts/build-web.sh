@@ -15,7 +15,7 @@ fi
 if ! ninja -C build-web -j "$jobs" laneway > build-web.log 2>&1; then
   # A batch of files that does not compile together (a helper name used twice): file by file instead.
   grep -q "^FAILED: .*Unity/unity_" build-web.log || { tail -60 build-web.log; exit 1; }
-  grep -E "error: (redefinition|conflicting declaration|.*redeclared)" build-web.log | head -5
+  grep -E "error: (redefinition|conflicting declaration|.*redeclared)" build-web.log | head -5 || true
   echo "A batch of files did not compile together: building build-web file by file"
   cmake -S . -B build-web -DLANEWAY_UNITY=OFF >> build-web.log 2>&1 || { tail -60 build-web.log; exit 1; }
   ninja -C build-web -j "$jobs" laneway > build-web.log 2>&1 || { tail -60 build-web.log; exit 1; }
