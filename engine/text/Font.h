@@ -7,6 +7,8 @@
 
 namespace engine::text {
 
+struct BakedFont;
+
 // A TrueType font baked once into a single-channel glyph atlas (ASCII and
 // Latin-1), laid out at any pixel size by scaling the baked quads. One atlas
 // per font keeps text to one texture and one draw call per label in the GL
@@ -46,10 +48,10 @@ public:
     int AtlasSize() const;
 
 private:
-    struct Impl;
     template <typename OnGlyph, typename OnLine>
     void Walk(std::string_view utf8, OnGlyph&& onGlyph, OnLine&& onLine) const;
-    std::unique_ptr<Impl> _impl;
+    // Baked by this build's rasteriser (FreeType, or stb_truetype in the browser); the layout is shared.
+    std::unique_ptr<BakedFont> _impl;
 };
 
 // Decodes the next code point of UTF-8 text at `at` (advanced past it);
