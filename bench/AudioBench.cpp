@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <new>
 
+#include "bench/support/BenchWorld.h"
 #include "bench/support/CountingNew.h"
 #include "engine/audio/mixer/Mixer.h"
 #include "engine/core/GameObject.h"
@@ -43,12 +44,7 @@ BENCHMARK(BM_MixerCallback)->Args({5, 0})->Args({5, 1})->Args({20, 0})->Args({20
 
 // A coin sound every third frame, as on a line of coins, through the five-voice pool.
 void BM_CoinSoundAllocations(benchmark::State& state) {
-    const std::string dir = "/tmp/laneway-bench-audio";
-    std::filesystem::remove_all(dir);
-    engine::WorldOptions o;
-    o.dataDir = dir;
-    o.echoLog = false;
-    engine::World world(o);
+    engine::World world(bench::QuietWorldOptions("/tmp/laneway-bench-audio"));
     engine::Headless headless(world);
     SoundManager& manager = world.CreateObject("SoundManager").AddComponent<SoundManager>();
     headless.Run(1);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <new>
 
+#include "bench/support/BenchWorld.h"
 #include "bench/support/CountingNew.h"
 #include "engine/audio/synth/SoundLibrary.h"
 #include "engine/core/World.h"
@@ -25,10 +26,7 @@
 namespace {
 
 std::unique_ptr<engine::World> NewWorld(const std::string& dir) {
-    std::filesystem::remove_all(dir);
-    engine::WorldOptions o;
-    o.dataDir = dir;
-    o.echoLog = false;
+    engine::WorldOptions o = bench::QuietWorldOptions(dir);
     o.seed = 1;
     auto w = std::make_unique<engine::World>(o);
     w->clock.FixWallClock(std::chrono::system_clock::from_time_t(1798000000));

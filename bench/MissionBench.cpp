@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench/support/BenchWorld.h"
 #include "bench/support/CountingNew.h"
 #include "engine/core/World.h"
 #include "engine/headless/Headless.h"
@@ -18,12 +19,7 @@ namespace {
 // Arg 0: one score report a frame; arg 1: a score and a coin report, as on a frame that collects a coin.
 void BM_MissionReports(benchmark::State& state) {
     const bool coin = state.range(0) != 0;
-    const std::string dir = "/tmp/laneway-bench-missions";
-    std::filesystem::remove_all(dir);
-    engine::WorldOptions o;
-    o.dataDir = dir;
-    o.echoLog = false;
-    engine::World world(o);
+    engine::World world(bench::QuietWorldOptions("/tmp/laneway-bench-missions"));
     engine::Headless headless(world);
     Strings::Instance().SetLanguage("english");
     TasksData& data = TasksData::Instance();

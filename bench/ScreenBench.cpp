@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <new>
 
+#include "bench/support/BenchWorld.h"
 #include "bench/support/CountingNew.h"
 #include "engine/core/World.h"
 #include "engine/headless/Headless.h"
@@ -36,10 +37,7 @@ struct Booted {
         ::Boot(world, options);
     }
     static engine::WorldOptions Options(const std::string& dir) {
-        std::filesystem::remove_all(dir);
-        engine::WorldOptions o;
-        o.dataDir = dir;
-        o.echoLog = false;
+        engine::WorldOptions o = bench::QuietWorldOptions(dir);
         o.seed = 1;
         return o;
     }

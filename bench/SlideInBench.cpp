@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 
+#include "bench/support/BenchWorld.h"
 #include "bench/support/CountingNew.h"
 #include "engine/core/World.h"
 #include "engine/headless/Headless.h"
@@ -19,12 +20,7 @@ namespace {
 // Arg 0: a mission notice; arg 1: a line on the message line.
 void BM_SlideInFrameAllocations(benchmark::State& state) {
     const bool message = state.range(0) != 0;
-    const std::string dir = "/tmp/laneway-bench-slidein";
-    std::filesystem::remove_all(dir);
-    engine::WorldOptions o;
-    o.dataDir = dir;
-    o.echoLog = false;
-    engine::World world(o);
+    engine::World world(bench::QuietWorldOptions("/tmp/laneway-bench-slidein"));
     engine::Headless headless(world);
     Strings::Instance().SetLanguage("english");
     Characters::Instance().LoadFile();
