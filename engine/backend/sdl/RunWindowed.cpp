@@ -18,7 +18,6 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/SceneCollector.h"
 #include "engine/render/gl/Screenshot.h"
-#include "engine/text/Font.h"
 
 namespace engine::sdl {
 
@@ -267,10 +266,7 @@ private:
 
     void Draw(float dt) {
         _collector.Collect(_world, _width, _height, dt, _list);
-        if (_collector.font() && _collector.font() != _uploadedFont) {
-            _renderer.SetFontAtlas(_collector.font()->Atlas(), _collector.font()->AtlasSize());
-            _uploadedFont = _collector.font();
-        }
+        _renderer.UseFont(_collector.font());
         _renderer.Render(_list, _width, _height);
     }
 
@@ -287,7 +283,6 @@ private:
     gl::GlRenderer _renderer;
     gl::SceneCollector _collector;
     gl::RenderList _list;
-    const text::Font* _uploadedFont = nullptr;
     SdlAudio _audio;
     TouchTracker _touches;
     KeyGestures _gestures;

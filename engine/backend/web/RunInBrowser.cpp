@@ -21,7 +21,6 @@
 #include "engine/core/World.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/SceneCollector.h"
-#include "engine/text/Font.h"
 
 // The page's side (web/library.js): the loading screen, messages and the data folder's storage.
 extern "C" {
@@ -273,7 +272,6 @@ private:
     void Restore() {
         emscripten_webgl_make_context_current(_context);
         _renderer.Release();
-        _uploadedFont = nullptr;
         std::string error;
         if (!_renderer.Init(&error)) {
             Log::Error("Renderer could not start again: " + error);
@@ -295,10 +293,7 @@ private:
 
     void Draw(float dt) {
         _collector.Collect(_world, _width, _height, dt, _list);
-        if (_collector.font() && _collector.font() != _uploadedFont) {
-            _renderer.SetFontAtlas(_collector.font()->Atlas(), _collector.font()->AtlasSize());
-            _uploadedFont = _collector.font();
-        }
+        _renderer.UseFont(_collector.font());
         _renderer.Render(_list, _width, _height);
     }
 
@@ -308,7 +303,6 @@ private:
     gl::GlRenderer _renderer;
     gl::SceneCollector _collector;
     gl::RenderList _list;
-    const text::Font* _uploadedFont = nullptr;
     WebAudio _audio;
     TouchTracker _touches;
     KeyGestures _gestures;

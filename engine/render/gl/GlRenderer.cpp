@@ -13,6 +13,7 @@
 
 #include "engine/render/gl/MeshBounds.h"
 #include "engine/render/gl/Primitives.h"
+#include "engine/text/Font.h"
 #include "engine/ui/TextureCache.h"
 
 namespace engine::gl {
@@ -388,6 +389,7 @@ struct UiRun {
 }  // namespace
 
 struct GlRenderer::State {
+    const text::Font* font = nullptr;  // whose atlas is uploaded
     std::array<GLuint, kMeshPrograms> mesh{};
     GLuint sky = 0, color = 0, ui = 0, stretch = 0;
     std::array<GLuint, kShapeCount> meshVao{}, meshVbo{};
@@ -605,6 +607,12 @@ void GlRenderer::SetFontAtlas(const std::vector<unsigned char>& pixels, int size
     glBindTexture(GL_TEXTURE_2D, _s->atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+}
+
+void GlRenderer::UseFont(const text::Font* font) {
+    if (!_s || !font || font == _s->font) return;
+    SetFontAtlas(font->Atlas(), font->AtlasSize());
+    _s->font = font;
 }
 
 void GlRenderer::SetRenderScale(float scale) {

@@ -7,6 +7,10 @@
 
 #include "engine/render/gl/RenderList.h"
 
+namespace engine::text {
+class Font;
+}
+
 namespace engine::gl {
 
 // Draws a RenderList with OpenGL 3.3 core: the primitive meshes, one instanced
@@ -32,6 +36,8 @@ public:
     void Release();
     // Uploads (or replaces) the single-channel text atlas.
     void SetFontAtlas(const std::vector<unsigned char>& pixels, int size);
+    // Draws text from `font`'s atlas, uploading it only when the font differs from the last one.
+    void UseFont(const text::Font* font);
     // Draws the 3D scene at `scale` (kMinRenderScale to 1; outside it is clamped) times the
     // resolution that Render is given, scaled up; the 2D layer and the model views stay at full
     // resolution. 1, the default, draws everything straight into the window.
