@@ -13,16 +13,9 @@
 #include "game/ui/CelebrationPopup.h"
 #include "game/ui/UIScreenController.h"
 #include "support/GameSceneFixture.h"
+#include "support/RewardOf.h"
 
 namespace {
-
-CelebrationReward Reward(CelebrationRewardOrigin origin, CelebrationRewardType type, int amount) {
-    CelebrationReward r;
-    r.CelebrationRewardOrigin = origin;
-    r.rewardType = type;
-    r.amount = amount;
-    return r;
-}
 
 class CelebrationPopupTest : public GameSceneFixture {
 protected:
@@ -49,7 +42,7 @@ protected:
 TEST_F(CelebrationPopupTest, EachBoxWaitsForItsTapsAndTheBackKeyDrivesThemToo) {
     RewardManager& rewards = RewardManager::Instance();
     for (int amount : {100, 200, 300}) {
-        CelebrationReward r = Reward(CelebrationRewardOrigin::Chest, CelebrationRewardType::coins, amount);
+        CelebrationReward r = RewardOf(CelebrationRewardOrigin::Chest, CelebrationRewardType::coins, amount);
         rewards.AddRewardToUnlock(r, true);
     }
     rewards.canShowMultipleQueuedCelebrations = true;  // as over the game-over screen
@@ -111,7 +104,7 @@ TEST_F(CelebrationPopupTest, AMegaJackpotCountsUpAtOnceAndABigOneTakesItsTime) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
-        CelebrationReward r = Reward(c.origin, CelebrationRewardType::coins, c.amount);
+        CelebrationReward r = RewardOf(c.origin, CelebrationRewardType::coins, c.amount);
         rewards.AddRewardToUnlock(r, true);
         CelebrationPopup* popup = Open();
         ASSERT_TRUE(RunUntil([&] { return popup->openEnabled(); }));
@@ -152,7 +145,7 @@ TEST_F(CelebrationPopupTest, EveryKindOfRewardHasItsPresentationAndOnlyMysteryBo
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        CelebrationReward r = Reward(c.origin, c.type, c.amount);
+        CelebrationReward r = RewardOf(c.origin, c.type, c.amount);
         r.rank = c.rank;
         r.score = c.score;
         rewards.AddRewardToUnlock(r, true);

@@ -8,20 +8,13 @@
 #include "game/profile/ProfilePayload.h"
 #include "game/rewards/Chest.h"
 #include "game/rewards/RewardManager.h"
+#include "support/RewardOf.h"
 #include "support/WorldFixture.h"
 
 namespace {
 
 using Origin = CelebrationRewardOrigin;
 using Type = CelebrationRewardType;
-
-CelebrationReward Reward(Origin origin, Type type, int amount) {
-    CelebrationReward r;
-    r.CelebrationRewardOrigin = origin;
-    r.rewardType = type;
-    r.amount = amount;
-    return r;
-}
 
 class RewardManagerTest : public WorldFixture {
 protected:
@@ -51,16 +44,16 @@ TEST_F(RewardManagerTest, BoxesAreDrawnWhenQueuedAndOtherOriginsAreRefused) {
 }
 
 TEST_F(RewardManagerTest, APreparedRewardIsQueuedOnceAndANotSetOneNever) {
-    CelebrationReward unlock = Reward(Origin::CharacterUnlock, Type::character, 0);
+    CelebrationReward unlock = RewardOf(Origin::CharacterUnlock, Type::character, 0);
     rewards().AddRewardToUnlock(unlock, true);
     rewards().AddRewardToUnlock(unlock, true);
     EXPECT_EQ(rewards().rewardsToUnlockCount(), 1);
-    CelebrationReward another = Reward(Origin::HelmetUnlock, Type::specialHelm, 0);
+    CelebrationReward another = RewardOf(Origin::HelmetUnlock, Type::specialHelm, 0);
     rewards().AddRewardToUnlock(another, false);
     EXPECT_EQ(rewards().rewardsToUnlockCount(), 2) << "two unlocks are two entries";
-    CelebrationReward notSet = Reward(Origin::Notset, Type::coins, 5);
+    CelebrationReward notSet = RewardOf(Origin::Notset, Type::coins, 5);
     rewards().AddRewardToUnlock(notSet, true);
-    CelebrationReward noType = Reward(Origin::Chest, Type::_notset, 5);
+    CelebrationReward noType = RewardOf(Origin::Chest, Type::_notset, 5);
     rewards().AddRewardToUnlock(noType, true);
     EXPECT_EQ(rewards().rewardsToUnlockCount(), 2);
     EXPECT_TRUE(world().log.Contains("RewardManager You can't add a not set reward to unlock"));
@@ -74,11 +67,11 @@ TEST_F(RewardManagerTest, APreparedRewardIsQueuedOnceAndANotSetOneNever) {
 TEST_F(RewardManagerTest, GrantingPaysOnceAndTakesTheRewardOff) {
     const int coins = profile().amountOfCoins(), keys = profile().amountOfKeys();
     const int boosters = profile().GetUpgradeAmount(PropType::scorebooster);
-    CelebrationReward c = Reward(Origin::Chest, Type::coins, 300);
-    CelebrationReward k = Reward(Origin::SuperChest, Type::keys, 2);
-    CelebrationReward b = Reward(Origin::ChestMini, Type::powerup, 3);
+    CelebrationReward c = RewardOf(Origin::Chest, Type::coins, 300);
+    CelebrationReward k = RewardOf(Origin::SuperChest, Type::keys, 2);
+    CelebrationReward b = RewardOf(Origin::ChestMini, Type::powerup, 3);
     b.powerupType = PropType::scorebooster;
-    CelebrationReward s = Reward(Origin::Chest, Type::symbol, 4);
+    CelebrationReward s = RewardOf(Origin::Chest, Type::symbol, 4);
     s.characterType = 6;
     for (CelebrationReward* r : {&c, &k, &b, &s}) rewards().AddRewardToUnlock(*r, true);
     for (int twice = 0; twice < 2; ++twice)
@@ -92,10 +85,10 @@ TEST_F(RewardManagerTest, GrantingPaysOnceAndTakesTheRewardOff) {
 }
 
 TEST_F(RewardManagerTest, DirectPayoutLeavesEveryBoxForItsReveal) {
-    CelebrationReward box = Reward(Origin::Chest, Type::coins, 10);
-    CelebrationReward super = Reward(Origin::SuperChest, Type::coins, 10);
-    CelebrationReward mini = Reward(Origin::ChestMini, Type::keys, 1);
-    CelebrationReward award = Reward(Origin::Award, Type::symbol, 2);
+    CelebrationReward box = RewardOf(Origin::Chest, Type::coins, 10);
+    CelebrationReward super = RewardOf(Origin::SuperChest, Type::coins, 10);
+    CelebrationReward mini = RewardOf(Origin::ChestMini, Type::keys, 1);
+    CelebrationReward award = RewardOf(Origin::Award, Type::symbol, 2);
     award.characterType = 8;
     for (CelebrationReward* r : {&box, &super, &mini, &award}) rewards().AddRewardToUnlock(*r, true);
     rewards().PayoutNonChestRewards();
@@ -104,7 +97,7 @@ TEST_F(RewardManagerTest, DirectPayoutLeavesEveryBoxForItsReveal) {
 }
 
 TEST_F(RewardManagerTest, AReloadAfterThePayoutPaysNothingTwice) {
-    CelebrationReward c = Reward(Origin::Chest, Type::coins, 120000);
+    CelebrationReward c = RewardOf(Origin::Chest, Type::coins, 120000);
     rewards().AddRewardToUnlock(c, true);
     const int coins = profile().amountOfCoins();
     rewards().Grant(c);
