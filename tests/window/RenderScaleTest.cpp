@@ -36,15 +36,7 @@ TEST_F(WindowTest, SceneAtHalfResolutionLooksTheSameAndWidgetsStaySharp) {
     AddCamera({0, 2.5f, -7}, {0, 1, 0});
     AddLight({0.f, -1.f, 0.25f});
     AddMesh("Box", MeshRenderer::Mesh::Box, {0, 0, 0}, {2, 2, 2}, Color(0.9f, 0.1f, 0.1f));
-    ui::UILabel& label = world().CreateObject("Label").AddComponent<ui::UILabel>();
-    label.text = "LANEWAY";
-    label.fontSize = 72;
-    label.color = Color(0, 0, 0);
-    label.shadow = false;
-    label.anchor = {0, 1};
-    label.pivot = {0, 1};
-    label.position = {20, -20};
-    label.size = {400, 90};
+    AddCornerLabel();
 
     const gl::Image full = Shoot("full.png", 3);
     sdl::WindowOptions half;

@@ -32,17 +32,7 @@ TEST_F(WindowTest, FrameShowsSkyGradientLitBoxAndLabel) {
     // Parked: would cover the whole view if it were drawn.
     AddMesh("Parked", MeshRenderer::Mesh::Box, {0, -1000, 0}, {5000, 5000, 5000}, Color(0, 1, 0));
 
-    GameObject& labelObject = world().CreateObject("Label");
-    ui::UILabel& label = labelObject.AddComponent<ui::UILabel>();
-    label.text = "LANEWAY";
-    label.fontSize = 72;
-    label.color = Color(0, 0, 0);
-    label.shadow = false;
-    label.anchor = {0, 1};
-    label.pivot = {0, 1};
-    label.position = {20, -20};
-    label.size = {400, 90};
-    label.alignment = ui::UILabel::Alignment::Left;
+    AddCornerLabel().alignment = ui::UILabel::Alignment::Left;
 
     const gl::Image image = Shoot("frame.png", 3);
     ASSERT_EQ(image.width, 1280);

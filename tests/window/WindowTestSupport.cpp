@@ -30,6 +30,19 @@ Light& WindowTest::AddLight(Vector3 direction) {
     return l;
 }
 
+ui::UILabel& WindowTest::AddCornerLabel() {
+    ui::UILabel& label = world().CreateObject("Label").AddComponent<ui::UILabel>();
+    label.text = "LANEWAY";
+    label.fontSize = 72;
+    label.color = Color(0, 0, 0);
+    label.shadow = false;
+    label.anchor = {0, 1};
+    label.pivot = {0, 1};
+    label.position = {20, -20};
+    label.size = {400, 90};
+    return label;
+}
+
 MeshRenderer& WindowTest::AddMesh(const std::string& name, MeshRenderer::Mesh mesh, Vector3 position,
                                   Vector3 scale, Color color) {
     GameObject& g = world().CreateObject(name);

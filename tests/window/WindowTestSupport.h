@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/RunWindowed.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/Screenshot.h"
+#include "engine/ui/UILabel.h"
 #include "support/WorldFixture.h"
 
 class WindowTest : public WorldFixture {
@@ -17,6 +18,8 @@ protected:
     engine::Light& AddLight(engine::Vector3 direction);
     engine::MeshRenderer& AddMesh(const std::string& name, engine::MeshRenderer::Mesh mesh,
                                   engine::Vector3 position, engine::Vector3 scale, engine::Color color);
+    // A black 72-px "LANEWAY" without shadow in a 400×90 box 20 px in from the top-left corner.
+    engine::ui::UILabel& AddCornerLabel();
     // Runs the window for `frames` fixed frames and returns the screenshot of the last one.
     engine::gl::Image Shoot(const std::string& name, int frames, engine::sdl::WindowOptions options = {});
     // Screen pixel (top-left origin, as in the image) of a world point, through the main camera.
