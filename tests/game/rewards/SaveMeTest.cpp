@@ -32,12 +32,7 @@ protected:
     // Starts a run from the menu or the game-over screen, by its play button.
     void StartRun() {
         const bool over = ui->TopScreen() == "GameoverUI";
-        engine::Transform* t =
-            ui->GetScreenFromCache(ui->TopScreen())->transform().Find(over ? "Play" : "PlayButton");
-        ASSERT_NE(t, nullptr);
-        engine::ui::UIWidget::Context context{world().input.screenWidth, world().input.screenHeight, nullptr};
-        const auto r = t->gameObject().GetComponent<engine::ui::UIButton>()->ScreenRect(context);
-        headless().Tap({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
+        ASSERT_TRUE(TapButton(ui->TopScreen(), over ? "Play" : "PlayButton", 0));
         ASSERT_TRUE(headless().RunUntil([&] { return Running(); }, 600));
     }
     // Starts a run when none is on and crashes it; returns once the offer is in front.

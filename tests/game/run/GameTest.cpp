@@ -400,14 +400,7 @@ TEST_F(SceneGameTest, RunLifeCycleFromStartToCrashToDeclinedReviveToMenu) {
     EXPECT_STREQ(game->PlayStateName(), "menu");
 
     // And the next run starts from its play button.
-    UIBaseScreen* over = ui->GetScreenFromCache("GameoverUI");
-    ASSERT_NE(over, nullptr);
-    engine::GameObject* play =
-        over->transform().Find("Play") ? &over->transform().Find("Play")->gameObject() : nullptr;
-    ASSERT_NE(play, nullptr);
-    engine::ui::UIWidget::Context context{world().input.screenWidth, world().input.screenHeight, nullptr};
-    const auto r = play->GetComponent<engine::ui::UIButton>()->ScreenRect(context);
-    headless().Tap({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
+    ASSERT_TRUE(TapButton("GameoverUI", "Play", 0));
     ASSERT_TRUE(headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
     EXPECT_FALSE(game->isDead);
     EXPECT_EQ(started, 2);

@@ -54,17 +54,6 @@ TEST(IngameScoreTest, TheScoreReadsAtLeastSixDigits) {
 
 class RunScreensTest : public GameSceneFixture {
 public:
-    bool TapButton(const std::string& screen, const std::string& child) {
-        UIBaseScreen* s = ui->GetScreenFromCache(screen);
-        engine::Transform* t = s ? s->transform().Find(child) : nullptr;
-        engine::ui::UIButton* b = t ? t->gameObject().GetComponent<engine::ui::UIButton>() : nullptr;
-        if (!b) return false;
-        engine::ui::UIWidget::Context context{world().input.screenWidth, world().input.screenHeight, nullptr};
-        const auto r = b->ScreenRect(context);
-        headless().Tap({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
-        Step(3);
-        return true;
-    }
     void StartRun() {
         ASSERT_TRUE(TapButton("FrontUI", "PlayButton"));
         ASSERT_TRUE(

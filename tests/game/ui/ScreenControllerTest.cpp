@@ -47,22 +47,6 @@ public:
         if (HasFatalFailure()) return;
         ASSERT_EQ(ui->screenStack(), Names{"FrontUI"});
     }
-    engine::GameObject* Child(const std::string& screen, const std::string& child) {
-        UIBaseScreen* s = ui->GetScreenFromCache(screen);
-        engine::Transform* t = s ? s->transform().Find(child) : nullptr;
-        return t ? &t->gameObject() : nullptr;
-    }
-    // Taps a button of a screen where it is drawn; false when it is not there.
-    bool TapButton(const std::string& screen, const std::string& child) {
-        engine::GameObject* g = Child(screen, child);
-        engine::ui::UIButton* b = g ? g->GetComponent<engine::ui::UIButton>() : nullptr;
-        if (!b) return false;
-        engine::ui::UIWidget::Context context{world().input.screenWidth, world().input.screenHeight, nullptr};
-        const auto r = b->ScreenRect(context);
-        headless().Tap({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
-        Step(3);
-        return true;
-    }
     // A button object (not on any screen) that names a screen, as a sender.
     engine::GameObject& Sender(const std::string& screenName) {
         engine::GameObject& g = world().CreateObject("TestButton");

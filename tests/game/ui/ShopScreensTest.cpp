@@ -32,24 +32,6 @@ public:
         options.skipTutorial = false;
         options.ads = adsMode;
     }
-    engine::GameObject* Child(const std::string& screen, const std::string& child) {
-        UIBaseScreen* s = ui->GetScreenFromCache(screen);
-        engine::Transform* t = s ? s->transform().Find(child) : nullptr;
-        return t ? &t->gameObject() : nullptr;
-    }
-    // Taps where a button is drawn; false when it is not there.
-    bool Tap(engine::GameObject* g, int frames = 3) {
-        engine::ui::UIButton* b = g ? g->GetComponent<engine::ui::UIButton>() : nullptr;
-        if (!b) return false;
-        engine::ui::UIWidget::Context context{world().input.screenWidth, world().input.screenHeight, nullptr};
-        const auto r = b->ScreenRect(context);
-        headless().Tap({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
-        Step(frames);
-        return true;
-    }
-    bool Tap(const std::string& screen, const std::string& child, int frames = 3) {
-        return Tap(Child(screen, child), frames);
-    }
     std::string Text(const std::string& screen, const std::string& child) {
         engine::GameObject* g = Child(screen, child);
         auto* l = g ? g->GetComponent<engine::ui::UILabel>() : nullptr;
@@ -73,7 +55,7 @@ public:
 TEST_F(ShopScreensTest, TheUpgradeShopSellsTheNextTierAndAShortBalanceShowsTheNotice) {
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.SetAmountOfCoins(1500);
-    ASSERT_TRUE(Tap("FrontUI", "UpgradesButton"));
+    ASSERT_TRUE(TapButton("FrontUI", "UpgradesButton"));
     ASSERT_EQ(ui->TopScreen(), "UpgradesUI_shop");
     UpgradeScreen* shop = Child("UpgradesUI_shop", "List")->GetComponentInParent<UpgradeScreen>();
     ASSERT_NE(shop, nullptr);
@@ -95,19 +77,19 @@ TEST_F(ShopScreensTest, TheUpgradeShopSellsTheNextTierAndAShortBalanceShowsTheNo
     EXPECT_EQ(pips(rows[0], "slot"), 5);
     EXPECT_EQ(pips(rows[0], "ActiveSlot"), 0);
 
-    ASSERT_TRUE(Tap(&rows[0]->transform().Find("Buy")->gameObject()));
+    ASSERT_TRUE(TapButton(&rows[0]->transform().Find("Buy")->gameObject()));
     EXPECT_EQ(profile.GetCurrentTier(PropType::flypack), 1);
     EXPECT_EQ(profile.amountOfCoins(), 500);
     EXPECT_EQ(pips(rows[0], "ActiveSlot"), 1);
     EXPECT_EQ(price(rows[0]), "2,000");
     EXPECT_EQ(price(rows[1]), "1,000") << "each upgrade keeps its own tier";
 
-    ASSERT_TRUE(Tap(&rows[0]->transform().Find("Buy")->gameObject()));
+    ASSERT_TRUE(TapButton(&rows[0]->transform().Find("Buy")->gameObject()));
     EXPECT_EQ(ui->GetCurrentPopupName(), "NotEnoughCurencyPopup");
     EXPECT_EQ(Text("NotEnoughCurencyPopup", "Missing"), "1,500");
     EXPECT_EQ(profile.amountOfCoins(), 500);
     EXPECT_EQ(profile.GetCurrentTier(PropType::flypack), 1);
-    ASSERT_TRUE(Tap("NotEnoughCurencyPopup", "Close"));
+    ASSERT_TRUE(TapButton("NotEnoughCurencyPopup", "Close"));
     EXPECT_TRUE(ui->IsPopupQueueEmpty());
 
     // The next run's jetpack lasts the new tier's time.
@@ -118,7 +100,7 @@ TEST_F(ShopScreensTest, SkipRowsFollowTheMissionsOfTheSetAndTheRowsBelowCloseUp)
     PlayerInfo& profile = PlayerInfo::Instance();
     TasksManager& tasks = TasksManager::Instance();
     profile.SetAmountOfCoins(100000);
-    ASSERT_TRUE(Tap("FrontUI", "UpgradesButton"));
+    ASSERT_TRUE(TapButton("FrontUI", "UpgradesButton"));
     UpgradeScreen* shop = Child("UpgradesUI_shop", "List")->GetComponentInParent<UpgradeScreen>();
     ASSERT_NE(shop, nullptr);
     auto top = [](UpgradeHelper* row) {
@@ -147,7 +129,7 @@ TEST_F(ShopScreensTest, SkipRowsFollowTheMissionsOfTheSetAndTheRowsBelowCloseUp)
     list->SetScroll(list->MaxScroll(context), context);
     Step();
     const int coins = profile.amountOfCoins();
-    ASSERT_TRUE(Tap(&skips[0]->transform().Find("Buy")->gameObject()));
+    ASSERT_TRUE(TapButton(&skips[0]->transform().Find("Buy")->gameObject()));
     EXPECT_TRUE(tasks.GetTaskInfo(0).complete);
     EXPECT_LT(profile.amountOfCoins(), coins);
     skips = skipRows();
@@ -184,18 +166,18 @@ TEST_F(ShopScreensTest, TheQuickCoinShopTopsUpWithAVideoOrTheGiftOverItself) {
     EXPECT_EQ(Text("CoinsUI_quick", "CoinsVideoTitle"), "500 coins");
 
     // The video plays, then its reward opens over the shop; taken, the shop shows the new balance.
-    ASSERT_TRUE(Tap("CoinsUI_quick", "VideoKeys"));
+    ASSERT_TRUE(TapButton("CoinsUI_quick", "VideoKeys"));
     StepSeconds(5.f);
     ASSERT_EQ(ui->GetCurrentPopupName(), FreeRewardManager::kPopup);
     EXPECT_EQ(Text(FreeRewardManager::kPopup, "FreeMessageLabel"), " 5 Gems Reward");
-    ASSERT_TRUE(Tap(FreeRewardManager::kPopup, "getBtn"));
+    ASSERT_TRUE(TapButton(FreeRewardManager::kPopup, "getBtn"));
     StepSeconds(0.6f);
     EXPECT_EQ(profile.amountOfKeys(), keys + 5);
     ASSERT_EQ(ui->GetCurrentPopupName(), "CoinsUI_quick");
     EXPECT_EQ(Text("CoinsUI_quick", "Keys"), std::to_string(keys + 5));
 
     // The gift opens over it too, and the shop stays behind.
-    ASSERT_TRUE(Tap("CoinsUI_quick", "GiftOffer"));
+    ASSERT_TRUE(TapButton("CoinsUI_quick", "GiftOffer"));
     StepSeconds(0.4f);
     ASSERT_EQ(ui->GetCurrentPopupName(), FreeRewardManager::kPopup);
     EXPECT_TRUE(ui->IsPopupAlreadyQueued("CoinsUI_quick"));
@@ -208,7 +190,7 @@ TEST_F(ShopScreensWithoutVideosTest, TheQuickCoinShopSaysWhenNoVideoCanPlay) {
     const auto* video = Child("CoinsUI_quick", "VideoKeys")->GetComponent<engine::ui::UIButton>();
     EXPECT_EQ(video->text, "No video now");
     EXPECT_FALSE(video->interactable);
-    Tap("CoinsUI_quick", "VideoKeys");
+    TapButton("CoinsUI_quick", "VideoKeys");
     StepSeconds(5.f);
     EXPECT_EQ(ui->GetCurrentPopupName(), "CoinsUI_quick");
     EXPECT_EQ(PlayerInfo::Instance().amountOfKeys(), keys);
@@ -228,7 +210,7 @@ TEST_F(ShopScreensTest, AFreeRewardIsTakenOnlyAfterTheFadeAndTheCloseButtonGrant
     // A video finished while the first popup is open waits its turn.
     FreeRewardManager::Instance().SetFreeRewardType(FreeRewardType::viewkeys);
     StepSeconds(0.4f);
-    ASSERT_TRUE(Tap(FreeRewardManager::kPopup, "getBtn"));
+    ASSERT_TRUE(TapButton(FreeRewardManager::kPopup, "getBtn"));
     EXPECT_EQ(profile.amountOfCoins(), coins + 500);
     StepSeconds(0.1f);
     EXPECT_EQ(Text(FreeRewardManager::kPopup, "FreeMessageLabel"), " 500 Coins Reward") << "still fading out";
@@ -237,19 +219,19 @@ TEST_F(ShopScreensTest, AFreeRewardIsTakenOnlyAfterTheFadeAndTheCloseButtonGrant
     EXPECT_EQ(Text(FreeRewardManager::kPopup, "FreeMessageLabel"), " 5 Gems Reward");
 
     const int keys = profile.amountOfKeys();
-    Tap(FreeRewardManager::kPopup, "getBtn", 2);
+    TapButton(FreeRewardManager::kPopup, "getBtn", 2);
     EXPECT_EQ(profile.amountOfKeys(), keys) << "a tap during the opening fade does nothing";
     StepSeconds(0.4f);
-    ASSERT_TRUE(Tap(FreeRewardManager::kPopup, "getBtn"));
+    ASSERT_TRUE(TapButton(FreeRewardManager::kPopup, "getBtn"));
     EXPECT_EQ(profile.amountOfKeys(), keys + 5);
     StepSeconds(0.5f);
     EXPECT_TRUE(ui->IsPopupQueueEmpty());
 
     // The gift: closed with its close button, it grants nothing and the gift stays ready.
-    ASSERT_TRUE(Tap("FrontUI", "GiftButton"));
+    ASSERT_TRUE(TapButton("FrontUI", "GiftButton"));
     StepSeconds(0.4f);
     ASSERT_EQ(ui->GetCurrentPopupName(), FreeRewardManager::kPopup);
-    ASSERT_TRUE(Tap(FreeRewardManager::kPopup, "closeBtn"));
+    ASSERT_TRUE(TapButton(FreeRewardManager::kPopup, "closeBtn"));
     StepSeconds(0.5f);
     EXPECT_EQ(profile.amountOfKeys(), keys + 5);
     EXPECT_EQ(profile.amountOfCoins(), coins + 500);
@@ -261,21 +243,21 @@ TEST_F(ShopScreensTest, TheCharacterScreenBuysShowsAndSelectsARunner) {
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.SetAmountOfCoins(1200);
     world().prefs.SetInt("RATEING", 1);
-    ASSERT_TRUE(Tap("FrontUI", "CharactersButton"));
+    ASSERT_TRUE(TapButton("FrontUI", "CharactersButton"));
     ASSERT_EQ(ui->TopScreen(), "CharacterScreen");
     EXPECT_TRUE(ui->IsPopupAlreadyQueued("RatePopup")) << "the rating request after the first game over";
     EXPECT_EQ(world().prefs.GetInt("RATEING"), 2);
     CloseAllPopups();
     EXPECT_EQ(Text("CharacterScreen", "CharacterName"), "Dash");
 
-    ASSERT_TRUE(Tap("CharacterScreen", "Next"));
+    ASSERT_TRUE(TapButton("CharacterScreen", "Next"));
     CharacterScreenManager& m = CharacterScreenManager::Instance();
     ASSERT_EQ(m.shownCharacter(), Characters::CharacterType::mira);
     EXPECT_EQ(Text("CharacterScreen", "SelectPrice"), "1,000");
     EXPECT_TRUE(Child("CharacterScreen", "SelectCoin")->activeSelf());
     EXPECT_TRUE(Child("CharacterScreen", "Outfit1Lock")->activeSelf());
 
-    ASSERT_TRUE(Tap("CharacterScreen", "SelectButton"));
+    ASSERT_TRUE(TapButton("CharacterScreen", "SelectButton"));
     EXPECT_EQ(profile.amountOfCoins(), 200);
     EXPECT_TRUE(profile.IsCollectionComplete(int(Characters::CharacterType::mira)));
     EXPECT_EQ(profile.currentCharacter(), int(Characters::CharacterType::mira)) << "a new runner is selected";
@@ -283,18 +265,18 @@ TEST_F(ShopScreensTest, TheCharacterScreenBuysShowsAndSelectsARunner) {
     CloseAllPopups();
 
     // An outfit too dear shows the notice and keeps the runner as it was.
-    ASSERT_TRUE(Tap("CharacterScreen", "Outfit1"));
+    ASSERT_TRUE(TapButton("CharacterScreen", "Outfit1"));
     EXPECT_EQ(m.shownTheme(), 1);
-    ASSERT_TRUE(Tap("CharacterScreen", "SelectButton"));
+    ASSERT_TRUE(TapButton("CharacterScreen", "SelectButton"));
     EXPECT_EQ(ui->GetCurrentPopupName(), "NotEnoughCurencyPopup");
     EXPECT_EQ(profile.amountOfCoins(), 200);
     EXPECT_FALSE(m.purchaseInProgress());
     CloseAllPopups();
 
     // Upgrade tiers belong to the runner shown; leaving the screen shows the selected one again.
-    ASSERT_TRUE(Tap("CharacterScreen", "Previous"));
+    ASSERT_TRUE(TapButton("CharacterScreen", "Previous"));
     EXPECT_EQ(m.shownCharacter(), Characters::CharacterType::dash);
-    ASSERT_TRUE(Tap("CharacterScreen", "BackButton"));
+    ASSERT_TRUE(TapButton("CharacterScreen", "BackButton"));
     EXPECT_EQ(m.shownCharacter(), Characters::CharacterType::mira);
     ExpectNoErrors();
 }
@@ -302,36 +284,38 @@ TEST_F(ShopScreensTest, TheCharacterScreenBuysShowsAndSelectsARunner) {
 TEST_F(ShopScreensTest, TheHelmetScreenBuysEquipsAndSwitchesThemes) {
     PlayerInfo& profile = PlayerInfo::Instance();
     profile.SetAmountOfCoins(5000);
-    ASSERT_TRUE(Tap("FrontUI", "HelmetsButton"));
+    ASSERT_TRUE(TapButton("FrontUI", "HelmetsButton"));
     ASSERT_EQ(ui->TopScreen(), "HelmScreen");
     HelmetManager& m = HelmetManager::Instance();
     ASSERT_EQ(m.CurrentlyDisplayedHelmet(), Helmets::HelmType::normal);
-    while (m.CurrentlyDisplayedHelmet() != Helmets::HelmType::bouncer) ASSERT_TRUE(Tap("HelmScreen", "Next"));
+    while (m.CurrentlyDisplayedHelmet() != Helmets::HelmType::bouncer)
+        ASSERT_TRUE(TapButton("HelmScreen", "Next"));
     EXPECT_EQ(Text("HelmScreen", "SelectPrice"), "1,500");
 
-    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));  // buy
+    ASSERT_TRUE(TapButton("HelmScreen", "SelectButton"));  // buy
     EXPECT_TRUE(m.isHelmetUnlocked(Helmets::HelmType::bouncer));
     EXPECT_EQ(profile.amountOfCoins(), 3500);
     CloseAllPopups();
     EXPECT_EQ(m.CurrentlyDisplayedHelmet(), Helmets::HelmType::bouncer)
         << "still shown after the celebration";
-    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));  // equip
+    ASSERT_TRUE(TapButton("HelmScreen", "SelectButton"));  // equip
     EXPECT_EQ(m.CurrentlyEquippedHelmet(), Helmets::HelmType::bouncer);
 
-    ASSERT_TRUE(Tap("HelmScreen", "Theme1"));
-    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));  // buy the first theme
+    ASSERT_TRUE(TapButton("HelmScreen", "Theme1"));
+    ASSERT_TRUE(TapButton("HelmScreen", "SelectButton"));  // buy the first theme
     EXPECT_TRUE(profile.helmetUserData().IsThemeOwned(Helmets::HelmType::bouncer,
                                                       HelmetThemes::ThemeIdentifier::bouncerSpring));
     EXPECT_EQ(profile.amountOfCoins(), 2000);
     CloseAllPopups();
-    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));  // switch it on
+    ASSERT_TRUE(TapButton("HelmScreen", "SelectButton"));  // switch it on
     EXPECT_TRUE(m.IsCustomSetEquippedForHelm(Helmets::HelmType::bouncer, 0));
-    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));  // and off again
+    ASSERT_TRUE(TapButton("HelmScreen", "SelectButton"));  // and off again
     EXPECT_FALSE(m.IsCustomSetEquippedForHelm(Helmets::HelmType::bouncer, 0));
 
     // A free helmet is taken without a charge.
-    while (m.CurrentlyDisplayedHelmet() != Helmets::HelmType::shiny) ASSERT_TRUE(Tap("HelmScreen", "Next"));
-    ASSERT_TRUE(Tap("HelmScreen", "SelectButton"));
+    while (m.CurrentlyDisplayedHelmet() != Helmets::HelmType::shiny)
+        ASSERT_TRUE(TapButton("HelmScreen", "Next"));
+    ASSERT_TRUE(TapButton("HelmScreen", "SelectButton"));
     EXPECT_TRUE(m.isHelmetUnlocked(Helmets::HelmType::shiny));
     EXPECT_EQ(profile.amountOfCoins(), 2000);
     EXPECT_FALSE(profile.dirty());
