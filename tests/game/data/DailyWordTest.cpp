@@ -6,17 +6,10 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/RewardManager.h"
 #include "support/MissionRecorder.h"
+#include "support/Rewards.h"
 #include "support/WorldFixture.h"
 
 namespace {
-
-// The origins of the queued rewards, in order.
-std::vector<CelebrationRewardOrigin> QueuedOrigins() {
-    std::vector<CelebrationRewardOrigin> out;
-    for (const CelebrationReward& r : RewardManager::Instance().GetWeeklyHuntRewardsToUnlock())
-        out.push_back(r.CelebrationRewardOrigin);
-    return out;
-}
 
 class DailyWordTest : public WorldFixture {
 protected:

@@ -13,7 +13,7 @@
 #include "game/ui/CelebrationPopup.h"
 #include "game/ui/UIScreenController.h"
 #include "support/GameSceneFixture.h"
-#include "support/RewardOf.h"
+#include "support/Rewards.h"
 
 namespace {
 

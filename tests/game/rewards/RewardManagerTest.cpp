@@ -8,7 +8,7 @@
 #include "game/profile/ProfilePayload.h"
 #include "game/rewards/Chest.h"
 #include "game/rewards/RewardManager.h"
-#include "support/RewardOf.h"
+#include "support/Rewards.h"
 #include "support/WorldFixture.h"
 
 namespace {
