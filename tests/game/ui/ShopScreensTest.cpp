@@ -183,6 +183,21 @@ TEST_F(ShopScreensTest, TheQuickCoinShopTopsUpWithAVideoOrTheGiftOverItself) {
     EXPECT_TRUE(ui->IsPopupAlreadyQueued("CoinsUI_quick"));
 }
 
+TEST_F(ShopScreensTest, TheMenusCoinShopPageOffersTheSameTopUps) {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    const int coins = profile.amountOfCoins();
+    ASSERT_TRUE(TapButton("FrontUI", "CoinShopButton"));
+    ASSERT_EQ(ui->TopScreen(), "CoinsUI_shop");
+    EXPECT_EQ(Text("CoinsUI_shop", "CoinsVideoTitle"), "500 coins");
+    ASSERT_TRUE(TapButton("CoinsUI_shop", "VideoCoins"));
+    StepSeconds(5.f);
+    ASSERT_EQ(ui->GetCurrentPopupName(), FreeRewardManager::kPopup);
+    ASSERT_TRUE(TapButton(FreeRewardManager::kPopup, "getBtn"));
+    StepSeconds(0.6f);
+    EXPECT_EQ(profile.amountOfCoins(), coins + 500);
+    EXPECT_EQ(ui->TopScreen(), "CoinsUI_shop") << "the page stays open under the reward";
+}
+
 TEST_F(ShopScreensWithoutVideosTest, TheQuickCoinShopSaysWhenNoVideoCanPlay) {
     const int keys = PlayerInfo::Instance().amountOfKeys();
     ui->QueuePopup("CoinsUI_quick");
