@@ -118,7 +118,12 @@ std::optional<std::string> ReadWhole(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     std::string bytes;
-    char buffer[1 << 16];
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) {
+        bytes.resize(std::size_t(st.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    }
+    char buffer[1 << 14];  // whatever the size did not tell
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
