@@ -56,18 +56,42 @@ void BM_SteadyRunningFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyRunningFrame)->Unit(benchmark::kMicrosecond);
 
+// Steady running is a frame that starts and ends inside a run, the runner alive; the frames of a game
+// over, the screens after it and the start of the next run are counted apart (allocs_per_frame_all
+// covers every frame). A fixed count of frames keeps the figures the same from one run of the bench to
+// the next. With LANEWAY_ALLOC_TRACE=N in the environment, the N call stacks that allocated most often
+// in steady frames are printed to stderr (a build with -g names their lines).
+bool InSteadyRun() {
+    const Game* game = Game::Instance();
+    return game && game->IsInGame.Value() && !game->isDead;
+}
+
 void BM_AllocationsPerFrame(benchmark::State& state) {
     Running run;
-    long long frames = 0, allocations = 0;
+    const char* trace = std::getenv("LANEWAY_ALLOC_TRACE");
+    long long frames = 0, allocations = 0, steadyFrames = 0, steadyAllocations = 0;
     for (auto _ : state) {
+        const bool steady = InSteadyRun();
+        if (trace) bench::TraceAllocations(steady);
         const long long before = g_allocations.load();
         run.input.Step();
-        allocations += g_allocations.load() - before;
+        const long long made = g_allocations.load() - before;
+        allocations += made;
         ++frames;
+        if (steady && InSteadyRun()) {
+            steadyAllocations += made;
+            ++steadyFrames;
+        }
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
+    if (trace) {
+        bench::TraceAllocations(false);
+        bench::PrintAllocationTraces(std::atoi(trace));
+    }
+    state.counters["allocs_per_frame"] = steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0;
+    state.counters["steady_frames"] = double(steadyFrames);
+    state.counters["allocs_per_frame_all"] = frames ? double(allocations) / double(frames) : 0;
 }
-BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 
 // Start-up as the program does it: sound clips rendered ahead on a worker, then the boot scene, the
 // tables, the profile and the game scene, up to the first menu frame.

@@ -6,3 +6,13 @@
 
 // Allocations made by operator new and new[] since the program started.
 extern std::atomic<long long> g_allocations;
+
+namespace bench {
+
+// While on, every counted allocation also records its call stack, to find where a frame allocates.
+void TraceAllocations(bool on);
+// Prints the recorded call stacks to stderr, most frequent first (the top `count` of them), with the
+// functions named by addr2line, and forgets them.
+void PrintAllocationTraces(int count);
+
+}  // namespace bench

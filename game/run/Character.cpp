@@ -245,6 +245,18 @@ void Character::ApplyLean(float degrees) {
 
 // ---- run control
 
+void Character::StandOnMenuStage(const engine::Vector3& spot) {
+    trackIndex = trackIndexTarget = initialTrackIndex;
+    trackIndexPosition = float(trackIndex);
+    x = spot.x;
+    z = spot.z;
+    trackMovement = trackMovementNext = 0;
+    verticalSpeed = 0;
+    lastGroundedY = 0;
+    transform().SetPosition(spot);
+    if (FollowingGuard* g = guard.get()) g->StandBy();
+}
+
 void Character::Restart() {
     trackIndex = trackIndexTarget = initialTrackIndex;
     x = LaneX(trackIndex);

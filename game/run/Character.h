@@ -220,6 +220,9 @@ public:
     void Initialize();
     // Start of a run's intro: middle lane, z = 0, on the ground, guard at the heels.
     void Restart();
+    // The menu stage: stands still at `spot` in the starting lane (its track position with it), and
+    // the guard waits at its heels.
+    void StandOnMenuStage(const engine::Vector3& spot);
     // Per-frame steps of the running state: ApplyGravity, then MoveForward; CheckInAirJump later.
     void MoveForward();
     void ApplyGravity();

@@ -279,6 +279,20 @@ void FollowingGuard::Restart(bool close) {
     distanceToCharacter = close ? distanceToCharacterMin : distanceToCharacterMax;
 }
 
+void FollowingGuard::StandBy() {
+    Restart(true);
+    MuteProximityLoop();
+    ResetModelRootPosition();
+    ShowEnemies(true);
+    verticalSpeed = 0;
+    y = lastGroundedSmooth = lastGroundedVelocity = 0;
+    if (Character* c = character.get()) x.value = c->transform().position().x;
+    if (engine::Animation* anim = guardAnimation.get()) {
+        anim->Stop();
+        if (!anim->defaultClip.empty()) anim->Play(anim->defaultClip);
+    }
+}
+
 void FollowingGuard::ShowEnemies(bool show) {
     isShowing = show;
     caught = false;

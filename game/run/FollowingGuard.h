@@ -95,6 +95,8 @@ public:
     void Initialize();
     // Start of every run: close behind the runner (without showing it) or far.
     void Restart(bool closeToCharacter);
+    // The menu stage: close behind the standing runner, shown, quiet, on its feet again after a catch.
+    void StandBy();
     void CatchUp() { CatchUp(catchUpDuration); }
     void CatchUp(float duration);
     void ResetCatchUp() { ResetCatchUp(resetCatchUpDuration); }

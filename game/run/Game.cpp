@@ -338,7 +338,7 @@ void Game::StageMenuSequence() {
         DressCharacter(row->modelName, PlayerInfo::Instance().currentThemeIndex());
     if (c) {
         c->StopAllSequences();
-        c->transform().SetPosition(engine::Vector3(0, 0.68f, 0));
+        c->StandOnMenuStage(engine::Vector3(0, 0.68f, 0));
         if (engine::GameObject* model = c->characterModel.get())
             characterAnimation = model->GetComponentInChildren<engine::Animation>(true);
     }

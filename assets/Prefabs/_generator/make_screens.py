@@ -606,7 +606,6 @@ def gameover_ui():
 
 
 PAGES = {
-    "CoinsUI_shop": ("Coin Shop", "Coin packs are on their way.\nUntil then, collect coins on the rails."),
     "AwardsScreen": ("Awards", "Your awards will be shown here."),
     "LeaderhelmUI": ("Top Helmets", "The best helmet runs will be shown here."),
     "EarnCoinsScreen": ("Earn Coins", "Ways to earn extra coins will be listed here."),

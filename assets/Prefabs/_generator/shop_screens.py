@@ -12,7 +12,7 @@ ms = sys.modules["__main__"] if hasattr(sys.modules["__main__"], "SCREEN") else 
 PAL, obj, sprite, label, button = ms.PAL, ms.obj, ms.sprite, ms.label, ms.button
 click, change_screen, to_screen, back_key = ms.click, ms.change_screen, ms.to_screen, ms.back_key
 
-SCREENS = ("UpgradesUI_shop", "CharacterScreen", "HelmScreen")
+SCREENS = ("UpgradesUI_shop", "CharacterScreen", "HelmScreen", "CoinsUI_shop")
 POPUPS = ("NotEnoughCurencyPopup", "GetFreeRewardPopup", "DailyRewardsPopup", "UpgradesUI_quick", "CoinsUI_quick")
 
 
@@ -102,8 +102,11 @@ def not_enough():
         icon("KeyIcon", "key", "Center", [-84, 60], [64, 64], 5, active=False),
         obj("Missing", [label("0", "Center", [54, 60], [200, 70], 52, PAL["coin"], "Left", 5)]),
         obj("Text", [label("", "Center", [0, -30], [600, 90], 26, PAL["soft"], depth=4)]),
-        obj("Close", [button("OK", "Center", [0, -140], [280, 76], "green", 32, depth=5, default=True),
+        # Outside a run the notice leads on to the quick coin shop; the code centres OK when it does not.
+        obj("Close", [button("OK", "Center", [-150, -140], [260, 76], "blue", 32, depth=5),
                       to_screen("Close"), click()]),
+        obj("TopUp", [button("Top up", "Center", [150, -140], [260, 76], "green", 32, depth=5, default=True),
+                      to_screen("TopUp"), click()]),
     ]
     return obj("NotEnoughCurencyPopup", [{"type": "UIPanel", "depth": 30}, {"type": "NotEnoughCurencyPopup"},
                                          back_key("NotEnoughCurrency")], children)
@@ -256,32 +259,55 @@ def helmet_packs():
                                     back_key("ClosePopup")], children)
 
 
+COIN_OFFERS = [("Gift", "icon_gift", "Free gift", "GiftOffer", "Every three minutes", "play", PAL["ink"]),
+               ("CoinsVideo", "coin", "500 coins", "VideoCoins", "Watch a video", "green", None),
+               ("KeysVideo", "key", "5 keys", "VideoKeys", "Watch a video", "blue", None)]
+
+
+def coin_offers(y, step, card_size, icon_size, title_size):
+    """The three ways to top up at once, side by side around (0, y): the free gift and a video for coins
+    or for keys (CoinsQuickShop writes the amounts and whether a video is ready)."""
+    w, h = card_size
+    children = []
+    for i, (name, pic, title, btn, hint, face, ink) in enumerate(COIN_OFFERS):
+        x = (i - 1) * step
+        comps = [button(hint, "Center", [x, y - h // 2 - 45], [w - 10, 64], face, 24, ink, depth=5), click()]
+        comps.insert(1, {"type": "FreeGiftButton"} if name == "Gift" else to_screen(name))
+        children += [
+            obj(name + "Card", [sprite(PAL["cardEdge"], "Center", [x, y], [w, h], 3, "")]),
+            icon(name + "Icon", pic, "Center", [x, y + round(h * 0.21)], [icon_size, icon_size], 5),
+            obj(name + "Title", [label(title, "Center", [x, y - round(h * 0.18)], [w - 20, 40], title_size, depth=5)]),
+            obj(btn, comps),
+        ]
+    return children
+
+
 def quick_coins():
-    """The quick coin shop: what the player has, and three ways to top up at once: the free gift and
-    a video for coins or for keys."""
+    """The quick coin shop: what the player has, and the three offers."""
     children = [dim()] + card(900, 500, "Coin Shop") + [
         icon("HaveCoin", "coin", "Center", [-140, 142], [44, 44], 5),
         obj("Coins", [label("0", "Center", [-28, 142], [180, 44], 32, PAL["coin"], "Left", 5)]),
         icon("HaveKey", "key", "Center", [90, 142], [44, 44], 5),
         obj("Keys", [label("0", "Center", [202, 142], [180, 44], 32, PAL["white"], "Left", 5)]),
-    ]
-    offers = [("Gift", "icon_gift", "Free gift", "GiftOffer", "Every three minutes", "play", PAL["ink"]),
-              ("CoinsVideo", "coin", "500 coins", "VideoCoins", "Watch a video", "green", None),
-              ("KeysVideo", "key", "5 keys", "VideoKeys", "Watch a video", "blue", None)]
-    for i, (name, pic, title, btn, hint, face, ink) in enumerate(offers):
-        x = (i - 1) * 280
-        comps = [button(hint, "Center", [x, -128], [240, 64], face, 24, ink, depth=5), click()]
-        comps.insert(1, {"type": "FreeGiftButton"} if name == "Gift" else to_screen(name))
-        children += [
-            obj(name + "Card", [sprite(PAL["cardEdge"], "Center", [x, 12], [250, 190], 3, "")]),
-            icon(name + "Icon", pic, "Center", [x, 52], [84, 84], 5),
-            obj(name + "Title", [label(title, "Center", [x, -22], [230, 40], 28, depth=5)]),
-            obj(btn, comps),
-        ]
+    ] + coin_offers(12, 280, (250, 190), 84, 28)
     children.append(obj("Close", [button("Close", "Center", [0, -204], [220, 56], "red", 26, depth=5, default=True),
                                   change_screen("ClosePopup"), click()]))
     return obj("CoinsUI_quick", [{"type": "UIPanel", "depth": 30}, {"type": "CoinsQuickShop"},
                                  back_key("ClosePopup")], children)
+
+
+def coin_shop():
+    """The coin shop page of the main menu: the same three offers, large, and where else coins come from."""
+    children = header("Coin Shop") + [
+        obj("Hint", [label("Top up now, or pick coins off the rails on every run.", "Top", [0, -150], [1000, 40], 26,
+                           PAL["ink"], depth=5, shadow=False)]),
+    ] + coin_offers(10, 330, (290, 250), 120, 32) + [
+        obj("Tips", [label("Missions raise your score multiplier. The daily reward grows with your streak.",
+                           "Bottom", [0, 60], [1100, 36], 22, PAL["ink"], depth=5, shadow=False)]),
+    ]
+    return obj("CoinsUI_shop", [{"type": "UIPanel", "depth": 10},
+                                {"type": "CoinsQuickShop", "dynamicallyLoadedElements": ["Prefabs/DynamicLoad/CoinboxQuick"]},
+                                back_key("BackToPrevious")], children)
 
 
 def front_ui_extras():
@@ -302,6 +328,7 @@ def main():
     ms.write("popups/UpgradesUI_quick.json", ms.build("UpgradesUI_quick", helmet_packs))
     ms.write("screens/HelmScreen.json", ms.build("HelmScreen", helm_screen))
     ms.write("popups/CoinsUI_quick.json", ms.build("CoinsUI_quick", quick_coins))
+    ms.write("screens/CoinsUI_shop.json", ms.build("CoinsUI_shop", coin_shop))
 
 
 if __name__ == "__main__":

@@ -690,7 +690,39 @@ def tutorial_piece():
                                  "CheckPoints": checkpoints}, kids, SPECIAL, scenery="town")
 
 
+def scenery_only(o):
+    """The same object without what play needs: no colliders, markers, flags or track objects."""
+    play = {"BoxCollider", "FlagObject", "TrainRendererActivator", "TrackObject"}
+    comps = [c for c in o.get("components", []) if c["type"] not in play]
+    kids = [k for k in (scenery_only(c) for c in o.get("children", [])) if k]
+    if not comps and not kids:
+        return None
+    out = {k: v for k, v in o.items() if k not in ("components", "children", "tag", "layer")}
+    if comps:
+        out["components"] = comps
+    if kids:
+        out["children"] = kids
+    return out
+
+
+def menu_stage():
+    """The menu stage's own set, shown where no piece is laid (the first menu): the start's rails,
+    street and parked trains, without anything a run could touch."""
+    rng = random.Random("MenuStage")
+    behind, length = 300, 700
+    street = houses(rng, behind + length, HOUSES[0]) + fences(behind + length) + lamps(behind + length)
+    kids = [ground(length, behind=behind), node("street", (0, 0, -behind), None, street),
+            train("trainL", -20, 220, 3, "trainA"), train("trainR", 20, 430, 4, "trainC")]
+    kids = [scenery_only(k) for k in kids]
+    stage = {"name": "MenuStage", "components": [{"type": "MenuStageSet", "set": "Set"}],
+             "children": [{"name": "Set", "children": kids}]}
+    with open(os.path.join(PREFABS, "MenuStage.json"), "w") as f:
+        json.dump(stage, f, indent=1)
+        f.write("\n")
+
+
 def main():
+    menu_stage()
     normal = normal_pieces()
     forest = forest_pieces()
     rail = railway_pieces()

@@ -13,6 +13,7 @@
 
 #include "engine/render/gl/MeshBounds.h"
 #include "engine/render/gl/Primitives.h"
+#include "engine/render/gl/SkyRows.h"
 #include "engine/text/Font.h"
 #include "engine/ui/TextureCache.h"
 
@@ -642,7 +643,7 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
 
     const Matrix4 viewProjection = list.projection * list.view;
     if (!list.hasCamera) {
-        DrawSky(list, viewProjection);
+        DrawSky(list, viewProjection, sceneWidth, sceneHeight);
     } else {
         // Opaque meshes first, nearest first, so hidden pixels fail the depth test before they are
         // shaded; the sky then fills only what they left uncovered, and see-through meshes and the
@@ -651,7 +652,7 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        DrawSky(list, viewProjection);
+        DrawSky(list, viewProjection, sceneWidth, sceneHeight);
         DrawMeshes(list, 0, viewProjection, list.eye, true, false);
         if (!list.particles.empty()) {
             s.colorVertices.clear();
@@ -717,10 +718,21 @@ void GlRenderer::Render(const RenderList& list, int width, int height) {
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawSky(const RenderList& list, const Matrix4& viewProjection) {
+void GlRenderer::DrawSky(const RenderList& list, const Matrix4& viewProjection, int width, int height) {
     State& s = *_s;
-    glUseProgram(s.sky);
     const Matrix4 inverse = glm::inverse(viewProjection);
+    // Seen through a camera, the rows where every ray points below the gradient's base are already
+    // the bottom colour the frame was cleared to: the sky is drawn over the other rows only (a
+    // software rasteriser pays for every pixel a full-screen pass touches).
+    RowRange rows{0, height};
+    if (list.hasCamera) rows = SkyRows(inverse, SkyGradientBase(list.skyOffset), height);
+    if (rows.first >= rows.last) return;
+    const bool scissor = rows.first > 0 || rows.last < height;
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, rows.first, width, rows.last - rows.first);
+    }
+    glUseProgram(s.sky);
     glUniformMatrix4fv(s.uSkyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3f(s.uSkyTop, list.skyTop.r, list.skyTop.g, list.skyTop.b);
     glUniform3f(s.uSkyBottom, list.skyBottom.r, list.skyBottom.g, list.skyBottom.b);
@@ -728,6 +740,7 @@ void GlRenderer::DrawSky(const RenderList& list, const Matrix4& viewProjection) 
     glUniform1f(s.uSkyOffset, list.skyOffset);
     glBindVertexArray(s.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::PrepareMeshes(const RenderList& list, int view, const Vector3& eye, bool fog) {

@@ -51,7 +51,8 @@ public:
     static const char* MeshFragmentSource();
 
 private:
-    void DrawSky(const RenderList& list, const Matrix4& viewProjection);
+    // The sky gradient over the `width` x `height` viewport, where it can differ from the clear colour.
+    void DrawSky(const RenderList& list, const Matrix4& viewProjection, int width, int height);
     // Sorts one view's meshes into shape batches and uploads their instances (with `fog`, those
     // wholly beyond the fog's end go to the fog-colour program).
     void PrepareMeshes(const RenderList& list, int view, const Vector3& eye, bool fog);

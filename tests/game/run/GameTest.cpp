@@ -20,7 +20,9 @@
 #include "game/run/CameraView.h"
 #include "game/run/Character.h"
 #include "game/run/CharacterState.h"
+#include "game/run/FollowingGuard.h"
 #include "game/run/Game.h"
+#include "game/run/MenuStageSet.h"
 #include "game/run/Running.h"
 #include "game/scoring/GameStats.h"
 #include "game/track/Track.h"
@@ -357,6 +359,10 @@ TEST_F(SceneGameTest, RunLifeCycleFromStartToCrashToDeclinedReviveToMenu) {
         if (name == "SaveMePopup") reviveOfferAt = engine::Time::time();
     });
 
+    MenuStageSet* stage = world().FindObjectOfType<MenuStageSet>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(stage->IsShowing()) << "nothing is laid under the runner on the first menu";
+
     headless().Tap();
     Step(2);
     EXPECT_EQ(started, 1);
@@ -364,6 +370,7 @@ TEST_F(SceneGameTest, RunLifeCycleFromStartToCrashToDeclinedReviveToMenu) {
     EXPECT_FALSE(game->IsInTopMenu.Value());
     EXPECT_EQ(ui->TopScreen(), "IngameUI");
     ASSERT_TRUE(headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
+    EXPECT_FALSE(stage->IsShowing()) << "the intro lays the real track";
     StepSeconds(1);
     Character* c = game->character.get();
     EXPECT_GT(c->z, 50.f) << "the runner moves forward";
@@ -398,6 +405,13 @@ TEST_F(SceneGameTest, RunLifeCycleFromStartToCrashToDeclinedReviveToMenu) {
     EXPECT_FALSE(game->canRevive);
     EXPECT_EQ(ui->TopScreen(), "GameoverUI");
     EXPECT_STREQ(game->PlayStateName(), "menu");
+    // The runner stands on the menu spot with the guard at its heels, on the start piece still laid.
+    EXPECT_FALSE(stage->IsShowing());
+    EXPECT_EQ(c->z, 0.f);
+    FollowingGuard* guard = FollowingGuard::Instance();
+    ASSERT_NE(guard, nullptr);
+    EXPECT_TRUE(guard->isShowing);
+    EXPECT_NEAR(guard->transform().position().z, -guard->distanceToCharacterMin, 0.01f);
 
     // And the next run starts from its play button.
     ASSERT_TRUE(TapButton("GameoverUI", "Play", 0));

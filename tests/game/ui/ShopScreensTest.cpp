@@ -91,6 +91,12 @@ TEST_F(ShopScreensTest, TheUpgradeShopSellsTheNextTierAndAShortBalanceShowsTheNo
     EXPECT_EQ(profile.GetCurrentTier(PropType::flypack), 1);
     ASSERT_TRUE(TapButton("NotEnoughCurencyPopup", "Close"));
     EXPECT_TRUE(ui->IsPopupQueueEmpty());
+    // Tried again, the notice leads on to the quick coin shop.
+    ASSERT_TRUE(TapButton(&rows[0]->transform().Find("Buy")->gameObject()));
+    ASSERT_TRUE(TapButton("NotEnoughCurencyPopup", "TopUp"));
+    EXPECT_EQ(ui->GetCurrentPopupName(), "CoinsUI_quick");
+    ui->ClosePopup();
+    Step(2);
 
     // The next run's jetpack lasts the new tier's time.
     EXPECT_FLOAT_EQ(profile.GetPowerupDuration(PropType::flypack), 12.f);
@@ -181,6 +187,21 @@ TEST_F(ShopScreensTest, TheQuickCoinShopTopsUpWithAVideoOrTheGiftOverItself) {
     StepSeconds(0.4f);
     ASSERT_EQ(ui->GetCurrentPopupName(), FreeRewardManager::kPopup);
     EXPECT_TRUE(ui->IsPopupAlreadyQueued("CoinsUI_quick"));
+}
+
+TEST_F(ShopScreensTest, TheMenusCoinShopPageOffersTheSameTopUps) {
+    PlayerInfo& profile = PlayerInfo::Instance();
+    const int coins = profile.amountOfCoins();
+    ASSERT_TRUE(TapButton("FrontUI", "CoinShopButton"));
+    ASSERT_EQ(ui->TopScreen(), "CoinsUI_shop");
+    EXPECT_EQ(Text("CoinsUI_shop", "CoinsVideoTitle"), "500 coins");
+    ASSERT_TRUE(TapButton("CoinsUI_shop", "VideoCoins"));
+    StepSeconds(5.f);
+    ASSERT_EQ(ui->GetCurrentPopupName(), FreeRewardManager::kPopup);
+    ASSERT_TRUE(TapButton(FreeRewardManager::kPopup, "getBtn"));
+    StepSeconds(0.6f);
+    EXPECT_EQ(profile.amountOfCoins(), coins + 500);
+    EXPECT_EQ(ui->TopScreen(), "CoinsUI_shop") << "the page stays open under the reward";
 }
 
 TEST_F(ShopScreensWithoutVideosTest, TheQuickCoinShopSaysWhenNoVideoCanPlay) {
