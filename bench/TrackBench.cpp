@@ -1,9 +1,15 @@
 // Laying and taking back track over 100,000 units of the real content, reported per piece laid:
 // the cost of the laying loop, the selection pass and the activation hooks, with the frames that
-// spread them out.
+// spread them out. Also the building of every track piece, which the game does before the first run,
+// read from the asset cache (argument 1) or from the JSON text (0).
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
+#include "engine/storage/AssetCache.h"
+#include "engine/storage/Resources.h"
 #include "game/app/Layers.h"
 #include "game/track/Track.h"
 #include "game/track/TrackPiece.h"
@@ -57,5 +63,38 @@ static void BM_LayingLoopOnly(benchmark::State& state) {
         benchmark::Counter(double(t.laid), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LayingLoopOnly)->Unit(benchmark::kMillisecond);
+
+// A fresh world building the track template with every piece, as before the first run.
+static void BM_BuildAllTrackPieces(benchmark::State& state) {
+    for (auto _ : state) {
+        auto world = std::make_unique<World>(TrackWorld::Options());
+        if (state.range(0) == 0) world->resources.UseCache("");
+        Layers::RegisterProjectLayers(world->physics);
+        benchmark::DoNotOptimize(world->Instantiate("Prefabs/Track"));
+        state.PauseTiming();  // the world's teardown is not part of it
+        state.counters["from_cache"] = world->resources.cache() && world->resources.cache()->hits() > 0;
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildAllTrackPieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Only the reading of the track template and every piece template it names, into JSON values.
+static void BM_ReadTrackTemplates(benchmark::State& state) {
+    for (auto _ : state) {
+        auto resources = std::make_unique<Resources>();
+        resources->SetRoot(Resources::DefaultRoot());
+        if (state.range(0) == 0) resources->UseCache("");
+        const nlohmann::json* track = resources->LoadJson("Prefabs/Track");
+        if (!track) return state.SkipWithError("no track template");
+        for (const nlohmann::json& child : (*track)["children"])
+            if (child.contains("template"))
+                benchmark::DoNotOptimize(resources->LoadJson(child["template"].get<std::string>()));
+        state.PauseTiming();
+        resources.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadTrackTemplates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -12,6 +13,13 @@
 namespace engine {
 
 World* World::_current = nullptr;
+
+struct World::DeferredChild {
+    Ref<GameObject> parent;
+    nlohmann::json entry;
+    std::string origin;
+    int depth;
+};
 
 World::World(WorldOptions opts) : options(std::move(opts)) {
     _previous = _current;
@@ -170,6 +178,7 @@ void World::BuildFromJson(GameObject& g, const nlohmann::json& d, const std::str
         t.SetLocalScale(s.is_number() ? Vector3(s.get<float>()) : s.get<Vector3>());
     });
     key("active", [&](const nlohmann::json& v) { g._activeSelf = v.get<bool>(); });
+    key("deferred", [&](const nlohmann::json& v) { (void)v.get<bool>(); });  // read by the parent
     key("components", [&](const nlohmann::json& list) {
         if (!list.is_array()) throw nlohmann::json::type_error::create(302, "not a list", &list);
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -196,6 +205,13 @@ void World::BuildFromJson(GameObject& g, const nlohmann::json& d, const std::str
             if (!cd.is_object()) {
                 WarnKey(origin, entry, "children", "entry " + std::to_string(i) + " is not an object");
                 continue;
+            }
+            if (_loadingScene) {
+                const auto deferred = cd.find("deferred");
+                if (deferred != cd.end() && deferred->is_boolean() && deferred->get<bool>()) {
+                    _deferred.push_back({&g, cd, origin, depth + 1});
+                    continue;
+                }
             }
             GameObject& child = CreateObject(EntryName(cd, "GameObject"), &g.transform());
             BuildFromJson(child, cd, origin, depth + 1);
@@ -379,9 +395,11 @@ bool World::LoadSceneNow(const std::string& name) {
         if (!r->dontDestroyOnLoad) old.push_back(r);
     for (GameObject* r : old) DestroyNow(*r);
     FlushDestroyed();
+    std::erase_if(_deferred, [](const DeferredChild& d) { return !d.parent; });
     _sceneName = name;
     std::vector<GameObject*> built;
     ++_building;
+    _loadingScene = true;
     const nlohmann::json& objects = (*scene)["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (!objects[i].is_object()) {
@@ -393,11 +411,36 @@ bool World::LoadSceneNow(const std::string& name) {
         BuildFromJson(g, objects[i], "Scenes/" + name, 0);
         built.push_back(&g);
     }
+    _loadingScene = false;
     --_building;
     for (GameObject* g : built)
         if (!g->IsDestroyed()) AwakeTree(*g);
     OnSceneLoaded.Invoke(name);
     return true;
+}
+
+std::size_t World::BuildDeferred(const GameObject& parent, std::size_t count) {
+    std::size_t built = 0;
+    for (std::size_t i = 0; i < _deferred.size() && built < count;) {
+        if (_deferred[i].parent.get() != &parent) {
+            ++i;
+            continue;
+        }
+        DeferredChild d = std::move(_deferred[i]);
+        _deferred.erase(_deferred.begin() + std::ptrdiff_t(i));
+        GameObject& child = CreateObject(EntryName(d.entry, "GameObject"), &d.parent->transform());
+        ++_building;
+        BuildFromJson(child, d.entry, d.origin, d.depth);
+        --_building;
+        if (!building()) AwakeTree(child);
+        ++built;
+    }
+    return built;
+}
+
+std::size_t World::DeferredCount(const GameObject& parent) const {
+    return std::size_t(std::count_if(_deferred.begin(), _deferred.end(),
+                                     [&](const DeferredChild& d) { return d.parent.get() == &parent; }));
 }
 
 GameObject* World::Find(const std::string& name) const {

@@ -79,6 +79,16 @@ public:
     const std::string& sceneName() const { return _sceneName; }
     Event<const std::string&> OnSceneLoaded;
 
+    // ---- children built later
+    // A child entry marked "deferred": true in a scene's templates is left out while the scene loads
+    // and waits here, so a scene can show its first frame before its bulk is built; the game builds
+    // such children when it wants them. A template instantiated on its own builds them at once.
+    // Builds up to `count` of the children waiting under `parent`, in their authored order, each
+    // after the siblings already built; returns how many it built.
+    std::size_t BuildDeferred(const GameObject& parent, std::size_t count);
+    // How many children wait under `parent`.
+    std::size_t DeferredCount(const GameObject& parent) const;
+
     const std::vector<GameObject*>& roots() const { return _roots; }
     std::size_t objectCount() const { return _objects.size(); }
     // Finds the one component of a type in the scene (active only unless asked).
@@ -192,6 +202,9 @@ private:
     bool _inFrame = false;
     int _building = 0;
     std::string _loadingOrigin;
+    bool _loadingScene = false;
+    struct DeferredChild;
+    std::vector<DeferredChild> _deferred;
     bool _iterating = false;
     std::vector<std::unique_ptr<Component>> _graveyard;
     std::shared_ptr<FileStore> _files;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AssetCache.h"
 #include "engine/storage/JsonParser.h"
 
 namespace engine {
@@ -27,6 +28,16 @@ std::string Resources::DefaultRoot() {
 
 void Resources::SetRoot(const std::string& root) {
     _root = root;
+    _jsonCache.clear();
+#ifdef LANEWAY_ASSET_CACHE
+    UseCache(root == LANEWAY_ASSETS_DIR ? LANEWAY_ASSET_CACHE : "");
+#else
+    UseCache("");
+#endif
+}
+
+void Resources::UseCache(const std::string& file) {
+    _cache = file.empty() ? nullptr : std::make_unique<AssetCache>(file);
     _jsonCache.clear();
 }
 
@@ -76,8 +87,12 @@ bool Resources::TextExists(const std::string& path) const {
 const nlohmann::json* Resources::LoadJson(const std::string& path) const {
     auto it = _jsonCache.find(path);
     if (it != _jsonCache.end()) return it->second.get();
-    auto text = ReadFile(path + ".json");
     std::unique_ptr<nlohmann::json> parsed;
+    if (_cache && path.find("..") == std::string::npos) {
+        if (std::optional<nlohmann::json> cached = _cache->Find(path, FullPath(path + ".json")))
+            parsed = std::make_unique<nlohmann::json>(std::move(*cached));
+    }
+    const auto text = parsed ? std::nullopt : ReadFile(path + ".json");
     if (text) {
         try {
             parsed = std::make_unique<nlohmann::json>(_parser->Parse(*text));

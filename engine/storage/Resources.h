@@ -9,12 +9,15 @@
 
 namespace engine {
 
+class AssetCache;
 class JsonParser;
 
 class Resources {
 public:
     Resources();
     ~Resources();
+    // A new root drops the parsed templates; the build's own assets folder also brings the build's
+    // asset cache (the binary form of its JSON), any other root none until UseCache names one.
     void SetRoot(const std::string& root);
     const std::string& root() const { return _root; }
     // The build's assets folder, or $LANEWAY_ASSETS when set.
@@ -26,10 +29,14 @@ public:
     const nlohmann::json* LoadJson(const std::string& path) const;
     std::optional<std::string> ReadFile(const std::string& relativePath) const;  // any file, as is
     std::string FullPath(const std::string& relativePath) const;
+    // Reads templates through the asset cache `file` ("" for none), checked against the JSON files.
+    void UseCache(const std::string& file);
+    const AssetCache* cache() const { return _cache.get(); }
 
 private:
     std::string _root;
     std::unique_ptr<JsonParser> _parser;
+    std::unique_ptr<AssetCache> _cache;
     mutable std::map<std::string, std::unique_ptr<nlohmann::json>> _jsonCache;
 };
 

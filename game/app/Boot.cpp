@@ -110,6 +110,7 @@ bool Boot(engine::World& world, const CommandLine& options) {
         return false;
     }
     if (!usable) return false;
+    ContentCheck::CheckTrackWhenBuilt();
     if (UIScreenController* screens = UIScreenController::Instance();
         screens && !options.openOnStart.empty()) {
         if (world.resources.LoadJson(std::string(UIScreenController::kScreensFolder) + options.openOnStart))

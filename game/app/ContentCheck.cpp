@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/run/Character.h"
 #include "game/track/Track.h"
@@ -22,10 +23,12 @@ bool HasGround(const TrackPiece& p) {
 }
 
 void CheckTrack(ContentCheck::Result& result) {
-    if (!Track::Instance()) {
+    const Track* track = Track::Instance();
+    if (!track) {
         result.errors.push_back("the scene has no Track");
         return;
     }
+    if (track->PiecesPending()) return;
     const TrackPieceController::SharedState& pools = TrackPieceController::Shared();
     bool start = false;
     for (const auto& ref : pools.trackPieces)
@@ -52,13 +55,37 @@ void CheckRunner(ContentCheck::Result& result) {
                                 " has no CharacterController (is its template damaged?)");
 }
 
+void Report(const ContentCheck::Result& result) {
+    for (const std::string& e : result.errors) engine::Log::Error("Start-up: " + e);
+    for (const std::string& w : result.warnings) engine::Log::Warning("Content: " + w);
+}
+
+struct LaterCheck {
+    bool failed = false;
+};
+
 }  // namespace
 
 ContentCheck::Result ContentCheck::Run() {
     Result result;
     CheckTrack(result);
     CheckRunner(result);
-    for (const std::string& e : result.errors) engine::Log::Error("Start-up: " + e);
-    for (const std::string& w : result.warnings) engine::Log::Warning("Content: " + w);
+    Report(result);
     return result;
 }
+
+void ContentCheck::CheckTrackWhenBuilt() {
+    Track* track = Track::Instance();
+    if (!track || !track->PiecesPending()) return;
+    track->OnPiecesBuilt.Add([] {
+        Result result;
+        CheckTrack(result);
+        Report(result);
+        if (result.errors.empty()) return;
+        engine::World& world = engine::World::Current();
+        world.Service<LaterCheck>().failed = true;
+        world.quitRequested = true;
+    });
+}
+
+bool ContentCheck::FailedLater() { return engine::World::Current().Service<LaterCheck>().failed; }

@@ -14,6 +14,7 @@
 #include "engine/headless/Headless.h"
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
+#include "game/app/ContentCheck.h"
 #include "game/app/Trace.h"
 #include "game/bot/AutoplaySession.h"
 #include "game/data/CharacterThemes.h"
@@ -157,6 +158,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "laneway: this build has no window back end; running headless\n");
         code = RunHeadless(world, options.maxFrames.value_or(kDefaultHeadlessFrames), options.keys);
 #endif
+    }
+    if (ContentCheck::FailedLater()) {
+        std::fprintf(stderr, "laneway: the track cannot be played (see the log above)\n");
+        code = 1;
     }
     world.SendApplicationQuit();  // the profile is saved here
     Trace::Write("quit", {{"frames", world.clock.frameCount}});

@@ -1,6 +1,8 @@
 #include "game/track/Track.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Json.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr int kKeepOnHelmetLayer = 16;
 constexpr int kMaxRedraws = 500;
 constexpr int kActivationsPerFrame = 4;
+// Frames the menu shows before the deferred pieces start being built, one a frame.
+constexpr int kQuietFrames = 10;
 engine::Ref<TrackPiece> PieceNamed(const Track& track, const std::string& name) {
     if (name.empty()) return {};
     engine::GameObject* object = TrackPiece::FindByName(track, name);
@@ -57,6 +61,10 @@ void Track::ResolveReferences() {
     trackLeft = object(_trackLeftName);
     trackRight = object(_trackRightName);
     forestTrans = object(_forestName);
+    if (!_piecesPending) ResolvePieces();
+}
+
+void Track::ResolvePieces() {
     jetpackLandingPiece = PieceNamed(*this, _jetpackLandingName);
     tutorialTrackPiece = PieceNamed(*this, _tutorialName);
     TurboHeadstartLandingPiece.clear();
@@ -65,6 +73,7 @@ void Track::ResolveReferences() {
 }
 
 void Track::Awake() {
+    _piecesPending = world().DeferredCount(gameObject()) > 0;
     ResolveReferences();
     if (trackLeft && trackRight && numberOfTracks > 1) {
         const float width =
@@ -75,6 +84,24 @@ void Track::Awake() {
     }
     tutorial = !PlayerInfo::Instance().tutorialCompleted();
     _controller->forestTrans = forestTrans;
+}
+
+void Track::Update() {
+    if (!_piecesPending) return engine::Component::Update();  // nothing left to do each frame
+    if (++_framesAwake > kQuietFrames) BuildPieces(1);
+}
+
+void Track::BuildAllPieces() {
+    if (_piecesPending) BuildPieces(std::numeric_limits<std::size_t>::max());
+}
+
+void Track::BuildPieces(std::size_t count) {
+    world().BuildDeferred(gameObject(), count);
+    if (world().DeferredCount(gameObject()) > 0) return;
+    _piecesPending = false;
+    ResolvePieces();
+    if (std::exchange(_initializeWhenBuilt, false)) _controller->Initialize(0);
+    OnPiecesBuilt.Invoke();
 }
 
 void Track::OnDestroy() {
@@ -107,6 +134,7 @@ const TrackPiece* Track::PieceAt(float z) const {
 }
 
 void Track::LayTracksUpTo(float characterZ, float trackAheadDistance, bool isJetpack, int turboHeadstart) {
+    BuildAllPieces();
     if (!_controller->CanDeliver()) return;
     const float target = characterZ + trackAheadDistance;
     if (turboHeadstart == 0 && trackPieceZ < target) CleanupTrackPieces(characterZ);
@@ -216,18 +244,24 @@ void Track::DeactivateTrackPieces() {
 
 void Track::Restart() {
     RandomizerHold::Initialize();
-    const TrackPieceController::SharedState& s = TrackPieceController::Shared();
-    for (const auto* pool : {&s.trackPieces, &s.turboHeadstart1Pieces, &s.turboHeadstart2Pieces,
-                             &s.trackPieces_forest, &s.trackPieces_railway}) {
-        for (const auto& ref : *pool) {
-            if (TrackPiece* p = ref.get()) {
-                const engine::Vector3 at = p->transform().position();
-                p->transform().SetPosition({at.x, -1000, at.z});
+    if (_piecesPending) {
+        // Nothing can be laid yet; the pieces park themselves as they are built, and the controller
+        // starts on the full pools once the last one is there.
+        _initializeWhenBuilt = true;
+    } else {
+        const TrackPieceController::SharedState& s = TrackPieceController::Shared();
+        for (const auto* pool : {&s.trackPieces, &s.turboHeadstart1Pieces, &s.turboHeadstart2Pieces,
+                                 &s.trackPieces_forest, &s.trackPieces_railway}) {
+            for (const auto& ref : *pool) {
+                if (TrackPiece* p = ref.get()) {
+                    const engine::Vector3 at = p->transform().position();
+                    p->transform().SetPosition({at.x, -1000, at.z});
+                }
             }
         }
     }
     trackPieceZ = 0;
-    _controller->Initialize(0);
+    if (!_piecesPending) _controller->Initialize(0);
     // A piece still coming to life would go on activating objects where it was parked.
     StopAllSequences();
     for (const auto& ref : activeTrackPieces) {

@@ -7,6 +7,10 @@
 //
 // Pieces are found by name under the track's object (the track template nests them all), so authored
 // references are plain names: "trackLeft": "TrackLeft", "jetpackLandingPiece": "JetpackLanding".
+//
+// Building every piece is most of the cost of loading the game scene, and the menu lays none, so the
+// scene marks the pieces deferred: the track builds them one a frame once the menu has shown its
+// first frames, and whatever is left at once before it lays anything.
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +51,13 @@ public:
 
     // Raised when a piece is laid, with its z (the trace lists every piece).
     engine::Event<TrackPiece&, float> OnPieceLaid;
+    // Raised once the pieces the scene deferred are all built (the content check looks at them then).
+    engine::Event<> OnPiecesBuilt;
+
+    // Whether some pieces are not built yet.
+    bool PiecesPending() const { return _piecesPending; }
+    // Builds every piece not built yet.
+    void BuildAllPieces();
 
     float GetTrackX(int trackIndex) const;
     engine::Vector3 GetPosition(float x, float z) const;
@@ -72,9 +83,11 @@ public:
 
     void Load(const nlohmann::json& data) override;
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    void BuildPieces(std::size_t count);
     void LayPiece(TrackPiece& piece);
     engine::Sequence LayingSequence(engine::Ref<TrackPiece> piece);
     engine::Sequence PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades);
@@ -101,9 +114,13 @@ private:
     void Unlist(const TrackPiece& piece);
     void TakeBackIfBehind(TrackPiece& piece, float characterZ);
     void ResolveReferences();
+    void ResolvePieces();
 
     std::unique_ptr<TrackPieceController> _controller;
     std::string _trackLeftName, _trackRightName, _jetpackLandingName, _tutorialName, _forestName;
     std::vector<std::string> _turboLandingNames;
     std::vector<std::unique_ptr<RandomizerLists>> _freeRandomizerLists;
+    bool _piecesPending = false;
+    bool _initializeWhenBuilt = false;
+    int _framesAwake = 0;
 };

@@ -27,6 +27,7 @@ TEST_F(FirstRunTest, ANewPlayersFirstRunTeachesEveryMoveThenRunsOn) {
     ASSERT_TRUE(Boot(world(), options));
     ASSERT_FALSE(PlayerInfo::Instance().tutorialCompleted());
 
+    Track::Instance()->BuildAllPieces();  // the lessons live on the tutorial piece
     std::set<std::string> lessons, shown;
     for (const Tutorial* t : world().FindObjectsOfType<Tutorial>(true))
         if (t->displayText) lessons.insert(t->text);

@@ -102,8 +102,11 @@ def not_enough():
         icon("KeyIcon", "key", "Center", [-84, 60], [64, 64], 5, active=False),
         obj("Missing", [label("0", "Center", [54, 60], [200, 70], 52, PAL["coin"], "Left", 5)]),
         obj("Text", [label("", "Center", [0, -30], [600, 90], 26, PAL["soft"], depth=4)]),
-        obj("Close", [button("OK", "Center", [0, -140], [280, 76], "green", 32, depth=5, default=True),
+        # Outside a run the notice leads on to the quick coin shop; the code centres OK when it does not.
+        obj("Close", [button("OK", "Center", [-150, -140], [260, 76], "blue", 32, depth=5),
                       to_screen("Close"), click()]),
+        obj("TopUp", [button("Top up", "Center", [150, -140], [260, 76], "green", 32, depth=5, default=True),
+                      to_screen("TopUp"), click()]),
     ]
     return obj("NotEnoughCurencyPopup", [{"type": "UIPanel", "depth": 30}, {"type": "NotEnoughCurencyPopup"},
                                          back_key("NotEnoughCurrency")], children)

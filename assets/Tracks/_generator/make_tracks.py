@@ -733,7 +733,7 @@ def main():
                       for i in range(6) for side in (-1, 1)])]
     for path in normal + forest + rail + special["jetpack"] + special["h1"] + special["h2"] + special["turbo"] + \
             [special["landing"], special["tutorial"]]:
-        children.append({"template": path})
+        children.append({"template": path, "deferred": True})  # built after the menu's first frames
     track = {"name": "Track", "components": [{
         "type": "Track", "trackLeft": "TrackLeft", "trackRight": "TrackRight", "numberOfTracks": 3, "cleanUpDistance": 2000,
         "aheadDistance": 700, "jetpackLandingPiece": "JetpackLanding", "TurboHeadstartLandingPiece": ["TurboLanding1", "TurboLanding2"],

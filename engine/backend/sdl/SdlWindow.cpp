@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/render/gl/SoftwareRaster.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -17,6 +19,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool fulls
         Close();
         return false;
     };
+    gl::PrepareSoftwareRaster();
     // Fingers are read as fingers: no synthetic mouse events from touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -147,6 +147,7 @@ TEST_F(SaveMeTest, ShortOfKeysTheKeyStoreEndsInARevive) {
     EXPECT_EQ(profile.amountOfKeys(), 1) << "no keys taken";
     ASSERT_EQ(ui->GetCurrentPopupName(), "NotEnoughCurencyPopup");
     EXPECT_TRUE(SaveMeManager::Instance().IS_PURCHASE_MADE_FROM_INGAME);
+    EXPECT_FALSE(Child("NotEnoughCurencyPopup", "TopUp")->activeSelf()) << "the revive waits on this notice";
     profile.SetAmountOfKeys(5);  // bought in the store
     ui->ClosePopup();
     ASSERT_TRUE(headless().RunUntil([&] { return Running(); }, 120));

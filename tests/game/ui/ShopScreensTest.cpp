@@ -91,6 +91,12 @@ TEST_F(ShopScreensTest, TheUpgradeShopSellsTheNextTierAndAShortBalanceShowsTheNo
     EXPECT_EQ(profile.GetCurrentTier(PropType::flypack), 1);
     ASSERT_TRUE(TapButton("NotEnoughCurencyPopup", "Close"));
     EXPECT_TRUE(ui->IsPopupQueueEmpty());
+    // Tried again, the notice leads on to the quick coin shop.
+    ASSERT_TRUE(TapButton(&rows[0]->transform().Find("Buy")->gameObject()));
+    ASSERT_TRUE(TapButton("NotEnoughCurencyPopup", "TopUp"));
+    EXPECT_EQ(ui->GetCurrentPopupName(), "CoinsUI_quick");
+    ui->ClosePopup();
+    Step(2);
 
     // The next run's jetpack lasts the new tier's time.
     EXPECT_FLOAT_EQ(profile.GetPowerupDuration(PropType::flypack), 12.f);
