@@ -23,8 +23,11 @@ TEST_F(AudioSourceTest, TheClipIsMadeAtTheFirstPlayOrAtWakeWhenItPlaysOnWake) {
         clip->samples.assign(100, 0.5f);
         return std::shared_ptr<const AudioClip>(clip);
     };
-    AudioSource& later = world().CreateObject("Later").AddComponent<AudioSource>();
+    GameObject& speaker = world().CreateObject("Later");
+    speaker.SetActive(false);
+    AudioSource& later = speaker.AddComponent<AudioSource>();
     later.clipName = "later";
+    speaker.SetActive(true);
     GameObject& music = world().CreateObject("Music");
     music.SetActive(false);
     AudioSource& onWake = music.AddComponent<AudioSource>();
