@@ -203,19 +203,19 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// The 2D layer, built once for each kind of fill (UI_TEXT: the colour's alpha times the font atlas;
+// UI_IMAGE: the colour times the image; neither: the colour alone), so a pixel fetches only the
+// texture it shows: a software rasteriser would run both branches of a shared program.
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aFill;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vFill;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vFill = aFill;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -224,18 +224,17 @@ const char* const kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in float vFill;
-uniform sampler2D uAtlas;
-uniform sampler2D uImage;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    if (vFill > 1.5) {
-        vec4 t = texture(uImage, vUv);
-        fragColor = vec4(vColor.rgb * t.rgb, vColor.a * t.a);
-        return;
-    }
-    float a = vFill > 0.5 ? texture(uAtlas, vUv).r : 1.0;
-    fragColor = vec4(vColor.rgb, vColor.a * a);
+#if defined(UI_IMAGE)
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vec4(vColor.rgb * t.rgb, vColor.a * t.a);
+#elif defined(UI_TEXT)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
@@ -306,7 +305,6 @@ struct ColorVertex {
 struct UiVertex {
     float x, y, u, v;
     float r, g, b, a;
-    float fill;
 };
 
 // What one mesh gives its instanced draw (the attributes at locations 3..12).
@@ -380,10 +378,14 @@ void PointInstances(GLuint buffer, GLsizei first) {
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, texture)));
 }
 
-// A stretch of the 2D layer's vertices drawn with one image bound.
+// The 2D layer's programs, one per kind of fill.
+enum UiProgram { kUiSolid, kUiText, kUiImage, kUiPrograms };
+
+// A stretch of the 2D layer's vertices drawn with one program and (for images) one image bound.
 struct UiRun {
     GLint first = 0;
     GLsizei count = 0;
+    int program = kUiSolid;
     const ui::Texture* texture = nullptr;
 };
 
@@ -392,7 +394,8 @@ struct UiRun {
 struct GlRenderer::State {
     const text::Font* font = nullptr;  // whose atlas is uploaded
     std::array<GLuint, kMeshPrograms> mesh{};
-    GLuint sky = 0, color = 0, ui = 0, stretch = 0;
+    std::array<GLuint, kUiPrograms> ui{};
+    GLuint sky = 0, color = 0, stretch = 0;
     std::array<GLuint, kShapeCount> meshVao{}, meshVbo{};
     std::array<GLsizei, kShapeCount> meshCount{};
     GLuint emptyVao = 0;
@@ -410,7 +413,7 @@ struct GlRenderer::State {
     std::array<MeshUniforms, kMeshPrograms> meshUniforms;
     GLint uSkyInverse = -1, uSkyTop = -1, uSkyBottom = -1, uSkyHasCamera = -1, uSkyOffset = -1;
     GLint uColorViewProjection = -1;
-    GLint uUiScreen = -1, uUiAtlas = -1, uUiImage = -1;
+    std::array<GLint, kUiPrograms> uUiScreen{};
     std::vector<ColorVertex> colorVertices;
     std::vector<UiVertex> uiVertices;
     std::vector<const UiDraw*> uiOrder;
@@ -478,9 +481,9 @@ struct GlRenderer::State {
 
     ~State() {
         for (GLuint p : mesh) glDeleteProgram(p);
+        for (GLuint p : ui) glDeleteProgram(p);
         glDeleteProgram(sky);
         glDeleteProgram(color);
-        glDeleteProgram(ui);
         glDeleteProgram(stretch);
         glDeleteVertexArrays(kShapeCount, meshVao.data());
         glDeleteBuffers(kShapeCount, meshVbo.data());
@@ -511,10 +514,12 @@ bool GlRenderer::Init(std::string* error) {
     s->mesh[kFogOnly] = Link(kMeshVertex, kMeshFragment, error, "#define FOG_ONLY 1\n");
     s->sky = Link(kSkyVertex, kSkyFragment, error);
     s->color = Link(kColorVertex, kColorFragment, error);
-    s->ui = Link(kUiVertex, kUiFragment, error);
+    s->ui[kUiSolid] = Link(kUiVertex, kUiFragment, error);
+    s->ui[kUiText] = Link(kUiVertex, kUiFragment, error, "#define UI_TEXT 1\n");
+    s->ui[kUiImage] = Link(kUiVertex, kUiFragment, error, "#define UI_IMAGE 1\n");
     s->stretch = Link(kStretchVertex, kStretchFragment, error);
-    if (std::find(s->mesh.begin(), s->mesh.end(), 0u) != s->mesh.end() || !s->sky || !s->color || !s->ui ||
-        !s->stretch)
+    if (std::find(s->mesh.begin(), s->mesh.end(), 0u) != s->mesh.end() || !s->sky || !s->color ||
+        std::find(s->ui.begin(), s->ui.end(), 0u) != s->ui.end() || !s->stretch)
         return false;
 
     const auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
@@ -534,9 +539,7 @@ bool GlRenderer::Init(std::string* error) {
     s->uSkyHasCamera = u(s->sky, "uHasCamera");
     s->uSkyOffset = u(s->sky, "uSkyOffset");
     s->uColorViewProjection = u(s->color, "uViewProjection");
-    s->uUiScreen = u(s->ui, "uScreen");
-    s->uUiAtlas = u(s->ui, "uAtlas");
-    s->uUiImage = u(s->ui, "uImage");
+    for (std::size_t i = 0; i < s->ui.size(); ++i) s->uUiScreen[i] = u(s->ui[i], "uScreen");
 
     glGenVertexArrays(kShapeCount, s->meshVao.data());
     glGenBuffers(kShapeCount, s->meshVbo.data());
@@ -585,9 +588,6 @@ bool GlRenderer::Init(std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(4 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenTextures(1, &s->atlas);
@@ -863,25 +863,20 @@ void GlRenderer::DrawUi(std::size_t from, std::size_t to, int width, int height)
     if (from >= to) return;
     s.uiVertices.clear();
     s.uiRuns.clear();
-    s.uiRuns.push_back({});
     for (std::size_t i = from; i < to; ++i) {
         const UiDraw* d = s.uiOrder[i];
-        const float fill = d->fill == UiDraw::Fill::Text    ? 1.0f
-                           : d->fill == UiDraw::Fill::Image ? 2.0f
-                                                            : 0.0f;
-        if (d->fill == UiDraw::Fill::Image) {
-            if (!d->texture) continue;
-            UiRun& run = s.uiRuns.back();
-            if (run.texture && run.texture != d->texture) {
-                s.uiRuns.push_back({static_cast<GLint>(s.uiVertices.size()), 0, d->texture});
-            } else {
-                run.texture = d->texture;
-            }
-        }
+        const int program = d->fill == UiDraw::Fill::Text    ? kUiText
+                            : d->fill == UiDraw::Fill::Image ? kUiImage
+                                                             : kUiSolid;
+        if (program == kUiImage && !d->texture) continue;
+        const ui::Texture* texture = program == kUiImage ? d->texture : nullptr;
+        const auto first = static_cast<GLint>(s.uiVertices.size());
+        if (s.uiRuns.empty() || s.uiRuns.back().program != program || s.uiRuns.back().texture != texture)
+            s.uiRuns.push_back({first, 0, program, texture});
         const Color& c = d->color;
         if (d->polygon) {
             UiVertex v[4];
-            for (std::size_t k = 0; k < 4; ++k) {
+            for (std::size_t k = 0; k < 4; ++k)
                 v[k] = {d->corners[k].x,
                         d->corners[k].y,
                         d->cornerUvs[k].x,
@@ -889,39 +884,38 @@ void GlRenderer::DrawUi(std::size_t from, std::size_t to, int width, int height)
                         c.r,
                         c.g,
                         c.b,
-                        c.a,
-                        fill};
-            }
+                        c.a};
             s.uiVertices.insert(s.uiVertices.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
         } else {
-            const UiVertex bl{d->x0, d->y0, d->u0, d->v1, c.r, c.g, c.b, c.a, fill};
-            const UiVertex br{d->x1, d->y0, d->u1, d->v1, c.r, c.g, c.b, c.a, fill};
-            const UiVertex tr{d->x1, d->y1, d->u1, d->v0, c.r, c.g, c.b, c.a, fill};
-            const UiVertex tl{d->x0, d->y1, d->u0, d->v0, c.r, c.g, c.b, c.a, fill};
+            const UiVertex bl{d->x0, d->y0, d->u0, d->v1, c.r, c.g, c.b, c.a};
+            const UiVertex br{d->x1, d->y0, d->u1, d->v1, c.r, c.g, c.b, c.a};
+            const UiVertex tr{d->x1, d->y1, d->u1, d->v0, c.r, c.g, c.b, c.a};
+            const UiVertex tl{d->x0, d->y1, d->u0, d->v0, c.r, c.g, c.b, c.a};
             s.uiVertices.insert(s.uiVertices.end(), {bl, br, tr, bl, tr, tl});
         }
         s.uiRuns.back().count = static_cast<GLsizei>(s.uiVertices.size()) - s.uiRuns.back().first;
     }
+    if (s.uiRuns.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(s.ui);
-    glUniform2f(s.uUiScreen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(s.uUiAtlas, 0);
-    glUniform1i(s.uUiImage, 1);
+    for (std::size_t i = 0; i < s.ui.size(); ++i) {
+        glUseProgram(s.ui[i]);
+        glUniform2f(s.uUiScreen[i], static_cast<float>(width), static_cast<float>(height));
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, s.atlas);
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.uiVertices.size() * sizeof(UiVertex)),
                  s.uiVertices.data(), GL_STREAM_DRAW);
+    GLuint program = s.ui.back();
     for (const UiRun& run : s.uiRuns) {
-        if (run.count <= 0) continue;
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, run.texture ? s.ImageOf(run.texture) : s.atlas);
+        const GLuint wanted = s.ui[static_cast<std::size_t>(run.program)];
+        if (wanted != program) glUseProgram(program = wanted);
+        if (run.program == kUiText) glBindTexture(GL_TEXTURE_2D, s.atlas);
+        if (run.program == kUiImage) glBindTexture(GL_TEXTURE_2D, s.ImageOf(run.texture));
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
-    glActiveTexture(GL_TEXTURE0);
 }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& rgba) const {

@@ -18,7 +18,7 @@ namespace engine::gl {
 // the fog colour, a sky gradient behind them (drawn after the opaque meshes, on
 // the pixels they left free), camera-facing particle quads, then the 2D layer
 // (coloured quads, text from the font atlas and images) sorted by draw depth,
-// in one batch per image; the model views of overlay cameras are drawn in
+// in one batch per kind of fill and image; the model views of overlay cameras are drawn in
 // between, each over the widgets beneath its depth and under the rest. Shader bodies avoid anything outside
 // GLSL ES 3.00 so the phone build only swaps the version line. GL types stay out of this header.
 class GlRenderer {
