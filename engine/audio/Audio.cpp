@@ -34,7 +34,8 @@ void AudioSystem::NotePlay(const AudioSource& s, std::uint64_t frame) {
 
 void AudioSource::Awake() {
     world().audio.Register(this);
-    if (!clip && !clipName.empty()) clip = world().audio.GetClip(clipName);
+    // The clip is made when it is first played: a scene's sources wake long before most of them
+    // sound, and the first frame should not wait for the clips they may play later.
     if (playOnAwake) Play();
 }
 

@@ -11,6 +11,11 @@
 #include <optional>
 #include <thread>
 #include <vector>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/synth/Synth.h"
@@ -95,6 +100,11 @@ private:
     };
 
     void Work() {
+#ifdef __linux__
+        // Below the main thread: on a machine with few cores the first frames come before the
+        // clips nobody has asked for yet (a clip asked for is made by the asker, or waited for).
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
+#endif
         for (const std::string& name : _order) {
             std::string path;
             {
