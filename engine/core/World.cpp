@@ -302,8 +302,10 @@ void World::DestroyNow(GameObject& object) {
 
 void World::FlushDestroyed() {
     while (!_toDestroy.empty()) {
-        auto batch = std::move(_toDestroy);
-        _toDestroy.clear();
+        // The batch takes the room of an earlier one, and gives it back: no allocation once grown.
+        std::vector<GameObject*> batch = std::move(_destroyBatch);
+        batch.clear();
+        batch.swap(_toDestroy);
         for (GameObject* g : batch) {
             if (g->IsDestroyed()) continue;
             GameObject* keeper = g->_keeper.get();
@@ -315,6 +317,8 @@ void World::FlushDestroyed() {
             g->_pendingDestroy = false;
             g->transform().SetParent(&keeper->transform(), true);
         }
+        batch.clear();
+        if (batch.capacity() > _destroyBatch.capacity()) _destroyBatch = std::move(batch);
     }
     if (_iterating || !_anyDead) return;  // compaction waits until no loop walks the lists
     auto dead = [](Component* c) { return c->_dead; };

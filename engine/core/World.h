@@ -189,6 +189,7 @@ private:
     std::vector<Component*> _toStart;
     std::vector<Component*> _startBatch;
     std::vector<GameObject*> _toDestroy;
+    std::vector<GameObject*> _destroyBatch;  // the room FlushDestroyed works in (kept between frames)
     struct SceneInstanceSlot {
         Ref<Component> found;
         std::uint64_t missedAt = ~std::uint64_t(0);  // _componentsAdded at the last empty search

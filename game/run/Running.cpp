@@ -121,7 +121,7 @@ engine::Sequence Running::Begin() {
     }
     if (engine::CapsuleCollider* trigger = c->characterCollider.get()) trigger->SetEnabled(true);
     cam->SetEnabled(true);
-    offsetDeltaCurve = Curve();
+    offsetDeltaCurve.Clear();  // keeps the keys' room
     c->lastGroundedY = y;
     if (engine::CharacterController* controller = characterController.get()) controller->Move(-kUp * 2.f);
 
@@ -373,7 +373,7 @@ void Running::LandedOnTrain(engine::Collider& train) {
 
 void Running::StartTunnel(float tunnelLength) {
     if (Character* c = character.get()) tunnelStartZ = c->z;
-    offsetDeltaCurve = Curve();
+    offsetDeltaCurve.Clear();  // keeps the keys' room
     offsetDeltaCurve.AddKey(0, engine::Vector3(0), -kUp, -kUp);
     offsetDeltaCurve.AddKey(tunnelLength / 2, kUp * tunnelDelta);
     offsetDeltaCurve.AddKey(tunnelLength, engine::Vector3(0), kUp * 0.001f, kUp * 0.001f);
@@ -400,7 +400,7 @@ void Running::SetStairCurve(float stairLength, float delta, engine::Vector3 star
     // (with the keys kept in order: out of order, the curve would end on the delta and hold the
     // camera low for the rest of the run).
     const float ease = std::clamp(stairDeltaLength, 0.f, std::max(stairLength, 0.f) / 2);
-    offsetDeltaCurve = Curve();
+    offsetDeltaCurve.Clear();  // keeps the keys' room
     offsetDeltaCurve.AddKey(0, engine::Vector3(0), startSlope, startSlope);
     if (ease <= 0) return;  // no stairs to ease along
     offsetDeltaCurve.AddKey(ease, kUp * delta);

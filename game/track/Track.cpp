@@ -342,10 +342,14 @@ engine::Sequence Track::LayingSequence(engine::Ref<TrackPiece> ref) {
     TrackPiece* piece = ref.get();
     if (!piece) co_return;
     std::erase_if(piece->objects, [](const engine::Ref<TrackObject>& o) { return !o; });
-    std::stable_sort(piece->objects.begin(), piece->objects.end(),
-                     [](const engine::Ref<TrackObject>& a, const engine::Ref<TrackObject>& b) {
-                         return a->transform().position().z < b->transform().position().z;
-                     });
+    // Nearest first, ties in their order: an insertion sort, stable as std::stable_sort but without
+    // the buffer it allocates, and quick here, where the list is mostly in order from the last time
+    // the piece was laid.
+    std::vector<engine::Ref<TrackObject>>& objects = piece->objects;
+    for (std::size_t i = 1; i < objects.size(); ++i)
+        for (std::size_t j = i;
+             j > 0 && objects[j]->transform().position().z < objects[j - 1]->transform().position().z; --j)
+            std::swap(objects[j], objects[j - 1]);
     for (std::size_t i = 0; ref && i < ref->objects.size(); ++i) {
         engine::Ref<TrackObject> object = ref->objects[i];
         if (!object || !object->gameObject().activeInHierarchy()) continue;
