@@ -54,7 +54,7 @@ void BM_SteadyRunningFrame(benchmark::State& state) {
     Game* game = Game::Instance();
     state.counters["in_run"] = game && game->IsInGame.Value() ? 1 : 0;
 }
-BENCHMARK(BM_SteadyRunningFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyRunningFrame)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 
 // Steady running is a frame that starts and ends inside a run, the runner alive; the frames of a game
 // over, the screens after it and the start of the next run are counted apart (allocs_per_frame_all
