@@ -315,6 +315,7 @@ static void BM_GameRunWindowed(benchmark::State& state) {
     state.counters["p50_ms"] = at(0.50);
     state.counters["p95_ms"] = at(0.95);
     state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = times.empty() ? 0 : times.back();
     state.counters["frames"] = double(times.size());
     // Every thread of the process (ours and the software rasteriser's) per measured frame: steadier
     // than the wall-clock percentiles on a machine shared with other work.
