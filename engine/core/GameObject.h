@@ -111,6 +111,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     bool _activeSelf = true;
     bool _pendingDestroy = false;
+    Ref<GameObject> _keeper;     // set while put away at the end of the frame rather than destroyed
     bool _constructing = false;  // set while a template builds the object: hooks wait for the whole tree
 };
 

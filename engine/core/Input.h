@@ -52,6 +52,11 @@ public:
     void PressKey(Key k);
     void ReleaseKey(Key k);
     void SetTouches(std::vector<Touch> touches) { _touches = std::move(touches); }
+    // This frame's one touch, in place of the others (the list keeps its room: no allocation).
+    void SetTouch(const Touch& t) {
+        _touches.clear();
+        _touches.push_back(t);
+    }
     void AddTouch(const Touch& t) { _touches.push_back(t); }
     void SetMouse(Vector2 position, bool held);
 

@@ -257,11 +257,20 @@ void World::AwakeTree(GameObject& g) {
 }
 
 void World::Destroy(GameObject& object) {
-    if (object._pendingDestroy) return;
+    if (object._pendingDestroy && !object._keeper) return;
     object.VisitSubtree(true, [](GameObject& o) {
         o._pendingDestroy = true;
+        o._keeper.Reset();
         return true;
     });
+    _toDestroy.push_back(&object);
+}
+
+void World::PutAway(GameObject& object, GameObject& keeper) {
+    if (object._pendingDestroy) return;
+    // Only the object itself is marked: its children go with it, and may still be destroyed alone.
+    object._pendingDestroy = true;
+    object._keeper = &keeper;
     _toDestroy.push_back(&object);
 }
 
@@ -295,8 +304,17 @@ void World::FlushDestroyed() {
     while (!_toDestroy.empty()) {
         auto batch = std::move(_toDestroy);
         _toDestroy.clear();
-        for (GameObject* g : batch)
-            if (!g->IsDestroyed()) DestroyNow(*g);
+        for (GameObject* g : batch) {
+            if (g->IsDestroyed()) continue;
+            GameObject* keeper = g->_keeper.get();
+            g->_keeper.Reset();
+            if (!keeper || keeper->_pendingDestroy) {
+                DestroyNow(*g);
+                continue;
+            }
+            g->_pendingDestroy = false;
+            g->transform().SetParent(&keeper->transform(), true);
+        }
     }
     if (_iterating || !_anyDead) return;  // compaction waits until no loop walks the lists
     auto dead = [](Component* c) { return c->_dead; };

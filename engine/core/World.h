@@ -67,6 +67,10 @@ public:
     // Deferred: the object and its subtree go away at the end of the frame.
     void Destroy(GameObject& object);
     void DestroyImmediate(GameObject& object);
+    // Deferred like Destroy, and at the same point of the frame, but the object is kept: it moves
+    // under `keeper` (an inactive holder), which switches it off, so a pool can bring it back later
+    // instead of building the same template again. Destroy before the end of the frame still wins.
+    void PutAway(GameObject& object, GameObject& keeper);
 
     // Replaces the scene with "Scenes/<name>" at the end of the frame (objects marked
     // dontDestroyOnLoad stay). LoadSceneNow does it at once (start-up and tests).

@@ -14,12 +14,15 @@ void Headless::Step() {
 }
 
 void Headless::ApplyScript() {
-    if (!_script.empty()) {
-        Entry e = std::move(_script.front());
-        _script.erase(_script.begin());
-        for (Key k : e.press) _world.input.PressKey(k);
-        for (Key k : e.release) _world.input.ReleaseKey(k);
-        if (!e.touches.empty()) _world.input.SetTouches(e.touches);
+    if (_scriptNext < _script.size()) {
+        const Entry e = _script[_scriptNext++];
+        if (_scriptNext == _script.size()) {
+            _script.clear();
+            _scriptNext = 0;
+        }
+        if (e.press != Key::None) _world.input.PressKey(e.press);
+        if (e.release != Key::None) _world.input.ReleaseKey(e.release);
+        if (e.touched) _world.input.SetTouch(e.touch);
     }
     PlayTrack();
     ++_frame;
@@ -44,7 +47,7 @@ void Headless::PlayTrack() {
         if (auto g = KeyGestures::ForKey(s.key)) _gestures.Queue(*g);
     }
     if (auto touch = _gestures.Next(_world.input.screenWidth, _world.input.screenHeight))
-        _world.input.SetTouches({*touch});
+        _world.input.SetTouch(*touch);
 }
 
 void Headless::Run(int frames) {
@@ -72,7 +75,7 @@ void Headless::Swipe(Vector2 from, Vector2 to, int frames) {
         last = t.position;
         t.phase =
             i == 0 ? Touch::Phase::Began : (i == frames - 1 ? Touch::Phase::Ended : Touch::Phase::Moved);
-        _script.push_back({{t}, {}, {}});
+        _script.push_back({true, t});
     }
 }
 
@@ -80,14 +83,14 @@ void Headless::Tap(Vector2 at) {
     Touch t;
     t.position = at;
     t.phase = Touch::Phase::Began;
-    _script.push_back({{t}, {}, {}});
+    _script.push_back({true, t});
     t.phase = Touch::Phase::Ended;
-    _script.push_back({{t}, {}, {}});
+    _script.push_back({true, t});
 }
 
 void Headless::TapKey(Key key) {
-    _script.push_back({{}, {key}, {}});
-    _script.push_back({{}, {}, {key}});
+    _script.push_back({false, {}, key, Key::None});
+    _script.push_back({false, {}, Key::None, key});
 }
 
 void Headless::HoldTouch(Vector2 at, int frames) {
@@ -96,7 +99,7 @@ void Headless::HoldTouch(Vector2 at, int frames) {
         t.position = at;
         t.phase =
             i == 0 ? Touch::Phase::Began : (i == frames - 1 ? Touch::Phase::Ended : Touch::Phase::Stationary);
-        _script.push_back({{t}, {}, {}});
+        _script.push_back({true, t});
     }
 }
 

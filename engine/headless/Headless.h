@@ -33,7 +33,9 @@ public:
     void Tap(Vector2 at = {640, 360});
     void TapKey(Key key);
     void HoldTouch(Vector2 at, int frames);
-    bool scriptIdle() const { return _script.empty() && _next >= _track.size() && !_gestures.Busy(); }
+    bool scriptIdle() const {
+        return _scriptNext >= _script.size() && _next >= _track.size() && !_gestures.Busy();
+    }
     // Plays a scripted input track (keys and gestures on frame numbers, counted from this back
     // end's first step): the headless twin of the window's --keys.
     void Play(std::vector<ScriptedInput> track);
@@ -42,14 +44,17 @@ public:
     std::function<void()> beforeFrame;  // called before each frame's input is applied (bots)
 
 private:
+    // One frame of a scripted gesture: at most one touch and one key going down or up.
     struct Entry {
-        std::vector<Touch> touches;
-        std::vector<Key> press, release;
+        bool touched = false;
+        Touch touch;
+        Key press = Key::None, release = Key::None;
     };
     void PlayTrack();
 
     World& _world;
-    std::vector<Entry> _script;
+    std::vector<Entry> _script;  // played from _scriptNext on; emptied (its room kept) once played
+    std::size_t _scriptNext = 0;
     std::vector<ScriptedInput> _track;
     std::size_t _next = 0;  // the first entry of _track not played yet
     std::uint64_t _frame = 0;

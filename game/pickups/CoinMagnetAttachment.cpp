@@ -140,11 +140,10 @@ void CoinMagnetAttachment::CoinTriggerHit(engine::Collider& collider) {
     const float duration =
         CoinMagnetPull::Duration(glm::length(coin->transform().position() - from), pullSpeed);
     engine::GameObject* glow = coin->glow ? &coin->glow->gameObject() : nullptr;
-    engine::Ref<Character> runner = c;
     StartSequence(CoinMagnetPull::Run(
-        coin, &coin->gameObject(), glow, duration, [this] { return MagnetPosition(); },
-        [runner](Coin& pulled) {
-            if (Character* who = runner.get()) who->NotifyPickup(&pulled);
+        coin, &coin->gameObject(), glow, duration, [this] { return MagnetPosition(); }, c,
+        [](Coin& pulled, Character* who) {
+            if (who) who->NotifyPickup(&pulled);
             ++GameStats::Instance().coinsCoinMagnet;
         },
         pulls));

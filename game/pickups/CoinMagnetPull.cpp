@@ -17,14 +17,15 @@ float CoinMagnetPull::Duration(float distance, float pullSpeed) {
 
 engine::Sequence CoinMagnetPull::Run(engine::Ref<Coin> coin, engine::Ref<engine::GameObject> moved,
                                      engine::Ref<engine::GameObject> glow, float duration,
-                                     std::function<engine::Vector3()> target,
-                                     std::function<void(Coin&)> arrived, std::shared_ptr<int> running) {
+                                     std::function<engine::Vector3()> target, engine::Ref<Character> runner,
+                                     std::function<void(Coin&, Character*)> arrived,
+                                     std::shared_ptr<int> running) {
     // Tidies up however the pull ends, also when the sequence is stopped from outside.
     struct Guard {
         std::shared_ptr<int> running;
         engine::Ref<TrackObject> hook;
         engine::EventHandle off = 0, on = 0;
-        std::shared_ptr<bool> returned = std::make_shared<bool>(false);
+        bool returned = false;  // the handlers below point here; the guard removes them before it goes
         ~Guard() {
             if (running) --*running;
             if (TrackObject* t = hook.get()) {
@@ -36,8 +37,8 @@ engine::Sequence CoinMagnetPull::Run(engine::Ref<Coin> coin, engine::Ref<engine:
     if (running) ++*running;
     // Deactivated by its emitter, or activated again by a new one after a trip through the pool.
     if (TrackObject* t = guard.hook.get()) {
-        guard.off = t->OnDeactivate.Add([r = guard.returned] { *r = true; });
-        guard.on = t->OnActivate.Add([r = guard.returned] { *r = true; });
+        guard.off = t->OnDeactivate.Add([r = &guard.returned] { *r = true; });
+        guard.on = t->OnActivate.Add([r = &guard.returned] { *r = true; });
     }
     if (!coin || !moved) co_return;
 
@@ -47,7 +48,7 @@ engine::Sequence CoinMagnetPull::Run(engine::Ref<Coin> coin, engine::Ref<engine:
     while (true) {
         Coin* c = coin.get();
         engine::GameObject* m = moved.get();
-        if (!c || !m || c->inPool() || *guard.returned) co_return;
+        if (!c || !m || c->inPool() || guard.returned) co_return;
         const float t = duration > 0 ? engine::Clamp01((engine::Time::time() - startTime) / duration) : 1.f;
         const engine::Vector3 to = target();
         m->transform().SetPosition(engine::Lerp(start, to, t * t));
@@ -56,5 +57,5 @@ engine::Sequence CoinMagnetPull::Run(engine::Ref<Coin> coin, engine::Ref<engine:
         if (t >= 1) break;
         co_await engine::NextFrame();
     }
-    if (Coin* c = coin.get()) arrived(*c);
+    if (Coin* c = coin.get()) arrived(*c, runner.get());
 }

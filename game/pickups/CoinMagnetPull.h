@@ -14,6 +14,7 @@
 namespace engine {
 class GameObject;
 }
+class Character;
 class Coin;
 
 class CoinMagnetPull {
@@ -22,10 +23,12 @@ public:
     // speed is not positive.
     static float Duration(float distance, float pullSpeed);
 
-    // `moved` follows the pull (the coin or its pivot), `glow` too when given; `running` counts the
-    // pulls in flight (held by the magnet, shared so a pull may outlive it).
+    // `moved` follows the pull (the coin or its pivot), `glow` too when given; `arrived` hears of
+    // the coin on arrival with `runner` (null once gone); `running` counts the pulls in flight (held
+    // by the magnet, shared so a pull may outlive it). Callables that hold no more than a pointer keep
+    // a pull from allocating.
     static engine::Sequence Run(engine::Ref<Coin> coin, engine::Ref<engine::GameObject> moved,
                                 engine::Ref<engine::GameObject> glow, float duration,
-                                std::function<engine::Vector3()> target, std::function<void(Coin&)> arrived,
-                                std::shared_ptr<int> running);
+                                std::function<engine::Vector3()> target, engine::Ref<Character> runner,
+                                std::function<void(Coin&, Character*)> arrived, std::shared_ptr<int> running);
 };

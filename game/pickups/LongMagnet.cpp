@@ -105,11 +105,10 @@ void LongMagnet::CoinHit(engine::Collider& collider) {
             from = controller->transform().position();
         const float duration =
             CoinMagnetPull::Duration(glm::length(moved->transform().position() - from), pullSpeed);
-        engine::Ref<Character> runner = c;
         StartSequence(CoinMagnetPull::Run(
-            coin, moved, nullptr, duration, [this] { return PullTarget(); },
-            [runner](Coin& pulled) {
-                if (Character* who = runner.get()) who->NotifyPickup(&pulled);
+            coin, moved, nullptr, duration, [this] { return PullTarget(); }, c,
+            [](Coin& pulled, Character* who) {
+                if (who) who->NotifyPickup(&pulled);
             },
             pulls));
         return;

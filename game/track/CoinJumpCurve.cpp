@@ -49,6 +49,14 @@ float CoinJumpCurve::JumpLength(float speed) const {
     return c ? c->JumpLength(speed, JumpHeight()) : 0.f;
 }
 
+int CoinJumpCurve::CoinCount(float s) const {
+    const float L = JumpLength(s);
+    int n = 0;
+    if (L > 0 && coinSpacing > 0)
+        for (float d = L * beginRatio; d < L * endRatio; d += coinSpacing) ++n;
+    return n;
+}
+
 engine::Vector3 CoinJumpCurve::ArcPoint(float r, float s) const {
     const float L = JumpLength(s);
     return transform().position() + transform().forward() * (L * (r - curveOffset)) +

@@ -30,6 +30,8 @@ public:
     engine::Ref<::Game> game;
 
     float JumpHeight() const;
+    // How many coins the arc borrows when its piece is laid at run speed s.
+    int CoinCount(float s) const;
     // The arc point at ratio r for run speed s.
     engine::Vector3 ArcPoint(float r, float s) const;
     void OnActivate();

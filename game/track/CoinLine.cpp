@@ -36,6 +36,13 @@ void CoinLine::OnDestroy() {
     }
 }
 
+int CoinLine::CoinCount() const {
+    int n = 0;
+    if (coinSpacing > 0)
+        for (float d = 0; d < length; d += coinSpacing) ++n;
+    return n;
+}
+
 bool CoinLine::IsTopLevel() const { return transform().position().y > topLevelHight; }
 
 void CoinLine::OnActivate() {

@@ -24,6 +24,8 @@ public:
     float topLevelHight = 70;
 
     bool IsTopLevel() const;
+    // How many coins the line borrows when its piece is laid.
+    int CoinCount() const;
     // Shows or hides the coins of the line (a collected coin stays hidden).
     void ToggleCoinVisibility(bool visible);
     void OnActivate();

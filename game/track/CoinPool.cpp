@@ -1,6 +1,7 @@
 #include "game/track/CoinPool.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -8,11 +9,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/run/Character.h"
+#include "game/run/Game.h"
 #include "game/track/Coin.h"
+#include "game/track/CoinJumpCurve.h"
+#include "game/track/CoinLine.h"
+#include "game/track/CoinPlaceholder.h"
 #include "game/track/PickupRotate.h"
+#include "game/track/Track.h"
 #include "game/track/TrackObject.h"
+#include "game/track/TrackPiece.h"
 
 ENGINE_REGISTER_COMPONENT(CoinPool);
+
+namespace {
+// Spare coins Update makes towards the reserve in one frame: a few, so no frame pays for them all.
+constexpr int kMadePerFrame = 8;
+}  // namespace
 
 CoinPool* CoinPool::Instance() { return engine::SceneInstance<CoinPool>(); }
 
@@ -42,19 +54,88 @@ void CoinPool::OnDisable() {
     _trimming = 0;
 }
 
-Coin* CoinPool::GetCoin() {
-    std::erase_if(coins, [](const engine::Ref<Coin>& c) { return !c; });
-    if (coins.empty()) {
+int CoinPool::CoinsHeldBy(engine::GameObject& piece, float speed) {
+    int n = 0;
+    for (const CoinLine* line : piece.GetComponentsInChildren<CoinLine>(true)) n += line->CoinCount();
+    for (const CoinJumpCurve* arc : piece.GetComponentsInChildren<CoinJumpCurve>(true))
+        n += arc->CoinCount(speed);
+    n += int(piece.GetComponentsInChildren<CoinPlaceholder>(true).size());
+    return n;
+}
+
+int CoinPool::CoinsForPieces(const std::vector<TrackPiece*>& pieces, float aheadDistance,
+                             float cleanUpDistance, float speed) {
+    float shortest = 0, longest = 0;
+    int fullest = 0;
+    for (TrackPiece* piece : pieces) {
+        if (!piece || !(piece->zSize > 0)) continue;
+        shortest = shortest > 0 ? std::min(shortest, piece->zSize) : piece->zSize;
+        longest = std::max(longest, piece->zSize);
+        fullest = std::max(fullest, CoinsHeldBy(piece->gameObject(), speed));
+    }
+    if (!(shortest > 0) || fullest == 0) return 0;
+    // A piece stays laid until its end is cleanUpDistance behind the runner, and pieces are laid
+    // until one starts aheadDistance ahead: the first and the last laid start less than
+    // cleanUpDistance + aheadDistance + a piece's length apart.
+    const float span = std::max(cleanUpDistance, 0.f) + std::max(aheadDistance, 0.f) + longest;
+    return (int(std::ceil(span / shortest)) + 1) * fullest;
+}
+
+int CoinPool::CoinsForTrack(Track& track, float speed) {
+    return CoinsForPieces(track.gameObject().GetComponentsInChildren<TrackPiece>(true), track.aheadDistance,
+                          track.cleanUpDistance, speed);
+}
+
+engine::GameObject& CoinPool::SpareHolder() {
+    if (engine::GameObject* holder = _spareHolder.get()) return *holder;
+    engine::GameObject& holder = world().CreateObject("Spare coins", &transform());
+    holder.SetActive(false);
+    _spareHolder = &holder;
+    return holder;
+}
+
+Coin* CoinPool::MakeCoin() {
+    Coin* coin = nullptr;
+    std::erase_if(_spares, [](const engine::Ref<Coin>& c) { return !c; });
+    engine::GameObject* holder = _spareHolder.get();
+    for (std::size_t i = 0; holder && i < _spares.size(); ++i) {
+        Coin* spare = _spares[i].get();
+        // One trimmed this frame is still on its way to the holder.
+        if (spare->transform().parent() != &holder->transform()) continue;
+        _spares.erase(_spares.begin() + std::ptrdiff_t(i));
+        // Back as a coin fresh from the template would stand: under the pool, unturned, unscaled.
+        engine::Transform& t = spare->transform();
+        t.SetParent(&transform(), false);
+        t.SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
+        t.SetLocalScale(engine::Vector3(1));
+        coin = spare;
+        break;
+    }
+    if (!coin) {
         engine::GameObject* made = world().Instantiate(coinTemplate, &transform());
-        Coin* coin = made ? made->GetComponent<Coin>() : nullptr;
+        coin = made ? made->GetComponent<Coin>() : nullptr;
         if (!coin) {
             engine::Log::Error("CoinPool: the coin template \"" + coinTemplate + "\" makes no coin");
             if (made) world().Destroy(*made);
             return nullptr;
         }
-        made->transform().SetPosition(spawnPoint + spawnSpacing * float(coins.size()));
-        coin->_inPool = true;
-        coins.push_back(coin);
+    }
+    coin->transform().SetPosition(spawnPoint + spawnSpacing * float(coins.size()));
+    coin->_inPool = true;
+    coins.push_back(coin);
+    return coin;
+}
+
+Coin* CoinPool::GetCoin() {
+    std::erase_if(coins, [](const engine::Ref<Coin>& c) { return !c; });
+    if (coins.empty()) {
+        if (!_reserveWorkedOut) {
+            // Dry for the first time: the track is laying pieces, so they are all there to count.
+            Track* track = Track::Instance();
+            Game* game = Game::Instance();
+            if (track && game) SetReserve(CoinsForTrack(*track, std::max(game->speed.min, game->speed.max)));
+        }
+        if (!MakeCoin()) return nullptr;
     }
     Coin* coin = coins.front().get();
     coins.erase(coins.begin());
@@ -87,8 +168,16 @@ engine::Sequence CoinPool::Trim() {
         const int idle = int(coins.size());
         const int n = std::min(idle, numDeletedPerCleanup);
         for (int i = idle - 1; i >= std::max(0, idle - 1 - n); --i) {
-            if (Coin* coin = coins[std::size_t(i)].get()) world().Destroy(coin->gameObject());
+            Coin* coin = coins[std::size_t(i)].get();
             coins.erase(coins.begin() + i);
+            if (!coin) continue;
+            // Out of play either way, at the end of the frame; within the reserve it is kept.
+            if (KeptCoins() < _reserve) {
+                world().PutAway(coin->gameObject(), SpareHolder());
+                _spares.push_back(coin);
+            } else {
+                world().Destroy(coin->gameObject());
+            }
         }
         co_await engine::WaitSeconds(std::max(cleanupIntervalInSeconds, 0.1f));
     }
@@ -106,6 +195,21 @@ void CoinPool::LeaveRotating(PickupRotate& pickup) {
 }
 
 void CoinPool::Update() {
+    for (int i = 0; i < kMadePerFrame && KeptCoins() < _reserve; ++i) {
+        // Built awake, as GetCoin would build it, and at once switched off under the holder: it
+        // leaves the scene's lists as the last one in, so nothing else moves in them.
+        engine::GameObject& holder = SpareHolder();
+        engine::GameObject* made = world().Instantiate(coinTemplate, &transform());
+        Coin* coin = made ? made->GetComponent<Coin>() : nullptr;
+        if (!coin) {
+            if (made) world().Destroy(*made);
+            _reserve = KeptCoins();  // a broken template: GetCoin says so when asked for a coin
+            break;
+        }
+        made->transform().SetParent(&holder.transform(), true);
+        coin->_inPool = true;
+        _spares.push_back(coin);
+    }
     if (activeRotatePickups.empty()) return;
     Character* runner = Character::Instance();
     const float characterZ = runner ? runner->transform().position().z : 0.f;

@@ -3,6 +3,13 @@
 // return them when it is taken back; new coins are made only when none is idle, and the idle surplus
 // is destroyed a few at a time every few seconds. Returned coins are parked 1000 units below the
 // track rather than deactivated. The pool also turns the rotating pickups that are in view.
+//
+// Coins the trimming takes out of play are kept, switched off, up to a reserve: as many coins as the
+// track's laid pieces can borrow at once, worked out from the pieces the first time the pool runs
+// dry. A new coin is one of those brought back when there is one, and the pool makes the rest of the
+// reserve ahead, a few a frame, switched off too; only coins beyond the reserve are freed. So a run
+// that keeps laying pieces builds no coins from the template once the reserve is made.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +19,8 @@
 
 class Coin;
 class PickupRotate;
+class Track;
+class TrackPiece;
 
 class CoinPool : public engine::Component {
     ENGINE_COMPONENT(CoinPool, engine::Component)
@@ -34,6 +43,25 @@ public:
         return activeRotatePickups;
     }
 
+    // The most coins `piece` can borrow at once: every coin emitter in its tree counted, whichever
+    // alternatives its selectors keep, the jump arcs at run speed `speed`.
+    static int CoinsHeldBy(engine::GameObject& piece, float speed);
+    // The most coins the laid pieces can borrow at once, at run speed `speed`: as many pieces as fit
+    // between cleanUpDistance behind the runner and aheadDistance ahead (the shortest repeated), each
+    // holding as many as the fullest. CoinsForTrack asks it about the track's own pieces.
+    static int CoinsForPieces(const std::vector<TrackPiece*>& pieces, float aheadDistance,
+                              float cleanUpDistance, float speed);
+    static int CoinsForTrack(Track& track, float speed);
+    // Keeps up to `count` coins (lent, idle and switched off together) rather than freeing them,
+    // and makes the missing ones ahead, a few a frame.
+    void SetReserve(int count) {
+        _reserve = std::max(count, 0);
+        _reserveWorkedOut = true;
+    }
+    int reserve() const { return _reserve; }
+    // Coins kept switched off: trimmed ones and those made ahead.
+    int SpareCount() const { return int(_spares.size()); }
+
     // Lends a coin (made from coinTemplate when none is idle); null only when the template is broken.
     Coin* GetCoin();
     // Takes a coin back: parented to the pool, parked at y = -1000. A coin already idle is ignored.
@@ -50,6 +78,16 @@ public:
     void Update() override;
 
 private:
+    // A new idle coin at the end of the idle list: a spare brought back, else one built from
+    // coinTemplate; null when the template is broken.
+    Coin* MakeCoin();
+    // The inactive holder of the spare coins (made on first use).
+    engine::GameObject& SpareHolder();
+    int KeptCoins() const { return int(coins.size()) + numberOfActiveCoins + int(_spares.size()); }
     engine::Sequence Trim();
+    int _reserve = 0;
+    bool _reserveWorkedOut = false;
+    engine::Ref<engine::GameObject> _spareHolder;
+    std::vector<engine::Ref<Coin>> _spares;
     engine::SequenceHandle _trimming = 0;
 };

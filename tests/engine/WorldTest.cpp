@@ -74,6 +74,45 @@ TEST_F(WorldTest, FrameRunsItsStepsInTheWrittenOrder) {
     EXPECT_FALSE(handle);
 }
 
+// A pool puts an object away instead of destroying it: out of play at the end of the frame like a
+// destroyed one, but kept, and back in play when it leaves the holder. A Destroy in the same frame
+// still ends it.
+TEST_F(WorldTest, PutAwayObjectsLeavePlayAtTheEndOfTheFrameAndComeBack) {
+    const Bounds everywhere{Vector3(-100), Vector3(100)};
+    std::vector<Collider*> found;
+    for (const bool destroyToo : {false, true}) {
+        RestartWorld();
+        log.clear();
+        auto& keeper = world().CreateObject("keeper");
+        keeper.SetActive(false);
+        auto& coin = world().CreateObject("coin");
+        Ref<Recorder> recorder(&coin.AddComponent<Recorder>(&log));
+        coin.AddComponent<SphereCollider>().isTrigger = true;
+        world().Frame(1.f / 60);
+        log.clear();
+        world().PutAway(coin, keeper);
+        if (destroyToo) world().Destroy(coin);
+        EXPECT_TRUE(log.empty()) << "nothing happens before the end of the frame";
+        world().Frame(1.f / 60);
+        found.clear();
+        world().physics.OverlapAll(everywhere, found, true);
+        EXPECT_TRUE(found.empty()) << "destroy too: " << destroyToo;
+        if (destroyToo) {
+            EXPECT_FALSE(recorder);
+            EXPECT_EQ(log.back(), "r:OnDestroy");
+            continue;
+        }
+        ASSERT_TRUE(recorder);
+        EXPECT_NE(std::find(log.begin(), log.end(), "r:OnDisable"), log.end());
+        EXPECT_EQ(std::find(log.begin(), log.end(), "r:OnDestroy"), log.end());
+        EXPECT_EQ(coin.transform().parent(), &keeper.transform());
+        EXPECT_FALSE(coin.activeInHierarchy());
+        coin.transform().SetParent(nullptr);
+        world().physics.OverlapAll(everywhere, found, true);
+        EXPECT_EQ(found.size(), 1u) << "back in play";
+    }
+}
+
 TEST_F(WorldTest, TriggerExitsWhenTheOtherSideDisablesDeactivatesOrMoves) {
     enum class How { Disable, Deactivate, Move, Destroy };
     for (How how : {How::Disable, How::Deactivate, How::Move, How::Destroy}) {

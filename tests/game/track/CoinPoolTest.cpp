@@ -14,6 +14,7 @@
 #include "game/track/CoinPool.h"
 #include "game/track/PickupParticles.h"
 #include "game/track/TrackObject.h"
+#include "game/track/TrackPiece.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -93,6 +94,85 @@ TEST_F(CoinTest, PoolAccountingAcrossLayCollectTakeBackAndTrim) {
     EXPECT_EQ(pool_->coins.size(), 4u);
     StepSeconds(5.1f);
     EXPECT_EQ(pool_->coins.size(), 0u);
+}
+
+// Trimming takes coins out of play on the same schedule, but within the reserve it keeps them:
+// the next coins lent are those brought back, and only coins beyond the reserve are freed.
+TEST_F(CoinTest, TrimmedCoinsWithinTheReserveAreKeptAndBroughtBack) {
+    pool_->SetReserve(6);
+    Step();  // the first pass (at creation) took the three idle coins; six spares are made ahead
+    EXPECT_EQ(pool_->coins.size(), 0u);
+    ASSERT_EQ(pool_->SpareCount(), 6);
+    engine::GameObject* holder = poolObject->FindChild("Spare coins");
+    ASSERT_NE(holder, nullptr);
+    std::vector<engine::Ref<Coin>> spares;
+    for (engine::Transform* child : holder->transform().children()) {
+        spares.push_back(child->gameObject().GetComponent<Coin>());
+        EXPECT_FALSE(child->gameObject().activeInHierarchy()) << "a spare is out of play";
+    }
+
+    const std::size_t objects = world().objectCount();
+    CoinLine& line = MakeLine(100, 15);  // 7 coins: the 6 spares and one built
+    const std::size_t lineObjects = world().objectCount() - objects;
+    Activate(line);
+    ASSERT_EQ(line.activeCoins.size(), 7u);
+    EXPECT_EQ(pool_->SpareCount(), 0);
+    std::set<Coin*> lent;
+    for (auto& c : line.activeCoins) {
+        lent.insert(c.get());
+        EXPECT_TRUE(c->gameObject().activeInHierarchy());
+        EXPECT_TRUE(c->canPickup);
+    }
+    for (auto& c : spares) EXPECT_TRUE(lent.count(c.get())) << "the spares are lent first";
+    const std::size_t perCoin = world().objectCount() - objects - lineObjects;
+    EXPECT_GT(perCoin, 0u) << "one coin was built";
+
+    // Seven idle, the next pass trims five: the first is beyond the reserve and freed, four are
+    // kept out of play.
+    std::vector<engine::Ref<Coin>> returned(line.activeCoins.begin(), line.activeCoins.end());
+    Deactivate(line);
+    const std::size_t before = world().objectCount();
+    StepSeconds(5.1f);
+    EXPECT_EQ(pool_->coins.size(), 2u);
+    EXPECT_EQ(pool_->SpareCount(), 4);
+    EXPECT_EQ(world().objectCount(), before - perCoin);
+    EXPECT_EQ(std::count_if(returned.begin(), returned.end(), [](const engine::Ref<Coin>& c) { return !c; }),
+              1);
+}
+
+// The reserve is the fullest piece's coins (every emitter counted, switched-off alternatives too)
+// times the most pieces laid at once.
+TEST_F(CoinTest, ReserveCoversTheFullestPieceOverTheLaidStretch) {
+    auto piece = [&](const char* name, float zSize, float lineLength) {
+        nlohmann::json line = {{"components",
+                                {{{"type", "TrackObject"}},
+                                 {{"type", "CoinLine"}, {"length", lineLength}, {"coinSpacing", 15}}}}};
+        nlohmann::json single = {{"active", false},
+                                 {"components", {{{"type", "TrackObject"}}, {{"type", "CoinPlaceholder"}}}}};
+        nlohmann::json j = {{"name", name},
+                            {"components", {{{"type", "TrackPiece"}, {"zSize", zSize}}}},
+                            {"children", {line, single}}};
+        return world().InstantiateJson(j)->GetComponent<TrackPiece>();
+    };
+    TrackPiece* fullShort = piece("a", 400, 100);  // 7 + 1 coins
+    TrackPiece* thinLong = piece("b", 800, 30);    // 2 + 1
+    EXPECT_EQ(CoinPool::CoinsHeldBy(fullShort->gameObject(), 200), 8);
+    struct Case {
+        std::vector<TrackPiece*> pieces;
+        float ahead, cleanUp;
+        int coins;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{fullShort}, 700, 2000, (8 + 1) * 8},             // 3100 / 400 -> 8 pieces apart, 9 laid
+        {{fullShort, thinLong}, 700, 2000, (9 + 1) * 8},   // the longest piece widens the stretch
+        {{thinLong}, 0, 0, (1 + 1) * 3},
+        {{}, 700, 2000, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(CoinPool::CoinsForPieces(c.pieces, c.ahead, c.cleanUp, 200), c.coins)
+            << c.pieces.size() << " pieces, ahead " << c.ahead;
 }
 
 TEST_F(CoinTest, LinesOfNoLengthOrNoSpacingHoldNoCoins) {
