@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 #include <vector>
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -100,7 +100,7 @@ private:
     };
 
     void Work() {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
         // Below the main thread: on a machine with few cores the first frames come before the
         // clips nobody has asked for yet (a clip asked for is made by the asker, or waited for).
         setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
