@@ -21,11 +21,6 @@
 
 ENGINE_REGISTER_COMPONENT(CoinPool);
 
-namespace {
-// Spare coins Update makes towards the reserve in one frame: a few, so no frame pays for them all.
-constexpr int kMadePerFrame = 8;
-}  // namespace
-
 CoinPool* CoinPool::Instance() { return engine::SceneInstance<CoinPool>(); }
 
 void CoinPool::Load(const nlohmann::json& data) {
@@ -195,21 +190,6 @@ void CoinPool::LeaveRotating(PickupRotate& pickup) {
 }
 
 void CoinPool::Update() {
-    for (int i = 0; i < kMadePerFrame && KeptCoins() < _reserve; ++i) {
-        // Built awake, as GetCoin would build it, and at once switched off under the holder: it
-        // leaves the scene's lists as the last one in, so nothing else moves in them.
-        engine::GameObject& holder = SpareHolder();
-        engine::GameObject* made = world().Instantiate(coinTemplate, &transform());
-        Coin* coin = made ? made->GetComponent<Coin>() : nullptr;
-        if (!coin) {
-            if (made) world().Destroy(*made);
-            _reserve = KeptCoins();  // a broken template: GetCoin says so when asked for a coin
-            break;
-        }
-        made->transform().SetParent(&holder.transform(), true);
-        coin->_inPool = true;
-        _spares.push_back(coin);
-    }
     if (activeRotatePickups.empty()) return;
     Character* runner = Character::Instance();
     const float characterZ = runner ? runner->transform().position().z : 0.f;

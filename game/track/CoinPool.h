@@ -6,9 +6,9 @@
 //
 // Coins the trimming takes out of play are kept, switched off, up to a reserve: as many coins as the
 // track's laid pieces can borrow at once, worked out from the pieces the first time the pool runs
-// dry. A new coin is one of those brought back when there is one, and the pool makes the rest of the
-// reserve ahead, a few a frame, switched off too; only coins beyond the reserve are freed. So a run
-// that keeps laying pieces builds no coins from the template once the reserve is made.
+// dry. A new coin is one of those brought back when there is one; only coins beyond the reserve are
+// freed. So once the pool has grown to what the run needs, laying pieces builds no more coins from
+// the template.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -52,14 +52,13 @@ public:
     static int CoinsForPieces(const std::vector<TrackPiece*>& pieces, float aheadDistance,
                               float cleanUpDistance, float speed);
     static int CoinsForTrack(Track& track, float speed);
-    // Keeps up to `count` coins (lent, idle and switched off together) rather than freeing them,
-    // and makes the missing ones ahead, a few a frame.
+    // Keeps up to `count` coins (lent, idle and switched off together) rather than freeing them.
     void SetReserve(int count) {
         _reserve = std::max(count, 0);
         _reserveWorkedOut = true;
     }
     int reserve() const { return _reserve; }
-    // Coins kept switched off: trimmed ones and those made ahead.
+    // Coins trimmed and kept switched off, to be brought back.
     int SpareCount() const { return int(_spares.size()); }
 
     // Lends a coin (made from coinTemplate when none is idle); null only when the template is broken.

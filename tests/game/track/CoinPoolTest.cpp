@@ -100,44 +100,39 @@ TEST_F(CoinTest, PoolAccountingAcrossLayCollectTakeBackAndTrim) {
 // the next coins lent are those brought back, and only coins beyond the reserve are freed.
 TEST_F(CoinTest, TrimmedCoinsWithinTheReserveAreKeptAndBroughtBack) {
     pool_->SetReserve(6);
-    Step();  // the first pass (at creation) took the three idle coins; six spares are made ahead
-    EXPECT_EQ(pool_->coins.size(), 0u);
-    ASSERT_EQ(pool_->SpareCount(), 6);
-    engine::GameObject* holder = poolObject->FindChild("Spare coins");
-    ASSERT_NE(holder, nullptr);
-    std::vector<engine::Ref<Coin>> spares;
-    for (engine::Transform* child : holder->transform().children()) {
-        spares.push_back(child->gameObject().GetComponent<Coin>());
-        EXPECT_FALSE(child->gameObject().activeInHierarchy()) << "a spare is out of play";
-    }
+    Step();  // the first pass (at creation, before the reserve) took the three authored coins
+    CoinLine& line = MakeLine(100, 15);
+    const std::size_t withoutCoins = world().objectCount();
+    Activate(line);  // seven built
+    ASSERT_EQ(line.activeCoins.size(), 7u);
+    const std::size_t perCoin = (world().objectCount() - withoutCoins) / 7;
+    std::vector<engine::Ref<Coin>> returned(line.activeCoins.begin(), line.activeCoins.end());
+    Deactivate(line);
 
-    const std::size_t objects = world().objectCount();
-    CoinLine& line = MakeLine(100, 15);  // 7 coins: the 6 spares and one built
-    const std::size_t lineObjects = world().objectCount() - objects;
+    // Seven idle, the next pass trims five: the first is beyond the reserve and freed, four are
+    // kept out of play.
+    const std::size_t before = world().objectCount();
+    StepSeconds(5.1f);
+    EXPECT_EQ(pool_->coins.size(), 2u);
+    EXPECT_EQ(pool_->SpareCount(), 4);
+    EXPECT_EQ(world().objectCount(), before - perCoin + 1) << "one coin freed, a holder for the kept ones";
+    std::vector<Coin*> kept;
+    for (auto& c : returned)
+        if (Coin* coin = c.get()) kept.push_back(coin);
+    ASSERT_EQ(kept.size(), 6u);
+
+    // Laid again: the two idle and the four kept come back, one more is built.
     Activate(line);
     ASSERT_EQ(line.activeCoins.size(), 7u);
     EXPECT_EQ(pool_->SpareCount(), 0);
+    EXPECT_EQ(world().objectCount(), before + 1);
     std::set<Coin*> lent;
     for (auto& c : line.activeCoins) {
         lent.insert(c.get());
         EXPECT_TRUE(c->gameObject().activeInHierarchy());
         EXPECT_TRUE(c->canPickup);
     }
-    for (auto& c : spares) EXPECT_TRUE(lent.count(c.get())) << "the spares are lent first";
-    const std::size_t perCoin = world().objectCount() - objects - lineObjects;
-    EXPECT_GT(perCoin, 0u) << "one coin was built";
-
-    // Seven idle, the next pass trims five: the first is beyond the reserve and freed, four are
-    // kept out of play.
-    std::vector<engine::Ref<Coin>> returned(line.activeCoins.begin(), line.activeCoins.end());
-    Deactivate(line);
-    const std::size_t before = world().objectCount();
-    StepSeconds(5.1f);
-    EXPECT_EQ(pool_->coins.size(), 2u);
-    EXPECT_EQ(pool_->SpareCount(), 4);
-    EXPECT_EQ(world().objectCount(), before - perCoin);
-    EXPECT_EQ(std::count_if(returned.begin(), returned.end(), [](const engine::Ref<Coin>& c) { return !c; }),
-              1);
+    for (Coin* c : kept) EXPECT_TRUE(lent.count(c)) << "a kept coin is lent again";
 }
 
 // The reserve is the fullest piece's coins (every emitter counted, switched-off alternatives too)
