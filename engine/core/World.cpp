@@ -78,7 +78,16 @@ void World::NoteRoot(GameObject* object, bool isRoot) {
 
 void World::RegisterComponent(Component* c) {
     _components.push_back(c);
-    ++_componentsAdded;
+    // A type searched for in vain is searched again once one of it joins.
+    for (std::size_t i = 0; i < _missedTypes.size();) {
+        if (c->IsTypeOf(_missedTypes[i])) {
+            _sceneInstances[_missedTypes[i]].missed = false;
+            _missedTypes[i] = _missedTypes.back();
+            _missedTypes.pop_back();
+        } else {
+            ++i;
+        }
+    }
     if (c->_wantsUpdate) _updaters.push_back(c);
     if (c->_wantsLateUpdate) _lateUpdaters.push_back(c);
 }

@@ -100,7 +100,7 @@ public:
     // The one component of a type in the scene (inactive objects too), or nullptr: what every scene
     // component's Instance() returns. Found once and cached as a weak handle; a handle whose object
     // is destroyed (or waiting to be) is dropped and the scene searched again, and an empty search
-    // is remembered until another component joins, so a missing type costs no scan either. The
+    // is remembered until a component of that type joins, so a missing type costs no scan either. The
     // cache is the world's, so a new world starts with none of it.
     template <typename T>
     T* SceneInstance();
@@ -192,10 +192,10 @@ private:
     std::vector<GameObject*> _destroyBatch;  // the room FlushDestroyed works in (kept between frames)
     struct SceneInstanceSlot {
         Ref<Component> found;
-        std::uint64_t missedAt = ~std::uint64_t(0);  // _componentsAdded at the last empty search
+        bool missed = false;  // the last search found none, and none of the type has joined since
     };
     std::unordered_map<TypeId, SceneInstanceSlot> _sceneInstances;
-    std::uint64_t _componentsAdded = 0;
+    std::vector<TypeId> _missedTypes;  // the slots with `missed` set, checked as components join
     std::string _pendingScene;
     std::string _sceneName;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
@@ -243,12 +243,15 @@ T* World::SceneInstance() {
     SceneInstanceSlot& slot = _sceneInstances[T::StaticType()];
     if (Component* c = slot.found.get()) {
         if (!c->gameObject().pendingDestroy()) return static_cast<T*>(c);
-    } else if (slot.missedAt == _componentsAdded) {
+    } else if (slot.missed) {
         return nullptr;
     }
     T* found = FindObjectOfType<T>(true);
     slot.found = found;
-    slot.missedAt = found ? ~std::uint64_t(0) : _componentsAdded;
+    if (!found) {
+        slot.missed = true;
+        _missedTypes.push_back(T::StaticType());
+    }
     return found;
 }
 

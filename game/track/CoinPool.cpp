@@ -189,7 +189,25 @@ void CoinPool::LeaveRotating(PickupRotate& pickup) {
         if (p.get() == &pickup) p.Reset();
 }
 
+void CoinPool::BuildSpares() {
+    for (int i = 0; i < kSparesPerFrame && KeptCoins() < _reserve; ++i) {
+        // Made awake at the spawn point, then put away at the end of the frame like a trimmed coin.
+        engine::GameObject* made = world().Instantiate(coinTemplate, &transform());
+        Coin* coin = made ? made->GetComponent<Coin>() : nullptr;
+        if (!coin) {
+            // MakeCoin reports a broken template when a coin is wanted; building ahead just stops.
+            if (made) world().Destroy(*made);
+            _reserve = KeptCoins();
+            return;
+        }
+        coin->transform().SetPosition(spawnPoint);
+        world().PutAway(*made, SpareHolder());
+        _spares.push_back(coin);
+    }
+}
+
 void CoinPool::Update() {
+    if (_reserveWorkedOut && KeptCoins() < _reserve) BuildSpares();
     if (activeRotatePickups.empty()) return;
     Character* runner = Character::Instance();
     const float characterZ = runner ? runner->transform().position().z : 0.f;

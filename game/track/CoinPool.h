@@ -82,6 +82,10 @@ private:
     Coin* MakeCoin();
     // The inactive holder of the spare coins (made on first use).
     engine::GameObject& SpareHolder();
+    // Builds a few of the reserve's missing coins a frame, switched off under the spare holder, so a
+    // run that needs more coins than ever before takes them from there instead of building them.
+    void BuildSpares();
+    static constexpr int kSparesPerFrame = 4;
     int KeptCoins() const { return int(coins.size()) + numberOfActiveCoins + int(_spares.size()); }
     engine::Sequence Trim();
     int _reserve = 0;

@@ -66,7 +66,7 @@ void SaveMePopup::ButtonWidgets::PlaceAt(float dx) {
         if (engine::ui::UIWidget* w = widget.get()) w->position = {authored.x + dx, authored.y};
 }
 
-SaveMePopup* SaveMePopup::Instance() { return engine::World::Current().FindObjectOfType<SaveMePopup>(true); }
+SaveMePopup* SaveMePopup::Instance() { return engine::SceneInstance<SaveMePopup>(); }
 
 void SaveMePopup::SetPauseButtonVisible(bool visible) {
     UIScreenController* screens = UIScreenController::Instance();

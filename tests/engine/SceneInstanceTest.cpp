@@ -12,18 +12,23 @@ class Solo : public Component {
 class Other : public Component {
     ENGINE_COMPONENT(Other, Component)
 };
+class Special : public Solo {
+    ENGINE_COMPONENT(Special, Solo)
+};
 }  // namespace
 
 class SceneInstanceTest : public WorldFixture {};
 
 TEST_F(SceneInstanceTest, FindsTheOneComponentAndDropsItWhenItsObjectGoes) {
     EXPECT_EQ(SceneInstance<Solo>(), nullptr) << "a missing component is nullptr";
+    world().CreateObject("unrelated").AddComponent<Other>();
+    EXPECT_EQ(SceneInstance<Solo>(), nullptr) << "a component of another type changes nothing";
     GameObject& first = world().CreateObject("first");
     first.SetActive(false);
     Solo& a = first.AddComponent<Solo>();
     EXPECT_EQ(SceneInstance<Solo>(), &a) << "an empty search is forgotten once a component joins";
     EXPECT_EQ(SceneInstance<Solo>(), &a) << "and inactive objects count";
-    EXPECT_EQ(SceneInstance<Other>(), nullptr);
+    EXPECT_NE(SceneInstance<Other>(), nullptr);
 
     GameObject& second = world().CreateObject("second");
     Solo& b = second.AddComponent<Solo>();
@@ -35,6 +40,12 @@ TEST_F(SceneInstanceTest, FindsTheOneComponentAndDropsItWhenItsObjectGoes) {
     EXPECT_EQ(SceneInstance<Solo>(), &b);
     world().DestroyImmediate(second);
     EXPECT_EQ(SceneInstance<Solo>(), nullptr);
+}
+
+TEST_F(SceneInstanceTest, AnEmptySearchEndsWhenADerivedComponentJoins) {
+    ASSERT_EQ(SceneInstance<Solo>(), nullptr);
+    Special& special = world().CreateObject("special").AddComponent<Special>();
+    EXPECT_EQ(SceneInstance<Solo>(), &special);
 }
 
 TEST_F(SceneInstanceTest, ANewWorldStartsWithNothingCached) {

@@ -98,24 +98,34 @@ TEST_F(CoinTest, PoolAccountingAcrossLayCollectTakeBackAndTrim) {
 
 // Trimming takes coins out of play on the same schedule, but within the reserve it keeps them:
 // the next coins lent are those brought back, and only coins beyond the reserve are freed.
-TEST_F(CoinTest, TrimmedCoinsWithinTheReserveAreKeptAndBroughtBack) {
+TEST_F(CoinTest, TheReserveIsBuiltAheadAndTrimmedCoinsWithinItAreKeptAndBroughtBack) {
     pool_->SetReserve(6);
-    Step();  // the first pass (at creation, before the reserve) took the three authored coins
+    Step(3);  // a few a frame, each out of play at the end of its frame
+    EXPECT_EQ(pool_->SpareCount(), 6);
+    EXPECT_EQ(pool_->coins.size(), 0u) << "none idle: the spares wait out of play";
+
+    // Laid: the six spares are lent before anything is built, and one more is built.
     CoinLine& line = MakeLine(100, 15);
-    const std::size_t withoutCoins = world().objectCount();
-    Activate(line);  // seven built
+    const std::size_t withSpares = world().objectCount();
+    Activate(line);
     ASSERT_EQ(line.activeCoins.size(), 7u);
-    const std::size_t perCoin = (world().objectCount() - withoutCoins) / 7;
+    EXPECT_EQ(pool_->SpareCount(), 0);
+    const std::size_t perCoin = world().objectCount() - withSpares;
+    ASSERT_GT(perCoin, 0u);
+    for (auto& c : line.activeCoins) {
+        EXPECT_TRUE(c->gameObject().activeInHierarchy());
+        EXPECT_TRUE(c->canPickup);
+    }
     std::vector<engine::Ref<Coin>> returned(line.activeCoins.begin(), line.activeCoins.end());
     Deactivate(line);
 
     // Seven idle, the next pass trims five: the first is beyond the reserve and freed, four are
-    // kept out of play.
+    // kept out of play, and nothing is built ahead while the reserve is full.
     const std::size_t before = world().objectCount();
     StepSeconds(5.1f);
     EXPECT_EQ(pool_->coins.size(), 2u);
     EXPECT_EQ(pool_->SpareCount(), 4);
-    EXPECT_EQ(world().objectCount(), before - perCoin + 1) << "one coin freed, a holder for the kept ones";
+    EXPECT_EQ(world().objectCount(), before - perCoin) << "one coin freed";
     std::vector<Coin*> kept;
     for (auto& c : returned)
         if (Coin* coin = c.get()) kept.push_back(coin);
@@ -125,13 +135,9 @@ TEST_F(CoinTest, TrimmedCoinsWithinTheReserveAreKeptAndBroughtBack) {
     Activate(line);
     ASSERT_EQ(line.activeCoins.size(), 7u);
     EXPECT_EQ(pool_->SpareCount(), 0);
-    EXPECT_EQ(world().objectCount(), before + 1);
+    EXPECT_EQ(world().objectCount(), before);
     std::set<Coin*> lent;
-    for (auto& c : line.activeCoins) {
-        lent.insert(c.get());
-        EXPECT_TRUE(c->gameObject().activeInHierarchy());
-        EXPECT_TRUE(c->canPickup);
-    }
+    for (auto& c : line.activeCoins) lent.insert(c.get());
     for (Coin* c : kept) EXPECT_TRUE(lent.count(c)) << "a kept coin is lent again";
 }
 
