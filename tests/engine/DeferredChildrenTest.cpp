@@ -3,8 +3,6 @@
 // them at once, and a scene change forgets those whose parent went with the old scene.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "support/ScratchAssets.h"
 
 using namespace engine;
 
@@ -36,9 +35,6 @@ class DeferredChildrenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gAwoken.clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = std::filesystem::temp_directory_path() / ("laneway-deferred-" + std::string(info->name()));
-        std::filesystem::remove_all(_root);
         Write("Prefabs/Piece", R"({"components": [{"type": "WakeNote"}]})");
         Write("Prefabs/Holder", R"({"name": "Holder", "children": [
             {"name": "Left"},
@@ -48,27 +44,16 @@ protected:
             {"template": "Prefabs/Piece", "name": "C", "deferred": false}]})");
         Write("Scenes/Main", R"({"objects": [{"template": "Prefabs/Holder"}]})");
         Write("Scenes/Other", R"({"objects": [{"name": "Empty"}]})");
-        WorldOptions o;
-        o.assetsDir = _root.string();
-        o.dataDir = (_root / "data").string();
-        o.echoLog = false;
-        world = std::make_unique<World>(o);
+        world = _scratch.MakeWorld();
         world->MakeCurrent();
     }
-    void TearDown() override {
-        world.reset();
-        std::filesystem::remove_all(_root);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        const std::filesystem::path path = _root / (name + ".json");
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
+    void TearDown() override { world.reset(); }
+    void Write(const std::string& name, const std::string& text) { _scratch.Write(name, text); }
 
     std::unique_ptr<World> world;
 
 private:
-    std::filesystem::path _root;
+    ScratchAssets _scratch{"deferred"};
 };
 
 }  // namespace

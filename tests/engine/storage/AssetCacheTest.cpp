@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/AssetCache.h"
 #include "engine/storage/Resources.h"
+#include "support/ScratchAssets.h"
 
 using engine::AssetCache;
 using engine::Resources;
@@ -27,36 +28,22 @@ constexpr const char* kPiece = R"({"name": "Piece", "zSize": 180, "probability":
 class AssetCacheTest : public ::testing::Test {
 public:  // the spoiling steps of the case table reach in
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / ("laneway-cache-" + std::string(info->name()));
-        fs::remove_all(root);
         Write("Tracks/Piece", kPiece);
         Write("Scenes/Main", R"({"objects": [{"template": "Tracks/Piece"}]})");
         Write("Broken", R"({"name": )");
-        cacheFile = (root / "assets.cache").string();
-        engine::WorldOptions o;
-        o.assetsDir = (root / "assets").string();
-        o.dataDir = (root / "data").string();
-        o.echoLog = false;
-        world = std::make_unique<engine::World>(o);
+        cacheFile = (scratch.root() / "assets.cache").string();
+        world = scratch.MakeWorld();
     }
-    void TearDown() override {
-        world.reset();
-        fs::remove_all(root);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        const fs::path path = root / "assets" / (name + ".json");
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    }
+    void TearDown() override { world.reset(); }
+    void Write(const std::string& name, const std::string& text) { scratch.Write(name, text); }
     void MakeCache() {
         std::string error;
-        ASSERT_TRUE(AssetCache::Write((root / "assets").string(), cacheFile, &error)) << error;
+        ASSERT_TRUE(AssetCache::Write(scratch.assets().string(), cacheFile, &error)) << error;
     }
     // Each resource read through the cache and from the text alone, as canonical text.
     std::pair<std::string, std::string> ReadBoth(const std::string& path) {
         Resources plain;
-        plain.SetRoot((root / "assets").string());
+        plain.SetRoot(scratch.assets().string());
         const nlohmann::json* a = world->resources.LoadJson(path);
         const nlohmann::json* b = plain.LoadJson(path);
         return {a ? a->dump() : "missing", b ? b->dump() : "missing"};
@@ -67,7 +54,7 @@ public:  // the spoiling steps of the case table reach in
         return n;
     }
 
-    fs::path root;
+    ScratchAssets scratch{"cache", "assets"};
     std::string cacheFile;
     std::unique_ptr<engine::World> world;
 };
@@ -94,10 +81,10 @@ TEST_F(AssetCacheTest, GivesTheSameValuesAsTheTextWithoutReadingIt) {
     EXPECT_EQ(CacheLines(), 0);
 
     // A file touched but not changed still matches its hash.
-    fs::last_write_time(root / "assets/Scenes/Main.json",
+    fs::last_write_time(scratch.assets() / "Scenes/Main.json",
                         fs::file_time_type::clock::now() + std::chrono::hours(1));
     Resources again;
-    again.SetRoot((root / "assets").string());
+    again.SetRoot(scratch.assets().string());
     again.UseCache(cacheFile);
     ASSERT_NE(again.LoadJson("Scenes/Main"), nullptr);
     EXPECT_EQ(again.cache()->hits(), 1u);
@@ -114,7 +101,7 @@ TEST_F(AssetCacheTest, AMissingDamagedOrStaleCacheIsSetAsideWithOneLineAndTheTex
              std::string text = kPiece;
              text[text.find("180")] = '9';
              t.Write("Tracks/Piece", text);
-             fs::last_write_time(t.root / "assets/Tracks/Piece.json", fs::file_time_type::clock::now() + std::chrono::hours(2));
+             fs::last_write_time(t.scratch.assets() / "Tracks/Piece.json", fs::file_time_type::clock::now() + std::chrono::hours(2));
          }, "has changed"},
         {"a file it lacks",    [](AssetCacheTest& t) { t.Write("Tracks/New", R"({"name": "New"})"); }, "it has no \"Tracks/New\""},
     };
@@ -133,7 +120,7 @@ TEST_F(AssetCacheTest, AMissingDamagedOrStaleCacheIsSetAsideWithOneLineAndTheTex
         EXPECT_TRUE(world->resources.cache()->setAside());
         EXPECT_EQ(CacheLines(), 1);
         EXPECT_TRUE(world->log.Contains(c.line));
-        fs::remove(root / "assets/Tracks/New.json");
+        fs::remove(scratch.assets() / "Tracks/New.json");
         Write("Tracks/Piece", kPiece);
     }
 }

@@ -3,8 +3,6 @@
 // check looks at them then, ending the game when no run could start on them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,20 +13,15 @@
 #include "game/track/Track.h"
 #include "game/track/TrackPiece.h"
 #include "game/track/TrackPieceController.h"
+#include "support/ScratchAssets.h"
 
 namespace {
 
 class DeferredPiecesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = std::filesystem::temp_directory_path() / ("laneway-pieces-" + std::string(info->name()));
-        std::filesystem::remove_all(_root);
-    }
     void TearDown() override {
         headless.reset();
         world.reset();
-        std::filesystem::remove_all(_root);
     }
     // A scene whose track defers `pieces` pieces starting at z `zMinimum` (the last is the tutorial).
     void Load(int pieces, float zMinimum) {
@@ -41,25 +34,15 @@ protected:
                 "zSize": 100, "probability": 1, "zMinimum": )" +
                         std::to_string(zMinimum) + "}]}";
         }
-        Write("Scenes/Main", R"({"objects": [{"name": "Track", "components": [{"type": "Track",
+        _scratch.Write("Scenes/Main", R"({"objects": [{"name": "Track", "components": [{"type": "Track",
             "trackLeft": "TrackLeft", "trackRight": "TrackRight", "tutorialTrackPiece": "Tutorial"}],
-            "children": [)" + children +
-                                 "]}]}");
-        engine::WorldOptions o;
-        o.assetsDir = _root.string();
-        o.dataDir = (_root / "data").string();
-        o.echoLog = false;
-        world = std::make_unique<engine::World>(o);
+            "children": [)" + children + "]}]}");
+        world = _scratch.MakeWorld();
         world->MakeCurrent();
         ASSERT_TRUE(world->LoadSceneNow("Main"));
         headless = std::make_unique<engine::Headless>(*world);
         track = Track::Instance();
         ASSERT_NE(track, nullptr);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        const std::filesystem::path path = _root / (name + ".json");
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
     }
     std::size_t Pooled() const { return TrackPieceController::Shared().trackPieces.size(); }
 
@@ -68,7 +51,7 @@ protected:
     Track* track = nullptr;
 
 private:
-    std::filesystem::path _root;
+    ScratchAssets _scratch{"pieces"};
 };
 
 }  // namespace

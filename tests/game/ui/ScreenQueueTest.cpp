@@ -2,9 +2,6 @@
 // told, in a world of their own (no game scene: only the hub, the controller and the templates).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -13,6 +10,7 @@
 #include "game/ui/MessageCenter.h"
 #include "game/ui/UIBaseScreen.h"
 #include "game/ui/UIScreenController.h"
+#include "support/ScratchAssets.h"
 
 namespace {
 
@@ -42,17 +40,10 @@ class ScreenQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gCalls.clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = std::filesystem::temp_directory_path() / ("laneway-queue-" + std::string(info->name()));
-        std::filesystem::remove_all(_root);
         for (const char* name : {"A", "B", "C", "D"}) WriteProbe("Prefabs/popups/", name, 30);
         for (const char* name : {"FrontUI", "Shop"}) WriteProbe("Prefabs/screens/", name, 10);
         WriteProbe("Prefabs/Screens/", "NotebookPanel", 0);
-        engine::WorldOptions o;
-        o.assetsDir = _root.string();
-        o.dataDir = (_root / "data").string();
-        o.echoLog = false;
-        world = std::make_unique<engine::World>(o);
+        world = _scratch.MakeWorld();
         world->MakeCurrent();
         engine::GameObject& hub = world->CreateObject("MessageCenter");
         hub.AddComponent<MessageCenter>();
@@ -66,14 +57,14 @@ protected:
     void TearDown() override {
         headless.reset();
         world.reset();
-        std::filesystem::remove_all(_root);
     }
     void WriteProbe(const std::string& folder, const std::string& name, int depth) {
-        std::filesystem::create_directories(_root / folder);
-        std::ofstream(_root / (folder + name + ".json"))
-            << R"({"name": ")" << name << R"(", "components": [{"type": "UIPanel", "depth": )" << depth
-            << R"(}, {"type": "ProbeScreen"}], "children": [{"name": "Inner", "components": [{"type": "UIPanel", "depth": )"
-            << depth + 2 << "}]}]}";
+        _scratch.Write(
+            folder + name,
+            R"({"name": ")" + name + R"(", "components": [{"type": "UIPanel", "depth": )" +
+                std::to_string(depth) +
+                R"(}, {"type": "ProbeScreen"}], "children": [{"name": "Inner", "components": [{"type": "UIPanel", "depth": )" +
+                std::to_string(depth + 2) + "}]}]}");
     }
     UIBaseScreen* Screen(const std::string& name) { return controller->GetScreenFromCache(name); }
     int TopDepth(const std::string& name) {
@@ -83,7 +74,7 @@ protected:
         return d;
     }
 
-    std::filesystem::path _root;
+    ScratchAssets _scratch{"queue"};
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::Headless> headless;
     UIScreenController* controller = nullptr;
