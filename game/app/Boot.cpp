@@ -26,41 +26,38 @@ void Celebrate(UIScreenController& screens, const std::string& kind) {
     if (kind == "character") return screens.ShowUnlockAnimationForCharacter(6, 0);
     if (kind == "helmet")
         return screens.ShowUnlockAnimationForHelmet(Helmets::HelmType::bouncer, Helmet::HelmAbility::Jumper);
+    using Origin = CelebrationRewardOrigin;
+    using Type = CelebrationRewardType;
+    struct Sample {
+        const char* kind;
+        Origin origin;
+        Type type;
+        int amount;
+        PropType powerup = PropType::_notset;
+        int score = 0;
+        int rank = 1;
+    };
+    // clang-format off
+    static const Sample kSamples[] = {
+        {"box",       Origin::Chest,        Type::coins,     750},
+        {"superbox",  Origin::SuperChest,   Type::keys,      3},
+        {"minibox",   Origin::ChestMini,    Type::powerup,   1,      PropType::scorebooster},
+        {"jackpot",   Origin::Chest,        Type::coins,     120000},
+        {"highscore", Origin::NewHighScore, Type::highscore, 750,    PropType::_notset, 12345},
+        {"award",     Origin::Award,        Type::trophy,    1},
+        {"toprun",    Origin::TopRun,       Type::topRun,    750,    PropType::_notset, 8800, 2},
+    };
+    // clang-format on
+    Sample sample{"", Origin::Notset, Type::coins, 750};
+    for (const Sample& s : kSamples)
+        if (kind == s.kind) sample = s;
     CelebrationReward r;
-    r.rewardType = CelebrationRewardType::coins;
-    r.amount = 750;
-    if (kind == "box") r.CelebrationRewardOrigin = CelebrationRewardOrigin::Chest;
-    if (kind == "superbox") {
-        r.CelebrationRewardOrigin = CelebrationRewardOrigin::SuperChest;
-        r.rewardType = CelebrationRewardType::keys;
-        r.amount = 3;
-    }
-    if (kind == "minibox") {
-        r.CelebrationRewardOrigin = CelebrationRewardOrigin::ChestMini;
-        r.rewardType = CelebrationRewardType::powerup;
-        r.powerupType = PropType::scorebooster;
-        r.amount = 1;
-    }
-    if (kind == "jackpot") {
-        r.CelebrationRewardOrigin = CelebrationRewardOrigin::Chest;
-        r.amount = 120000;
-    }
-    if (kind == "highscore") {
-        r.CelebrationRewardOrigin = CelebrationRewardOrigin::NewHighScore;
-        r.rewardType = CelebrationRewardType::highscore;
-        r.score = 12345;
-    }
-    if (kind == "award") {
-        r.CelebrationRewardOrigin = CelebrationRewardOrigin::Award;
-        r.rewardType = CelebrationRewardType::trophy;
-        r.amount = 1;
-    }
-    if (kind == "toprun") {
-        r.CelebrationRewardOrigin = CelebrationRewardOrigin::TopRun;
-        r.rewardType = CelebrationRewardType::topRun;
-        r.rank = 2;
-        r.score = 8800;
-    }
+    r.CelebrationRewardOrigin = sample.origin;
+    r.rewardType = sample.type;
+    r.amount = sample.amount;
+    r.powerupType = sample.powerup;
+    r.score = sample.score;
+    r.rank = sample.rank;
     RewardManager::Instance().AddRewardToUnlock(r, false);
     screens.QueueChest();
 }
