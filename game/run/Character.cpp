@@ -245,12 +245,17 @@ void Character::ApplyLean(float degrees) {
 
 // ---- run control
 
-void Character::StandOnMenuStage(const engine::Vector3& spot) {
+void Character::ResetTrackPosition(float atZ) {
     trackIndex = trackIndexTarget = initialTrackIndex;
+    x = LaneX(trackIndex);
     trackIndexPosition = float(trackIndex);
-    x = spot.x;
-    z = spot.z;
+    z = atZ;
     trackMovement = trackMovementNext = 0;
+}
+
+void Character::StandOnMenuStage(const engine::Vector3& spot) {
+    ResetTrackPosition(spot.z);
+    x = spot.x;
     verticalSpeed = 0;
     lastGroundedY = 0;
     transform().SetPosition(spot);
@@ -258,11 +263,7 @@ void Character::StandOnMenuStage(const engine::Vector3& spot) {
 }
 
 void Character::Restart() {
-    trackIndex = trackIndexTarget = initialTrackIndex;
-    x = LaneX(trackIndex);
-    trackIndexPosition = float(trackIndex);
-    z = 0;
-    trackMovement = trackMovementNext = 0;
+    ResetTrackPosition(0);
     ApplyLean(0);
 
     squeezeCollider.Clear();

@@ -306,6 +306,8 @@ private:
     bool TransitionFromHeight() const;
     bool RunPositionIs(int runPosition) const;
     float LaneX(int lane) const;
+    // The starting lane at track position `atZ`, not moving sideways.
+    void ResetTrackPosition(float atZ);
     int NumberOfTracks() const;
     engine::Vector3 TrackPosition(float px, float pz) const;
     void ApplyLean(float degrees);
