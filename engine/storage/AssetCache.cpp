@@ -1,6 +1,5 @@
 #include "engine/storage/AssetCache.h"
 
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/JsonParser.h"
+#include "engine/storage/Sha1.h"
 
 namespace engine {
 
@@ -235,14 +235,7 @@ private:
 }  // namespace
 
 AssetCache::Digest AssetCache::Sha1(std::string_view bytes) {
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    Digest out{};
-    unsigned int size = 0;
-    const bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha1(), nullptr) == 1 &&
-                    EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) == 1 &&
-                    EVP_DigestFinal_ex(ctx.get(), out.data(), &size) == 1 && size == out.size();
-    if (!ok) throw std::runtime_error("SHA-1 is not available");
-    return out;
+    return engine::Sha1(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 bool AssetCache::Write(const std::string& root, const std::string& file, std::string* error) {

@@ -19,11 +19,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/storage/Sha1.h"
+
 namespace engine {
 
 class AssetCache {
 public:
-    using Digest = std::array<std::uint8_t, 20>;
+    using Digest = Sha1Digest;
     static Digest Sha1(std::string_view bytes);
 
     // ---- making one
