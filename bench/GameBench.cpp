@@ -78,7 +78,9 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
         const long long made = g_allocations.load() - before;
         allocations += made;
         ++frames;
-        if (steady && InSteadyRun()) {
+        const bool counted = steady && InSteadyRun();
+        if (trace) bench::EndFrameTrace(counted);
+        if (counted) {
             steadyAllocations += made;
             ++steadyFrames;
         }
