@@ -42,6 +42,7 @@ struct Running {
         CommandLine options;
         options.headless = true;
         options.seed = 1;
+        engine::audio::SoundLibrary::StartRenderingAhead(*world);  // as the program starts
         Boot(*world, options);
         input.beforeFrame = [this] { bot.Think(); };
         for (int i = 0; i < 60 * 20; ++i) input.Step();  // into the run, track and coins laid
