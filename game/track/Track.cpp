@@ -100,6 +100,7 @@ void Track::BuildPieces(std::size_t count) {
     if (world().DeferredCount(gameObject()) > 0) return;
     _piecesPending = false;
     ResolvePieces();
+    PrepareRandomizerLists();
     if (std::exchange(_initializeWhenBuilt, false)) _controller->Initialize(0);
     OnPiecesBuilt.Invoke();
 }
@@ -367,6 +368,26 @@ std::unique_ptr<Track::RandomizerLists> Track::TakeRandomizerLists() {
     lists->recorded.clear();
     lists->spawnPoints.clear();
     return lists;
+}
+
+void Track::PrepareRandomizerLists() {
+    // As many sets as passes run at once (five as a run starts, when several pieces are laid in one
+    // frame), one more to spare, each with room for the largest piece: laying then needs no heap.
+    constexpr std::size_t kSets = 6;
+    std::size_t most = 0;
+    for (engine::Transform* child : transform().children()) {
+        std::size_t n = 0;
+        child->gameObject().VisitSubtree(true, [&n](engine::GameObject&) { return ++n, true; });
+        most = std::max(most, n);
+    }
+    _freeRandomizerLists.reserve(kSets);
+    while (_freeRandomizerLists.size() < kSets) {
+        auto lists = std::make_unique<RandomizerLists>();
+        lists->objectsToVisit.reserve(most);
+        lists->recorded.reserve(most);
+        lists->spawnPoints.reserve(most);
+        _freeRandomizerLists.push_back(std::move(lists));
+    }
 }
 
 engine::Sequence Track::PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades) {

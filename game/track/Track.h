@@ -111,6 +111,7 @@ private:
         std::vector<SpawnPoint> spawnPoints;
     };
     std::unique_ptr<RandomizerLists> TakeRandomizerLists();
+    void PrepareRandomizerLists();
     void Unlist(const TrackPiece& piece);
     void TakeBackIfBehind(TrackPiece& piece, float characterZ);
     void ResolveReferences();
