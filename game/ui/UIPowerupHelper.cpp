@@ -87,6 +87,18 @@ bool UIPowerupHelper::showsDoubleMultiplier() const {
     return _powerup && _powerup->type == PropType::doubleMultiplier;
 }
 
+void UIPowerupHelper::PrepareIcons() {
+    engine::ui::UISprite* i = icon.get();
+    if (!i) return;
+    const std::string shown = i->spriteName;
+    for (const auto& [type, upgrade] : Upgrades::Instance().upgrades) {
+        i->spriteName = upgrade.iconName;
+        i->frame();
+    }
+    i->spriteName = shown;
+    i->frame();
+}
+
 void UIPowerupHelper::SetPowerupSlot(const std::shared_ptr<ActiveProp>& powerup) {
     _powerup = powerup;
     if (!powerup) return;
