@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Json.h"
@@ -107,9 +108,18 @@ void Helmet::EnsureFound() {
     }
 }
 
+void Helmet::Start() {
+    Game* game = Game::Instance();
+    if (!game) return;
+    _game = game;
+    _introHandle = game->OnIntroRun.Add([this] { PrepareSpare(); });
+}
+
 void Helmet::OnDestroy() {
     if (gameEndedHandle && engine::World::CurrentOrNull()) Game::OnGameEnded().Remove(gameEndedHandle);
     gameEndedHandle = 0;
+    if (Game* game = _game.get()) game->OnIntroRun.Remove(_introHandle);
+    _introHandle = 0;
 }
 
 bool Helmet::CanRestart() const { return !recovering && !isInCooldown; }
@@ -208,23 +218,15 @@ void Helmet::StartHelmet() {
     Character* c = Character::Instance();
     if (c && c->IsStumbling()) c->StopStumble();
     isActive = true;
-    SetHelmetRootActive(true);
     DestroyHelm();
-    if (engine::GameObject* root = helmetRoot.get()) {
-        const std::string templ = GetHelmet();
-        if (!templ.empty()) {
-            helm = world().Instantiate(templ, &root->transform());
-            if (engine::GameObject* model = helm.get()) {
-                model->transform().SetLocalPosition(engine::Vector3(0));
-                model->transform().SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
-                model->transform().SetLocalScale(engine::Vector3(1));
-                const Helmets::HelmType type = GetCurrentEquippedHelmet();
-                HelmetManager& manager = HelmetManager::Instance();
-                PaintThemes(*model, type, manager.IsCustomSetEquippedForHelm(type, 0),
-                            manager.IsCustomSetEquippedForHelm(type, 1));
-            }
-        }
-    }
+    // The model waiting since the run started, if the helmet is still the one equipped then.
+    const Look look = EquippedLook();
+    if (_spare && _spareLook == look)
+        helm = std::exchange(_spare, {});
+    else
+        DropSpare();
+    SetHelmetRootActive(true);
+    if (!helm) helm = BuildModel(look);
     const std::vector<HelmAbility> abilities = SetupAbilitys(helm.get());
     OnSwitchToHelmet.Invoke(helm.get(), abilities);
     CharacterAttachmentAudio::Play(StartSound);
@@ -291,6 +293,48 @@ void Helmet::RecoveryJump() {
 }
 
 void Helmet::PlayCrashSound() { CharacterAttachmentAudio::Play(CrashSound); }
+
+Helmet::Look Helmet::EquippedLook() const {
+    const Helmets::HelmType type = GetCurrentEquippedHelmet();
+    HelmetManager& manager = HelmetManager::Instance();
+    return {GetHelmet(), type, manager.IsCustomSetEquippedForHelm(type, 0),
+            manager.IsCustomSetEquippedForHelm(type, 1)};
+}
+
+engine::GameObject* Helmet::BuildModel(const Look& look) {
+    engine::GameObject* root = helmetRoot.get();
+    if (!root || look.templ.empty()) return nullptr;
+    engine::GameObject* model = world().Instantiate(look.templ, &root->transform());
+    if (!model) return nullptr;
+    model->transform().SetLocalPosition(engine::Vector3(0));
+    model->transform().SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
+    model->transform().SetLocalScale(engine::Vector3(1));
+    PaintThemes(*model, look.type, look.firstTheme, look.secondTheme);
+    return model;
+}
+
+void Helmet::PrepareSpare() {
+    EnsureFound();
+    const engine::GameObject* root = helmetRoot.get();
+    // Only under a switched-off bone, where it waits unseen.
+    if (!root || root->activeSelf()) return;
+    const Look look = EquippedLook();
+    if (_spare && _spareLook == look) return;
+    DropSpare();
+    if (engine::GameObject* model = BuildModel(look)) {
+        world().WakeAhead(*model);  // its parts wake now, not when the helmet goes on
+        _spare = model;
+        _spareLook = look;
+    }
+}
+
+void Helmet::DropSpare() {
+    if (engine::GameObject* model = _spare.get()) {
+        model->SetActive(false);
+        world().Destroy(*model);
+    }
+    _spare.Reset();
+}
 
 void Helmet::DestroyHelm() {
     if (engine::GameObject* model = helm.get()) world().Destroy(*model);

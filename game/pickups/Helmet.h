@@ -24,6 +24,7 @@
 namespace engine {
 class GameObject;
 }
+class Game;
 class LongMagnet;
 
 class Helmet : public CharacterAttachment {
@@ -115,6 +116,9 @@ public:
     // The recovery after a crash is running (the helmet is gone, the cooldown has begun).
     bool IsRecovering() const { return recovering; }
     engine::GameObject* CurrentModel() const;
+    // The equipped helmet's model, built and painted as a run starts and kept switched off under the
+    // helmet bone, so that the run's first helmet builds nothing; null when none is waiting.
+    engine::GameObject* SpareModel() const { return _spare.get(); }
 
     engine::Event<> OnEndHelmet;
     engine::Event<> OnJump;
@@ -126,6 +130,7 @@ public:
 
     void Load(const nlohmann::json& data) override;
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
@@ -139,6 +144,18 @@ private:
     void InitializeThruster(engine::GameObject* helm, int jumpStyle);
     void SetHelmetRootActive(bool active);
     void EnsureFound();
+    // What a model of the equipped helmet is built from and painted with.
+    struct Look {
+        std::string templ;
+        Helmets::HelmType type{};
+        bool firstTheme = false, secondTheme = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look EquippedLook() const;
+    // Builds the equipped helmet's model under the helmet bone, placed and painted.
+    engine::GameObject* BuildModel(const Look& look);
+    void PrepareSpare();
+    void DropSpare();
 
     std::map<Helmets::HelmType, std::vector<HelmetSelection::CustomSet>> HelmtypeCustomSets;
     std::map<Helmets::HelmType, std::string> helmetThatMatchHelmType;
@@ -159,4 +176,8 @@ private:
     bool recovering = false;
     bool recoveryCutShort = false;
     engine::EventHandle gameEndedHandle = 0;
+    engine::Ref<engine::GameObject> _spare;
+    Look _spareLook;
+    engine::Ref<Game> _game;
+    engine::EventHandle _introHandle = 0;
 };

@@ -85,8 +85,24 @@ TEST_F(HelmetTest, ADoubleTapStartsOneHelmetAndItRunsOutOnTheGround) {
     EXPECT_EQ(helmet->CurrentModel(), nullptr);
 }
 
+TEST_F(HelmetTest, TheRunsFirstHelmetIsTheModelMadeAsTheRunStarted) {
+    engine::GameObject* spare = helmet->SpareModel();
+    ASSERT_NE(spare, nullptr) << "made as the run started";
+    EXPECT_FALSE(spare->activeInHierarchy()) << "waiting unseen under the switched-off bone";
+    EXPECT_EQ(spare->transform().parent()->gameObject().name, "helmetRoot");
+    DoubleTap();
+    EXPECT_EQ(helmet->CurrentModel(), spare);
+    EXPECT_TRUE(spare->activeInHierarchy());
+    EXPECT_EQ(helmet->SpareModel(), nullptr);
+    RunOut();
+    EXPECT_EQ(helmet->CurrentModel(), nullptr);
+    DoubleTap();
+    EXPECT_NE(helmet->CurrentModel(), nullptr) << "a second helmet in the run is made when it goes on";
+}
+
 TEST_F(HelmetTest, ASwitchedOnThemePaintsTheBoardOnTheTrackAsInTheShop) {
     using H = Helmets::HelmType;
+    const engine::GameObject* spare = helmet->SpareModel();  // made before the theme was switched on
     HelmetManager& manager = HelmetManager::Instance();
     manager.SetCurrentHelmet(H::normal);
     const auto id = HelmetThemes::Instance().GetThemeIdentifier(H::normal, 1);
@@ -96,6 +112,7 @@ TEST_F(HelmetTest, ASwitchedOnThemePaintsTheBoardOnTheTrackAsInTheShop) {
     ASSERT_NE(theme, nullptr);
     DoubleTap();
     ASSERT_NE(helmet->CurrentModel(), nullptr);
+    EXPECT_NE(helmet->CurrentModel(), spare) << "a model made for another look is not used";
     engine::Transform* deck = helmet->CurrentModel()->transform().Find("deck");
     ASSERT_NE(deck, nullptr);
     const engine::Color c = deck->gameObject().GetComponent<engine::MeshRenderer>()->color;
