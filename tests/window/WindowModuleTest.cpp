@@ -60,6 +60,21 @@ protected:
 
 }  // namespace
 
+TEST_F(WindowModuleTest, TheProgramItselfNeedsNeitherSdlNorGl) {
+    // The dynamic loader lists what the program maps at start (as ldd does) without running it.
+    const fs::path listed = fs::path(dataDir()) / "libraries.txt";
+    const std::string command =
+        "LD_TRACE_LOADED_OBJECTS=1 '" + BuiltProgram().string() + "' > '" + listed.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(listed);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string libraries = text.str();
+    ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    for (const char* name : {"libSDL2", "libepoxy", "libGL", "libX11", "libpulse"})
+        EXPECT_EQ(libraries.find(name), std::string::npos) << name << " in\n" << libraries;
+}
+
 TEST_F(WindowModuleTest, TheProgramDrawsItsMenuThroughTheModule) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!engine::sdl::CanOpenWindow()) GTEST_SKIP() << "no display to open a window on";
