@@ -42,6 +42,7 @@ struct Running {
         CommandLine options;
         options.headless = true;
         options.seed = 1;
+        engine::audio::SoundLibrary::StartRenderingAhead(*world);  // as the program starts
         Boot(*world, options);
         input.beforeFrame = [this] { bot.Think(); };
         for (int i = 0; i < 60 * 20; ++i) input.Step();  // into the run, track and coins laid
@@ -78,7 +79,9 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
         const long long made = g_allocations.load() - before;
         allocations += made;
         ++frames;
-        if (steady && InSteadyRun()) {
+        const bool counted = steady && InSteadyRun();
+        if (trace) bench::EndFrameTrace(counted);
+        if (counted) {
             steadyAllocations += made;
             ++steadyFrames;
         }

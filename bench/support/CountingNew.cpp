@@ -19,8 +19,9 @@ namespace {
 using Stack = std::array<void*, 32>;
 
 std::atomic<bool> g_tracing{false};
-thread_local bool t_recording = false;  // the trace's own allocations are neither counted nor traced
-std::map<Stack, long long>* g_traces = nullptr;
+thread_local bool t_recording = false;           // the trace's own allocations are neither counted nor traced
+std::map<Stack, long long>* g_traces = nullptr;  // the frames kept so far
+std::map<Stack, long long>* g_frame = nullptr;   // the frame being traced
 
 void Count() {
     if (t_recording) return;
@@ -29,8 +30,8 @@ void Count() {
     t_recording = true;
     Stack stack{};
     backtrace(stack.data(), int(stack.size()));
-    if (!g_traces) g_traces = new std::map<Stack, long long>;
-    ++(*g_traces)[stack];
+    if (!g_frame) g_frame = new std::map<Stack, long long>;
+    ++(*g_frame)[stack];
     t_recording = false;
 }
 
@@ -75,8 +76,20 @@ void TraceAllocations(bool on) {
     g_tracing.store(on);
 }
 
+void EndFrameTrace(bool keep) {
+    if (!g_frame) return;
+    t_recording = true;
+    if (keep) {
+        if (!g_traces) g_traces = new std::map<Stack, long long>;
+        for (const auto& [stack, n] : *g_frame) (*g_traces)[stack] += n;
+    }
+    g_frame->clear();
+    t_recording = false;
+}
+
 void PrintAllocationTraces(int count) {
     std::fprintf(stderr, "=== allocation call stacks\n");
+    EndFrameTrace(true);
     t_recording = true;
     std::vector<std::pair<long long, Stack>> sorted;
     if (g_traces)
@@ -90,6 +103,8 @@ void PrintAllocationTraces(int count) {
     }
     delete g_traces;
     g_traces = nullptr;
+    delete g_frame;
+    g_frame = nullptr;
     t_recording = false;
 }
 

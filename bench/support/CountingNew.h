@@ -11,6 +11,8 @@ namespace bench {
 
 // While on, every counted allocation also records its call stack, to find where a frame allocates.
 void TraceAllocations(bool on);
+// Ends a frame's trace: its call stacks join the recorded ones if `keep`, and are forgotten if not.
+void EndFrameTrace(bool keep);
 // Prints the recorded call stacks to stderr, most frequent first (the top `count` of them), with the
 // functions named by addr2line, and forgets them.
 void PrintAllocationTraces(int count);

@@ -19,6 +19,8 @@ public:
         _handlers.push_back({id, std::move(handler)});
         return id;
     }
+    // Makes room for `more` handlers beyond those held now, so adding them later needs no heap.
+    void Reserve(std::size_t more) { _handlers.reserve(_handlers.size() + more); }
     void Remove(EventHandle id) {
         for (auto& h : _handlers)
             if (h.id == id) h.id = 0;

@@ -54,6 +54,16 @@ void GameObject::ActivateComponents() {
     }
 }
 
+void GameObject::WakeComponents() {
+    // Index loop: a hook may add components to this object.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (c->_awoken || c->_dead) continue;
+        c->_awoken = true;
+        c->Awake();
+    }
+}
+
 void GameObject::DeactivateComponents() {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();

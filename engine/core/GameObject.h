@@ -104,6 +104,7 @@ private:
     friend class Transform;
     void PropagateActive(bool wasActive);
     void ActivateComponents();
+    void WakeComponents();  // Awake for those not woken, active or not (World::WakeAhead)
     void DeactivateComponents();
 
     World* _world;

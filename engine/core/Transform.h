@@ -26,6 +26,8 @@ public:
     // Reparents; keeps world position when worldPositionStays, else keeps local values.
     void SetParent(Transform* parent, bool worldPositionStays = false);
     int GetSiblingIndex() const;
+    // Makes room for `more` children beyond those held now, so parenting them later needs no heap.
+    void ReserveChildren(std::size_t more) { _children.reserve(_children.size() + more); }
 
     const Vector3& localPosition() const { return _localPosition; }
     const Quaternion& localRotation() const { return _localRotation; }

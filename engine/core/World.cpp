@@ -265,6 +265,13 @@ void World::AwakeTree(GameObject& g) {
     });
 }
 
+void World::WakeAhead(GameObject& object) {
+    object.VisitSubtree(true, [](GameObject& o) {
+        o.WakeComponents();
+        return true;
+    });
+}
+
 void World::Destroy(GameObject& object) {
     if (object._pendingDestroy && !object._keeper) return;
     object.VisitSubtree(true, [](GameObject& o) {
@@ -432,7 +439,7 @@ bool World::LoadSceneNow(const std::string& name) {
     return true;
 }
 
-std::size_t World::BuildDeferred(const GameObject& parent, std::size_t count) {
+std::size_t World::BuildDeferred(const GameObject& parent, std::size_t count, bool wakeAhead) {
     std::size_t built = 0;
     for (std::size_t i = 0; i < _deferred.size() && built < count;) {
         if (_deferred[i].parent.get() != &parent) {
@@ -445,7 +452,10 @@ std::size_t World::BuildDeferred(const GameObject& parent, std::size_t count) {
         ++_building;
         BuildFromJson(child, d.entry, d.origin, d.depth);
         --_building;
-        if (!building()) AwakeTree(child);
+        if (!building()) {
+            AwakeTree(child);
+            if (wakeAhead) WakeAhead(child);
+        }
         ++built;
     }
     return built;

@@ -84,8 +84,14 @@ public:
     // and waits here, so a scene can show its first frame before its bulk is built; the game builds
     // such children when it wants them. A template instantiated on its own builds them at once.
     // Builds up to `count` of the children waiting under `parent`, in their authored order, each
-    // after the siblings already built; returns how many it built.
-    std::size_t BuildDeferred(const GameObject& parent, std::size_t count);
+    // after the siblings already built; returns how many it built. With `wakeAhead`, each child is
+    // woken whole as WakeAhead does.
+    std::size_t BuildDeferred(const GameObject& parent, std::size_t count, bool wakeAhead = false);
+    // Wakes every component under `object` that has not woken yet, on its object or not, in the
+    // order a first activation would: Awake only, as OnEnable and Start still wait for the object
+    // to come on. Content built ahead of play is woken so, and its first activation in a run then
+    // does none of the searching and list-making its Awake does.
+    void WakeAhead(GameObject& object);
     // How many children wait under `parent`.
     std::size_t DeferredCount(const GameObject& parent) const;
 

@@ -83,7 +83,9 @@ private:
     mutable std::vector<std::vector<Collider*>> _cells;
     mutable std::vector<Collider*> _wide;
     mutable std::size_t _cellCapacity = 0;  // what every bucket has room for
-    static constexpr std::size_t kFirstCellCapacity = 32;
+    // Room from the start for the densest 64 units of the laid track, coin lines included (about 40
+    // colliders today), so a run does not grow every bucket at once when it first meets them.
+    static constexpr std::size_t kFirstCellCapacity = 64;
     mutable unsigned _stamp = 0;
     mutable bool _gridValid = false;
     static constexpr float kCellSize = 64.f;

@@ -558,18 +558,19 @@ engine::Sequence Character::ChangeTrackSequence(int movement, float duration) {
 
     const int oldTarget = trackIndexTarget;
     trackIndexTarget = n;
-    const float startPosition = trackIndexPosition;
-    const float startX = x;
-    const float endX = LaneX(n);
-    const float startRotation = characterRotation;
-    const float direction = engine::Sign(float(n - oldTarget));
-    const float time = std::fabs(float(n) - startPosition) * SafeDuration(duration);
+    // Kept in this sequence's frame, which outlives the tween: the tween's callback holds only two
+    // pointers, small enough to need no heap of its own at every lane change.
+    struct Move {
+        float startPosition, endPosition, startX, endX, startRotation, direction;
+    } const move{trackIndexPosition, float(n),          x,
+                 LaneX(n),           characterRotation, engine::Sign(float(n - oldTarget))};
+    const float time = std::fabs(move.endPosition - move.startPosition) * SafeDuration(duration);
 
     // Not inside the co_await: GCC 12 destroys a lambda temporary there twice.
-    engine::Sequence tween = myTween::To(time, [=, this](float t) {
-        trackIndexPosition = engine::Lerp(startPosition, float(n), t);
-        x = engine::Lerp(startX, endX, t);
-        ApplyLean(pMath::Bell(t) * direction * characterAngle + engine::Lerp(startRotation, 0.f, t));
+    engine::Sequence tween = myTween::To(time, [this, m = &move](float t) {
+        trackIndexPosition = engine::Lerp(m->startPosition, m->endPosition, t);
+        x = engine::Lerp(m->startX, m->endX, t);
+        ApplyLean(pMath::Bell(t) * m->direction * characterAngle + engine::Lerp(m->startRotation, 0.f, t));
     });
     co_await tween;
 

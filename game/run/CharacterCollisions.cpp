@@ -309,7 +309,8 @@ bool Character::CrashIfBlockedAhead() {
     probe.max.x -= cc->skinWidth;
     probe.min.z = probe.max.z;
     probe.max.z += 0.5f;
-    std::vector<engine::Collider*> ahead;
+    std::vector<engine::Collider*>& ahead = _ahead;
+    ahead.clear();
     engine::Physics& physics = world().physics;
     physics.OverlapSolids(probe, cc, ahead);
     engine::Collider* wall = nullptr;    // a ground-layer face: the contact rules never see it

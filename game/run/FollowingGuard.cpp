@@ -228,7 +228,7 @@ void FollowingGuard::CatchUp(float duration) {
     StopAllSequences();
 
     if (engine::Animation* anim = guardAnimation.get()) {
-        const std::string clip = RandomClip(defaultAnimations.catchupGuard, "catchupGuard");
+        const std::string& clip = RandomClip(defaultAnimations.catchupGuard, "catchupGuard");
         if (!clip.empty()) anim->Play(clip);
         if (anim->HasClip(kCatchUpRunClip)) anim->PlayQueued(kCatchUpRunClip);
     }
@@ -335,7 +335,7 @@ engine::Sequence FollowingGuard::DelayedRoll(float delay) {
 void FollowingGuard::OnRoll() {
     engine::Animation* anim = guardAnimation.get();
     if (!anim) return;
-    const std::string clip = RandomClip(defaultAnimations.rollGuard, "rollGuard");
+    const std::string& clip = RandomClip(defaultAnimations.rollGuard, "rollGuard");
     if (!clip.empty()) {
         if (engine::Animation::State* s = anim->GetState(clip)) {
             s->time = 0;
@@ -353,8 +353,8 @@ void FollowingGuard::OnChangeTrack(Character::OnChangeTrackDirection direction) 
     if (!anim) return;
     if (characterController && characterController->isGrounded()) {
         const bool left = direction == Character::OnChangeTrackDirection::Left;
-        const std::string clip = left ? RandomClip(defaultAnimations.dodgeLeftGuard, "dodgeLeftGuard")
-                                      : RandomClip(defaultAnimations.dodgeRigthGuard, "dodgeRigthGuard");
+        const std::string& clip = left ? RandomClip(defaultAnimations.dodgeLeftGuard, "dodgeLeftGuard")
+                                       : RandomClip(defaultAnimations.dodgeRigthGuard, "dodgeRigthGuard");
         if (!clip.empty() && anim->CrossFade(clip, 0.1f)) {
             if (engine::Animation::State* s = anim->GetState(clip))
                 s->speed = game ? game->NormalizedGameSpeed() : 1.f;
@@ -470,11 +470,12 @@ engine::Sequence FollowingGuard::FallIntoWater() {
 
 // ---- clips
 
-std::string FollowingGuard::RandomClip(const std::vector<std::string>& clips, const char* listName) {
+const std::string& FollowingGuard::RandomClip(const std::vector<std::string>& clips, const char* listName) {
+    static const std::string kNoClip;
     if (clips.empty()) {
         engine::Log::Warning(std::string("The guard's clip list \"") + listName +
                              "\" is empty: no clip played");
-        return {};
+        return kNoClip;
     }
     return clips[std::size_t(world().random.Range(0, int(clips.size())))];
 }
@@ -482,7 +483,7 @@ std::string FollowingGuard::RandomClip(const std::vector<std::string>& clips, co
 void FollowingGuard::PlayRandom(const std::vector<std::string>& clips, const char* listName, float fade) {
     engine::Animation* anim = guardAnimation.get();
     if (!anim) return;
-    const std::string clip = RandomClip(clips, listName);
+    const std::string& clip = RandomClip(clips, listName);
     if (clip.empty()) return;
     if (fade > 0)
         anim->CrossFade(clip, fade);
@@ -493,7 +494,7 @@ void FollowingGuard::PlayRandom(const std::vector<std::string>& clips, const cha
 void FollowingGuard::QueueRandom(const std::vector<std::string>& clips, const char* listName, float fade) {
     engine::Animation* anim = guardAnimation.get();
     if (!anim) return;
-    const std::string clip = RandomClip(clips, listName);
+    const std::string& clip = RandomClip(clips, listName);
     if (!clip.empty()) anim->CrossFadeQueued(clip, fade);
 }
 

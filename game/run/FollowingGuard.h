@@ -136,7 +136,7 @@ private:
     engine::Sequence DelayedRoll(float delay);
     engine::Sequence MoveModelsOntoCharacter(float duration);
     // A random clip of `clips`, or empty (with a log line) when the list is empty.
-    std::string RandomClip(const std::vector<std::string>& clips, const char* listName);
+    const std::string& RandomClip(const std::vector<std::string>& clips, const char* listName);
     void PlayRandom(const std::vector<std::string>& clips, const char* listName, float fade);
     void QueueRandom(const std::vector<std::string>& clips, const char* listName, float fade);
     void Subscribe();

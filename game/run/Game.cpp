@@ -1,5 +1,6 @@
 #include "game/run/Game.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animation.h"
@@ -253,6 +254,8 @@ void Game::Update() {
     if (in.GetKeyDown(engine::Key::Home)) OlvarSdk::Instance().OnExit();
     TraceFrame();
 }
+
+float Game::TopSpeed() const { return std::max({speed.max, highSpeedInfo.max, hotrodSpeedInfo.max}); }
 
 float Game::Speed(float t, const SpeedInfo& info) const {
     if (speed.rampUpDuration <= 0 || t >= speed.rampUpDuration) return info.max;

@@ -200,6 +200,8 @@ public:
     float GetDuration() const;
     // currentSpeed / speed.min (0 when the minimum speed is 0).
     float NormalizedGameSpeed() const;
+    // The fastest a run's level speed can be, in any of the speed settings.
+    float TopSpeed() const;
     bool HasSuperShoes() const;
     bool IsInFlypackMode() const;
     bool IsInSpringJumpMode() const;

@@ -8,6 +8,7 @@
 #include "game/scoring/GameStats.h"
 #include "game/track/Glow.h"
 #include "game/track/PickupParticles.h"
+#include "game/track/TrackObject.h"
 
 ENGINE_REGISTER_COMPONENT(Coin);
 
@@ -21,6 +22,11 @@ void Coin::Awake() {
     }
     IPickup::Awake();
     if (glow) initialGlowPosition = glow->transform().localPosition();
+    // A magnet's pull listens to both while it runs (CoinMagnetPull): room for it now, not mid-run.
+    if (TrackObject* track = GetTrackObject()) {
+        track->OnActivate.Reserve(1);
+        track->OnDeactivate.Reserve(1);
+    }
 }
 
 void Coin::OnActivate() {

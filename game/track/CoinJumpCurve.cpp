@@ -28,6 +28,13 @@ void CoinJumpCurve::Awake() {
     _trackObject = &track;
     _onActivate = track.OnActivate.Add([this] { OnActivate(); });
     _onDeactivate = track.OnDeactivate.Add([this] { OnDeactivate(); });
+    // Room for the most coins the arc holds (the longest jump, at the track's top speed), so laying
+    // it in a run needs no heap.
+    if (const Game* g = game.get()) {
+        const int most = CoinCount(g->TopSpeed());
+        coins.reserve(std::size_t(most));
+        transform().ReserveChildren(std::size_t(most));
+    }
 }
 
 void CoinJumpCurve::OnDestroy() {

@@ -27,6 +27,10 @@ void CoinLine::Awake() {
     _trackObject = &track;
     _onActivate = track.OnActivate.Add([this] { OnActivate(); });
     _onDeactivate = track.OnDeactivate.Add([this] { OnDeactivate(); });
+    // Room for the line's coins, so laying it in a run needs no heap.
+    const int coins = CoinCount();
+    activeCoins.reserve(std::size_t(coins));
+    transform().ReserveChildren(std::size_t(coins));
 }
 
 void CoinLine::OnDestroy() {

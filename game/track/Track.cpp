@@ -96,7 +96,7 @@ void Track::BuildAllPieces() {
 }
 
 void Track::BuildPieces(std::size_t count) {
-    world().BuildDeferred(gameObject(), count);
+    world().BuildDeferred(gameObject(), count, true);  // woken whole: their first lay in a run wakes nothing
     if (world().DeferredCount(gameObject()) > 0) return;
     _piecesPending = false;
     ResolvePieces();

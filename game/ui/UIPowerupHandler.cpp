@@ -41,6 +41,7 @@ void UIPowerupHandler::Update() {
     const int n = int(active.size());
     bool mystery = false;
     for (const auto& p : active) mystery = mystery || p->type == PropType::mysteryPowerup;
+    if (int(_powerupSlots.size()) < kSlotsAhead) AddSlot();  // parked by the loop below
     const int quarter = _screenOffset / 4;
     int k = 0;
     for (; k < n; ++k) {

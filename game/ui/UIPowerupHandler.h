@@ -1,7 +1,8 @@
 #pragma once
 // The power-up timers of the in-run display: one slot per running power-up, the newest first, in two
-// columns along the bottom edge (left, right, then a row higher). Slots are made from their template
-// on demand and never destroyed; a slot without a power-up is parked off-screen and switched off.
+// columns along the bottom edge (left, right, then a row higher). Slots are made from their template,
+// one a frame ahead of need up to one for every kind that can run at once, or on demand beyond that,
+// and never destroyed; a slot without a power-up is parked off-screen and switched off.
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     int _screenOffset = 26;
     std::string slotTemplate = "Prefabs/DynamicLoad/PowerupSlot";
     static constexpr float kRightColumnShift = -120.f;
+    // The kinds that can run at once: magnet, multiplier, helmet, shoes, flypack or headstart, and
+    // spring jump. So many slots are made ahead, so that a power-up's start makes none.
+    static constexpr int kSlotsAhead = 6;
 
     void Update() override;
     void Load(const nlohmann::json& data) override;

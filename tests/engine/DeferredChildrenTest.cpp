@@ -1,6 +1,7 @@
 // Children a scene marks "deferred" are left out while it loads and built when the game asks, in their
 // authored order and after the siblings already there; a template instantiated on its own builds
-// them at once, and a scene change forgets those whose parent went with the old scene.
+// them at once, and a scene change forgets those whose parent went with the old scene. Built woken
+// ahead, their switched-off parts wake at once but are enabled only when switched on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,10 +19,13 @@ namespace {
 
 std::vector<std::string> gAwoken;
 
+std::vector<std::string> gEnabled;
+
 class WakeNote : public Component {
     ENGINE_COMPONENT(WakeNote, Component)
 public:
     void Awake() override { gAwoken.push_back(gameObject().name); }
+    void OnEnable() override { gEnabled.push_back(gameObject().name); }
 };
 ENGINE_REGISTER_COMPONENT(WakeNote);
 
@@ -35,6 +39,7 @@ class DeferredChildrenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gAwoken.clear();
+        gEnabled.clear();
         Write("Prefabs/Piece", R"({"components": [{"type": "WakeNote"}]})");
         Write("Prefabs/Holder", R"({"name": "Holder", "children": [
             {"name": "Left"},
@@ -43,6 +48,11 @@ protected:
             {"template": "Prefabs/Piece", "name": "B", "deferred": true},
             {"template": "Prefabs/Piece", "name": "C", "deferred": false}]})");
         Write("Scenes/Main", R"({"objects": [{"template": "Prefabs/Holder"}]})");
+        Write("Prefabs/Switched", R"({"name": "Switched", "children": [{"name": "Piece", "deferred": true,
+            "components": [{"type": "WakeNote"}], "children": [
+                {"name": "Off", "active": false, "components": [{"type": "WakeNote"}],
+                 "children": [{"name": "Under", "components": [{"type": "WakeNote"}]}]}]}]})");
+        Write("Scenes/Switched", R"({"objects": [{"template": "Prefabs/Switched"}]})");
         Write("Scenes/Other", R"({"objects": [{"name": "Empty"}]})");
         world = _scratch.MakeWorld();
         world->MakeCurrent();
@@ -96,4 +106,19 @@ TEST_F(DeferredChildrenTest, ATemplateAloneBuildsThemAtOnceAndASceneChangeForget
     EXPECT_EQ(world->DeferredCount(*again), 2u) << "only the new scene's children wait";
     EXPECT_EQ(world->BuildDeferred(*again, 5), 2u);
     EXPECT_EQ(gAwoken, (std::vector<std::string>{"C", "A", "B"}));
+}
+
+TEST_F(DeferredChildrenTest, WokenAheadTheSwitchedOffPartsAwakeAtBuildAndOnlyEnableWhenSwitchedOn) {
+    ASSERT_TRUE(world->LoadSceneNow("Switched"));
+    GameObject* holder = world->Find("Switched");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(world->BuildDeferred(*holder, 1, true), 1u);
+    EXPECT_EQ(gAwoken, (std::vector<std::string>{"Piece", "Off", "Under"})) << "parents first, off or not";
+    EXPECT_EQ(gEnabled, std::vector<std::string>{"Piece"}) << "a switched-off part is not enabled";
+
+    GameObject* off = holder->FindChild("Piece")->FindChild("Off");
+    ASSERT_NE(off, nullptr);
+    off->SetActive(true);
+    EXPECT_EQ(gAwoken.size(), 3u) << "switching on does not wake it twice";
+    EXPECT_EQ(gEnabled, (std::vector<std::string>{"Piece", "Off", "Under"}));
 }

@@ -193,6 +193,11 @@ TEST_F(RunScreensTest, PowerupTimersFillTwoColumnsNewestFirst) {
     auto* handler = hud->gameObject().GetComponentInChildren<UIPowerupHandler>();
     ASSERT_NE(handler, nullptr);
     const PropType kinds[] = {PropType::coinmagnet, PropType::supershoes, PropType::doubleMultiplier};
+    // The slots are made ahead, one a frame, parked: a power-up's start makes none.
+    for (int i = 0; i < UIPowerupHandler::kSlotsAhead; ++i) Step();
+    const std::size_t ahead = handler->slots().size();
+    EXPECT_EQ(ahead, std::size_t(UIPowerupHandler::kSlotsAhead));
+    for (const auto& slot : handler->slots()) EXPECT_FALSE(slot->gameObject().activeSelf());
     // Expected per slot k: the entry it shows (index into the list), the column and whether it sits on
     // the bottom row.
     // clang-format off
@@ -221,6 +226,7 @@ TEST_F(RunScreensTest, PowerupTimersFillTwoColumnsNewestFirst) {
         }
         for (std::size_t k = std::size_t(c.n); k < handler->slots().size(); ++k)
             EXPECT_FALSE(handler->slots()[k]->gameObject().activeSelf()) << "a spare slot is parked";
+        EXPECT_EQ(handler->slots().size(), ahead);
     }
     stats.ClearPowerups();
     Step();
