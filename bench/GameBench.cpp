@@ -21,6 +21,7 @@
 #include "game/app/Boot.h"
 #include "game/app/CommandLine.h"
 #include "game/bot/Autopilot.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/run/Game.h"
 
 namespace {
@@ -59,9 +60,11 @@ BENCHMARK(BM_SteadyRunningFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600
 
 // Steady running is a frame that starts and ends inside a run, the runner alive; the frames of a game
 // over, the screens after it and the start of the next run are counted apart (allocs_per_frame_all
-// covers every frame). A fixed count of frames keeps the figures the same from one run of the bench to
-// the next. With LANEWAY_ALLOC_TRACE=N in the environment, the N call stacks that allocated most often
-// in steady frames are printed to stderr (a build with -g names their lines).
+// covers every frame). Steady frames that wrote the profile are also counted apart
+// (allocs_per_frame_not_saving leaves them out), as a save builds its payload and file paths on the
+// heap. A fixed count of frames keeps the figures the same from one run of the bench to the next. With
+// LANEWAY_ALLOC_TRACE=N in the environment, the N call stacks that allocated most often in steady frames are
+// printed to stderr (a build with -g names their lines).
 bool InSteadyRun() {
     const Game* game = Game::Instance();
     return game && game->IsInGame.Value() && !game->isDead;
@@ -71,8 +74,10 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     Running run;
     const char* trace = std::getenv("LANEWAY_ALLOC_TRACE");
     long long frames = 0, allocations = 0, steadyFrames = 0, steadyAllocations = 0;
+    long long savingFrames = 0, savingAllocations = 0;
     for (auto _ : state) {
         const bool steady = InSteadyRun();
+        const std::uint64_t saves = PlayerInfo::Instance().savesWritten();
         if (trace) bench::TraceAllocations(steady);
         const long long before = g_allocations.load();
         run.input.Step();
@@ -84,6 +89,10 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
         if (counted) {
             steadyAllocations += made;
             ++steadyFrames;
+            if (PlayerInfo::Instance().savesWritten() != saves) {
+                savingAllocations += made;
+                ++savingFrames;
+            }
         }
     }
     if (trace) {
@@ -92,6 +101,12 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0;
     state.counters["steady_frames"] = double(steadyFrames);
+    // Steady frames that wrote the profile to disk (a mystery box's reward is saved at once), apart.
+    state.counters["saving_frames"] = double(savingFrames);
+    state.counters["allocs_per_frame_not_saving"] =
+        steadyFrames > savingFrames
+            ? double(steadyAllocations - savingAllocations) / double(steadyFrames - savingFrames)
+            : 0;
     state.counters["allocs_per_frame_all"] = frames ? double(allocations) / double(frames) : 0;
 }
 BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond)->Iterations(36000);

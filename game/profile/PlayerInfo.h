@@ -299,6 +299,8 @@ public:
     bool willShowSMBAfterDailyChallenge = false;
 
     // --- persistence
+    // How many times this profile has been written to disk since it was loaded.
+    std::uint64_t savesWritten() const { return _savesWritten; }
     // True when the profile or a part saved with it (statistics, helmet themes, placeholder list)
     // changed since the last save or load.
     bool dirty() const {
@@ -427,5 +429,6 @@ private:
     HelmetUserData _helmetUserData;
     // runtime
     bool _dirty = false;
+    std::uint64_t _savesWritten = 0;
     bool _doubleScore = false;
 };

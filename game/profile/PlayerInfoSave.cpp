@@ -176,6 +176,7 @@ void PlayerInfo::Save() {
         engine::Log::Error("Error saving player info: " + std::string(e.what()));
         return;
     }
+    ++_savesWritten;
     _dirty = false;
     _stats.ClearDirty();
     _helmetUserData.ClearDirty();

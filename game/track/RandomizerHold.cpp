@@ -30,6 +30,8 @@ int RandomizerHold::ChosenIndex(float z) {
 
 void RandomizerHold::Load(const nlohmann::json& data) { engine::JsonRead(data, "children", _childNames); }
 
+void RandomizerHold::Awake() { Resolve(); }  // the piece is whole by now: find the variants once
+
 void RandomizerHold::Resolve() {
     if (_resolved) return;
     _resolved = true;

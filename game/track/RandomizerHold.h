@@ -29,6 +29,7 @@ public:
 
     void PerformRandomizer(std::vector<engine::GameObject*>& objects) override;
     void Load(const nlohmann::json& data) override;
+    void Awake() override;
 
 private:
     void Resolve();

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "game/app/Trace.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/run/Character.h"
 #include "game/run/Flypack.h"
 #include "game/track/Randomizer.h"
 #include "game/track/RandomizerHold.h"
@@ -100,6 +101,7 @@ void Track::BuildPieces(std::size_t count) {
     if (world().DeferredCount(gameObject()) > 0) return;
     _piecesPending = false;
     ResolvePieces();
+    PrepareRandomizerLists();
     if (std::exchange(_initializeWhenBuilt, false)) _controller->Initialize(0);
     OnPiecesBuilt.Invoke();
 }
@@ -115,6 +117,11 @@ float Track::GetTrackX(int trackIndex) const { return float(trackIndex) * trackS
 engine::Vector3 Track::GetPosition(float x, float z) const {
     const engine::Vector3 left = trackLeft ? trackLeft->transform().position() : transform().position();
     return left + engine::Vector3(x, 0, z);
+}
+
+bool Track::IsWhollyLaidAt(float z) const {
+    const TrackPiece* piece = PieceAt(z);
+    return piece && !(piece->layingSequence && world().sequences.IsRunning(piece->layingSequence));
 }
 
 void Track::LayTrackPieces(float characterZ) { LayTracksUpTo(characterZ, aheadDistance, false, 0); }
@@ -331,13 +338,17 @@ void Track::LayPiece(TrackPiece& piece) {
         Trace::Write("piece",
                      {{"name", piece.gameObject().name}, {"pool", PoolName(*this, piece)}, {"z", z}});
     if (!OnPieceLaid.Empty()) OnPieceLaid.Invoke(piece, z);
-    piece.layingSequence = StartSequence(LayingSequence(engine::Ref<TrackPiece>(piece)));
+    // Laying spreads switching a piece on over frames, which is unseen far ahead; the piece the runner
+    // stands in (a run's first) is switched on at once, so that it never shows half built.
+    const Character* runner = Character::Instance();
+    const bool underRunner = runner && z <= runner->z && runner->z < z + piece.zSize;
+    piece.layingSequence = StartSequence(LayingSequence(engine::Ref<TrackPiece>(piece), underRunner));
 }
 
-engine::Sequence Track::LayingSequence(engine::Ref<TrackPiece> ref) {
+engine::Sequence Track::LayingSequence(engine::Ref<TrackPiece> ref, bool whole) {
     if (!ref) co_return;
     // Named, not a temporary inside the co_await (GCC 12 destroys such temporaries twice).
-    engine::Sequence pass = PerformRecursiveRandomizer(ref->gameObject(), true);
+    engine::Sequence pass = PerformRecursiveRandomizer(ref->gameObject(), true, whole);
     co_await pass;
     TrackPiece* piece = ref.get();
     if (!piece) co_return;
@@ -354,7 +365,7 @@ engine::Sequence Track::LayingSequence(engine::Ref<TrackPiece> ref) {
         engine::Ref<TrackObject> object = ref->objects[i];
         if (!object || !object->gameObject().activeInHierarchy()) continue;
         object->Activate();
-        co_await engine::NextFrame();
+        if (!whole) co_await engine::NextFrame();
     }
     if (ref) ref->layingSequence = 0;
 }
@@ -369,7 +380,28 @@ std::unique_ptr<Track::RandomizerLists> Track::TakeRandomizerLists() {
     return lists;
 }
 
-engine::Sequence Track::PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades) {
+void Track::PrepareRandomizerLists() {
+    // As many sets as passes run at once (five as a run starts, when several pieces are laid in one
+    // frame), one more to spare, each with room for the largest piece: laying then needs no heap.
+    constexpr std::size_t kSets = 6;
+    std::size_t most = 0;
+    for (engine::Transform* child : transform().children()) {
+        std::size_t n = 0;
+        child->gameObject().VisitSubtree(true, [&n](engine::GameObject&) { return ++n, true; });
+        most = std::max(most, n);
+    }
+    _freeRandomizerLists.reserve(kSets);
+    while (_freeRandomizerLists.size() < kSets) {
+        auto lists = std::make_unique<RandomizerLists>();
+        lists->objectsToVisit.reserve(most);
+        lists->recorded.reserve(most);
+        lists->spawnPoints.reserve(most);
+        _freeRandomizerLists.push_back(std::move(lists));
+    }
+}
+
+engine::Sequence Track::PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades,
+                                                   bool whole) {
     // The lists go back to the track when the pass ends or is dropped, unless the track is gone.
     struct Borrowed {
         engine::Ref<Track> track;
@@ -419,7 +451,7 @@ engine::Sequence Track::PerformRecursiveRandomizer(engine::GameObject& root, boo
               });
     for (std::size_t i = 0; i < recorded.size(); ++i) {
         if (engine::GameObject* object = recorded[i].object.get()) object->SetActive(true);
-        if ((i + 1) % kActivationsPerFrame == 0) co_await engine::NextFrame();
+        if (!whole && (i + 1) % kActivationsPerFrame == 0) co_await engine::NextFrame();
     }
     if (spawnPoints.empty()) co_return;
     std::sort(spawnPoints.begin(), spawnPoints.end(),

@@ -80,6 +80,8 @@ public:
     bool IsLaid(const TrackPiece& piece) const;
     // The laid piece that covers z, if any.
     const TrackPiece* PieceAt(float z) const;
+    // Whether a laid piece covers z with all its objects switched on (laying spreads them over frames).
+    bool IsWhollyLaidAt(float z) const;
 
     void Load(const nlohmann::json& data) override;
     void Awake() override;
@@ -89,8 +91,9 @@ public:
 private:
     void BuildPieces(std::size_t count);
     void LayPiece(TrackPiece& piece);
-    engine::Sequence LayingSequence(engine::Ref<TrackPiece> piece);
-    engine::Sequence PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades);
+    // Switches a laid piece's objects on, a few a frame, or all at once when `whole`.
+    engine::Sequence LayingSequence(engine::Ref<TrackPiece> piece, bool whole);
+    engine::Sequence PerformRecursiveRandomizer(engine::GameObject& root, bool sortSpawnUpgrades, bool whole);
     // The working lists of one randomizer pass. Passes of pieces laid at the same time each take
     // their own, and give them back with their room kept, so laying a piece allocates nothing.
     struct RandomizerLists {
@@ -111,6 +114,7 @@ private:
         std::vector<SpawnPoint> spawnPoints;
     };
     std::unique_ptr<RandomizerLists> TakeRandomizerLists();
+    void PrepareRandomizerLists();
     void Unlist(const TrackPiece& piece);
     void TakeBackIfBehind(TrackPiece& piece, float characterZ);
     void ResolveReferences();

@@ -41,7 +41,8 @@ void UIPowerupHandler::Update() {
     const int n = int(active.size());
     bool mystery = false;
     for (const auto& p : active) mystery = mystery || p->type == PropType::mysteryPowerup;
-    if (int(_powerupSlots.size()) < kSlotsAhead) AddSlot();  // parked by the loop below
+    if (int(_powerupSlots.size()) < kSlotsAhead)  // parked by the loop below
+        if (UIPowerupHelper* made = AddSlot()) made->PrepareIcons();
     const int quarter = _screenOffset / 4;
     int k = 0;
     for (; k < n; ++k) {

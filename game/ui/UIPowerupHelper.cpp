@@ -87,6 +87,26 @@ bool UIPowerupHelper::showsDoubleMultiplier() const {
     return _powerup && _powerup->type == PropType::doubleMultiplier;
 }
 
+void UIPowerupHelper::PrepareIcons() {
+    // The kinds that run a timer in a slot (GameStats::RegisterPowerup's callers).
+    static constexpr PropType kTimed[] = {
+        PropType::helmet,     PropType::flypack,          PropType::supershoes,
+        PropType::coinmagnet, PropType::doubleMultiplier, PropType::springJump,
+        PropType::headstart,  PropType::turboHeadstart1,  PropType::turboHeadstart2};
+    engine::ui::UISprite* i = icon.get();
+    if (!i) return;
+    const std::string shown = i->spriteName;
+    const auto& table = Upgrades::Instance().upgrades;
+    for (const PropType kind : kTimed) {
+        const auto it = table.find(kind);
+        if (it == table.end()) continue;
+        i->spriteName = it->second.iconName;
+        i->frame();
+    }
+    i->spriteName = shown;
+    i->frame();
+}
+
 void UIPowerupHelper::SetPowerupSlot(const std::shared_ptr<ActiveProp>& powerup) {
     _powerup = powerup;
     if (!powerup) return;

@@ -364,12 +364,26 @@ TEST_F(SceneGameTest, RunLifeCycleFromStartToCrashToDeclinedReviveToMenu) {
     EXPECT_TRUE(stage->IsShowing()) << "nothing is laid under the runner on the first menu";
 
     headless().Tap();
-    Step(2);
+    // The set stays until the intro has laid the real track under the runner whole: no frame shows
+    // that spot half built.
+    const Track* track = Track::Instance();
+    ASSERT_NE(track, nullptr);
+    int framesHalfBuilt = 0;
+    for (int i = 0; i < 2; ++i) {
+        Step();
+        framesHalfBuilt += !stage->IsShowing() && !track->IsWhollyLaidAt(0);
+    }
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(game->IsInGame.Value());
     EXPECT_FALSE(game->IsInTopMenu.Value());
     EXPECT_EQ(ui->TopScreen(), "IngameUI");
-    ASSERT_TRUE(headless().RunUntil([&] { return game->characterState.get() == game->running.get(); }, 600));
+    ASSERT_TRUE(headless().RunUntil(
+        [&] {
+            framesHalfBuilt += !stage->IsShowing() && !track->IsWhollyLaidAt(0);
+            return game->characterState.get() == game->running.get();
+        },
+        600));
+    EXPECT_EQ(framesHalfBuilt, 0);
     EXPECT_FALSE(stage->IsShowing()) << "the intro lays the real track";
     StepSeconds(1);
     Character* c = game->character.get();

@@ -188,13 +188,16 @@ TEST_F(RunScreensTest, AReturnToTheAppKeepsTheResumeButtonShutForASecond) {
 }
 
 TEST_F(RunScreensTest, PowerupTimersFillTwoColumnsNewestFirst) {
+    const int warnings = world().log.Count(engine::Log::Level::Warning);
     StartRun();
     GameStats& stats = GameStats::Instance();
     auto* handler = hud->gameObject().GetComponentInChildren<UIPowerupHandler>();
     ASSERT_NE(handler, nullptr);
     const PropType kinds[] = {PropType::coinmagnet, PropType::supershoes, PropType::doubleMultiplier};
-    // The slots are made ahead, one a frame, parked: a power-up's start makes none.
+    // The slots are made ahead, one a frame, parked: a power-up's start makes none. Their icons are
+    // looked up then, only those a timer can show (every one of them exists).
     for (int i = 0; i < UIPowerupHandler::kSlotsAhead; ++i) Step();
+    EXPECT_EQ(world().log.Count(engine::Log::Level::Warning), warnings);
     const std::size_t ahead = handler->slots().size();
     EXPECT_EQ(ahead, std::size_t(UIPowerupHandler::kSlotsAhead));
     for (const auto& slot : handler->slots()) EXPECT_FALSE(slot->gameObject().activeSelf());
