@@ -24,7 +24,7 @@
 #include "game/run/Game.h"
 
 #ifdef LANEWAY_HAS_WINDOW
-#include "engine/backend/sdl/RunWindowed.h"
+#include "engine/backend/WindowModule.h"
 #include "engine/backend/sdl/WindowOptions.h"
 #elif defined(LANEWAY_WEB)
 #include "engine/backend/web/RunInBrowser.h"
@@ -143,7 +143,14 @@ int main(int argc, char** argv) {
         if (options.maxFrames) windowOptions.frames = int(*options.maxFrames);  // at most kMaxFrames
         windowOptions.keys = options.keys;
         windowOptions.renderScale = options.renderScale;
-        code = engine::sdl::RunWindowed(world, windowOptions);
+        // The window back end is loaded only now, so the headless modes never map SDL2's libraries.
+        std::string moduleError;
+        if (const engine::RunWindowedEntry runWindowed = engine::LoadWindowModule(&moduleError)) {
+            code = runWindowed(world, windowOptions);
+        } else {
+            std::fprintf(stderr, "laneway: %s\n", moduleError.c_str());
+            code = 1;
+        }
 #elif defined(LANEWAY_WEB)
         if (engine::web::InBrowser()) {
             // In a page this plays until the page goes away: the code below runs only on a failed start.
