@@ -29,6 +29,12 @@ Physics::Physics() {
     _layerNames[2] = "Ignore Raycast";
     _layerNames[4] = "Water";
     _layerNames[5] = "UI";
+    // Room for the touches of a busy stretch (a magnet's field over a line of coins is the most), so
+    // a step does not grow these lists in play.
+    constexpr std::size_t kContactsAhead = 128;
+    _contacts.reserve(kContactsAhead);
+    _scratch.reserve(kContactsAhead);
+    _found.reserve(kContactsAhead);
 }
 
 void Physics::Register(Collider* c) {

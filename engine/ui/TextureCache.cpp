@@ -96,11 +96,9 @@ const TextureCache::Atlas* TextureCache::GetAtlas(const Resources& resources, co
 const SpriteFrame* TextureCache::GetSprite(const Resources& resources, const std::string& atlasName,
                                            const std::string& sprite) {
     if (sprite.empty()) return nullptr;
-    std::string key = atlasName;
-    key += '/';
-    key += sprite;
-    auto it = _frames.find(key);
-    if (it != _frames.end()) return it->second.get();
+    if (const auto atlasFrames = _frames.find(atlasName); atlasFrames != _frames.end())
+        if (const auto it = atlasFrames->second.find(sprite); it != atlasFrames->second.end())
+            return it->second.get();
     std::unique_ptr<SpriteFrame> frame;
     if (atlasName.empty()) {
         if (const Texture* t = GetTexture(resources, "Sprites/" + sprite)) {
@@ -115,7 +113,7 @@ const SpriteFrame* TextureCache::GetSprite(const Resources& resources, const std
         else
             Log::Warning("Sprite not found: \"" + sprite + "\" in atlas " + atlasName);
     }
-    return _frames.emplace(std::move(key), std::move(frame)).first->second.get();
+    return _frames[atlasName].emplace(sprite, std::move(frame)).first->second.get();
 }
 
 }  // namespace engine::ui

@@ -51,7 +51,9 @@ private:
 
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> _textures;
     std::map<std::string, std::unique_ptr<Atlas>, std::less<>> _atlases;
-    std::map<std::string, std::unique_ptr<SpriteFrame>, std::less<>> _frames;  // "atlas/sprite"
+    // By atlas, then sprite: a lookup of a sprite already seen builds no key.
+    using Frames = std::map<std::string, std::unique_ptr<SpriteFrame>, std::less<>>;
+    std::map<std::string, Frames, std::less<>> _frames;
 };
 
 }  // namespace engine::ui

@@ -220,7 +220,14 @@ void GameStats::ReportActivePowerups() {
 }
 
 std::shared_ptr<ActiveProp> GameStats::RegisterPowerup(PropType type) {
-    auto prop = std::make_shared<ActiveProp>();
+    std::shared_ptr<ActiveProp> prop;
+    for (const auto& record : _records)
+        if (record.use_count() == 1) {
+            prop = record;
+            break;
+        }
+    if (!prop) prop = _records.emplace_back(std::make_shared<ActiveProp>());
+    *prop = ActiveProp{};
     prop->type = type;
     prop->timeActivated = engine::Time::time();
     prop->timeLeft = IsHeadstart(type) ? 0.f : PlayerInfo::Instance().GetPowerupDuration(type);

@@ -137,4 +137,7 @@ private:
     bool _characterDayEventActivated = false;
     float _lastScoredMeters = 0;
     std::vector<std::shared_ptr<ActiveProp>> _activePowerups;
+    // Every timer record made so far: one that nobody else holds any more is used again, so that a
+    // power-up's start needs no heap once as many have run at once.
+    std::vector<std::shared_ptr<ActiveProp>> _records;
 };

@@ -71,6 +71,18 @@ const std::vector<std::string_view>& ByNumber() {
     return table;
 }
 
+// Compares a table name with `name` read in upper case, in the table's own (std::string) order,
+// without making the upper-case copy.
+int CompareToUpper(std::string_view table, std::string_view name) {
+    const std::size_t n = std::min(table.size(), name.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto a = static_cast<unsigned char>(table[i]);
+        const auto b = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(name[i])));
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return table.size() == name.size() ? 0 : (table.size() < name.size() ? -1 : 1);
+}
+
 }  // namespace
 
 std::string_view ToString(LanguageKey key) {
@@ -81,10 +93,10 @@ std::string_view ToString(LanguageKey key) {
 
 std::optional<LanguageKey> ParseLanguageKey(std::string_view name) {
     const auto& t = ByName();
-    const std::string upper = Upper(name);
-    auto it = std::lower_bound(t.begin(), t.end(), upper,
-                               [](const auto& entry, const std::string& n) { return entry.first < n; });
-    if (it == t.end() || it->first != upper) return std::nullopt;
+    auto it = std::lower_bound(t.begin(), t.end(), name, [](const auto& entry, std::string_view n) {
+        return CompareToUpper(entry.first, n) < 0;
+    });
+    if (it == t.end() || CompareToUpper(it->first, name) != 0) return std::nullopt;
     return it->second;
 }
 

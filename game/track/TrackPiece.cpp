@@ -50,6 +50,8 @@ void TrackPiece::Load(const nlohmann::json& data) {
 
 void TrackPiece::Awake() {
     for (TrackObject* o : gameObject().GetComponentsInChildren<TrackObject>(true)) RegisterObject(*o);
+    // Room for every obstacle a helmet's crash may clear out of the way.
+    hiddenObstacles.reserve(gameObject().GetComponentsInChildren<FlagObject>(true).size());
     if (!zMaximumActive) zMaximum = std::numeric_limits<float>::max();
     if (!registered && !_refused) {
         registered = true;
@@ -91,30 +93,35 @@ float NearEdge(engine::GameObject& obstacle) {
     if (auto* c = obstacle.GetComponent<engine::Collider>()) return c->bounds().min.z;
     bool found = false;
     float z = 0;
-    for (auto* c : obstacle.GetComponentsInChildren<engine::Collider>(true)) {
-        const float near = c->bounds().min.z;
-        z = found ? std::min(z, near) : near;
-        found = true;
-    }
+    obstacle.VisitSubtree(true, [&](engine::GameObject& g) {
+        for (const auto& component : g.components()) {
+            if (!component->IsTypeOf(engine::Collider::StaticType())) continue;
+            const float near = static_cast<engine::Collider*>(component.get())->bounds().min.z;
+            z = found ? std::min(z, near) : near;
+            found = true;
+        }
+        return true;
+    });
     return found ? z : obstacle.transform().position().z;
 }
 }  // namespace
 
 void TrackPiece::DeactivateObstacles(float maxZ) {
-    std::function<void(engine::GameObject&)> visit = [&](engine::GameObject& g) {
-        if (!g.GetComponent<FlagObject>()) {
-            for (engine::Transform* child : g.transform().children()) visit(child->gameObject());
-            return;
-        }
-        if (g.layer == kKeepOnHelmetLayer || NearEdge(g) >= maxZ) return;
-        const bool known = std::any_of(hiddenObstacles.begin(), hiddenObstacles.end(),
-                                       [&](const auto& h) { return h.first.get() == &g; });
-        engine::Vector3 p = g.transform().localPosition();
-        if (!known) hiddenObstacles.emplace_back(&g, p);
-        p.y = kParkedY;
-        g.transform().SetLocalPosition(p);
-    };
-    for (engine::Transform* child : transform().children()) visit(child->gameObject());
+    for (engine::Transform* child : transform().children()) HideObstacles(child->gameObject(), maxZ);
+}
+
+void TrackPiece::HideObstacles(engine::GameObject& g, float maxZ) {
+    if (!g.GetComponent<FlagObject>()) {
+        for (engine::Transform* child : g.transform().children()) HideObstacles(child->gameObject(), maxZ);
+        return;
+    }
+    if (g.layer == kKeepOnHelmetLayer || NearEdge(g) >= maxZ) return;
+    const bool known = std::any_of(hiddenObstacles.begin(), hiddenObstacles.end(),
+                                   [&](const auto& h) { return h.first.get() == &g; });
+    engine::Vector3 p = g.transform().localPosition();
+    if (!known) hiddenObstacles.emplace_back(&g, p);
+    p.y = kParkedY;
+    g.transform().SetLocalPosition(p);
 }
 
 void TrackPiece::RestoreHiddenObstacles() {

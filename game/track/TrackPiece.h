@@ -62,5 +62,7 @@ public:
     void OnDestroy() override;
 
 private:
+    // Hides the obstacles at or under `g` whose near edge lies before maxZ.
+    void HideObstacles(engine::GameObject& g, float maxZ);
     bool _refused = false;
 };

@@ -163,6 +163,18 @@ TEST_F(GameStatsTest, RegisteringAPowerUpAgainRestartsItsTimer) {
     auto headstart = stats().RegisterPowerup(PropType::headstart);
     EXPECT_FLOAT_EQ(headstart->timeLeft, 0.f);
     EXPECT_EQ(int(stats().score), 60);  // headstarts give no pickup score
+
+    // The first record, still held by its caller, is left alone; once let go it serves again, whole.
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->type, PropType::supershoes);
+    EXPECT_FLOAT_EQ(first->timeLeft, 6.f);
+    const ActiveProp* letGo = first.get();
+    first.reset();
+    auto magnet = stats().RegisterPowerup(PropType::coinmagnet);
+    EXPECT_EQ(magnet.get(), letGo);
+    EXPECT_EQ(magnet->type, PropType::coinmagnet);
+    EXPECT_FLOAT_EQ(magnet->timeLeft, 10.f);
+    EXPECT_EQ(second->type, PropType::supershoes) << "a record still held is never reused";
 }
 
 TEST_F(GameStatsTest, PowerUpTimersFreezeAndExpireByTheirRules) {
