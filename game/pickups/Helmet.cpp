@@ -124,9 +124,10 @@ void Helmet::OnDestroy() {
 
 bool Helmet::CanRestart() const { return !recovering && !isInCooldown; }
 
-std::string Helmet::GetHelmet() const {
+const std::string& Helmet::GetHelmet() const {
+    static const std::string kNone;
     auto it = helmetThatMatchHelmType.find(GetCurrentEquippedHelmet());
-    return it == helmetThatMatchHelmType.end() ? std::string() : it->second;
+    return it == helmetThatMatchHelmType.end() ? kNone : it->second;
 }
 
 const std::vector<Helmet::HelmetSelection::CustomSet>* Helmet::GetCustomSets(Helmets::HelmType type) const {
@@ -297,14 +298,14 @@ void Helmet::PlayCrashSound() { CharacterAttachmentAudio::Play(CrashSound); }
 Helmet::Look Helmet::EquippedLook() const {
     const Helmets::HelmType type = GetCurrentEquippedHelmet();
     HelmetManager& manager = HelmetManager::Instance();
-    return {GetHelmet(), type, manager.IsCustomSetEquippedForHelm(type, 0),
+    return {&GetHelmet(), type, manager.IsCustomSetEquippedForHelm(type, 0),
             manager.IsCustomSetEquippedForHelm(type, 1)};
 }
 
 engine::GameObject* Helmet::BuildModel(const Look& look) {
     engine::GameObject* root = helmetRoot.get();
-    if (!root || look.templ.empty()) return nullptr;
-    engine::GameObject* model = world().Instantiate(look.templ, &root->transform());
+    if (!root || !look.templ || look.templ->empty()) return nullptr;
+    engine::GameObject* model = world().Instantiate(*look.templ, &root->transform());
     if (!model) return nullptr;
     model->transform().SetLocalPosition(engine::Vector3(0));
     model->transform().SetLocalRotation(engine::Quaternion(1, 0, 0, 0));

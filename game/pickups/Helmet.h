@@ -88,7 +88,7 @@ public:
     // Inactive, not cooling down, allowed: a new helmet may start.
     void EndCooldown();
     // The helmet template of the equipped type ("" when none is assigned).
-    std::string GetHelmet() const;
+    const std::string& GetHelmet() const;
     const std::vector<HelmetSelection::CustomSet>* GetCustomSets(Helmets::HelmType type) const;
     Helmets::HelmType GetCurrentEquippedHelmet() const;
     std::vector<HelmAbility> SetupAbilitys(engine::GameObject* helm);
@@ -146,7 +146,7 @@ private:
     void EnsureFound();
     // What a model of the equipped helmet is built from and painted with.
     struct Look {
-        std::string templ;
+        const std::string* templ = nullptr;  // the selection's own template name
         Helmets::HelmType type{};
         bool firstTheme = false, secondTheme = false;
         bool operator==(const Look&) const = default;
