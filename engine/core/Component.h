@@ -1,6 +1,7 @@
 #pragma once
 // Base of every behaviour on a GameObject. The scene calls the lifecycle hooks: Awake when the
-// object first becomes active, OnEnable/OnDisable as it is switched, Start before the first Update,
+// object first becomes active (or earlier, switched off, for content the game wakes ahead with
+// World::WakeAhead), OnEnable/OnDisable as it is switched, Start before the first Update,
 // Update and LateUpdate once a frame while enabled and active, OnDestroy before it goes away.
 // Components register their type name so authored JSON can create them and load their fields.
 #include <functional>
