@@ -142,10 +142,11 @@ void ParticleSystem::Stop() { _playing = false; }
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     _emitted += count;
-    if (_pending.size() < 64) _pending.push_back({transform().position(), count});
+    if (_pending.size() < kMostPending) _pending.push_back({transform().position(), count});
 }
 
 void ParticleSystem::Awake() {
+    _pending.reserve(kMostPending);  // emitting in play then needs no heap
     if (playOnAwake) Play();
 }
 

@@ -131,6 +131,7 @@ private:
     float _trailCarry = 0;
     int _emitted = 0;
     std::vector<Spawn> _pending;
+    static constexpr std::size_t kMostPending = 64;  // spawns waiting for the renderer; more are dropped
 };
 
 }  // namespace engine
