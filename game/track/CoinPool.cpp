@@ -128,7 +128,7 @@ Coin* CoinPool::GetCoin() {
             // Dry for the first time: the track is laying pieces, so they are all there to count.
             Track* track = Track::Instance();
             Game* game = Game::Instance();
-            if (track && game) SetReserve(CoinsForTrack(*track, std::max(game->speed.min, game->speed.max)));
+            if (track && game) SetReserve(CoinsForTrack(*track, game->TopSpeed()));
         }
         if (!MakeCoin()) return nullptr;
     }
