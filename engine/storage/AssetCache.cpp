@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/JsonParser.h"
 #include "engine/storage/Sha1.h"
+#include "engine/storage/WholeFile.h"
 
 namespace engine {
 
@@ -112,23 +113,6 @@ std::optional<std::pair<std::uint64_t, std::int64_t>> Stamp(const std::string& p
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return std::pair{std::uint64_t(st.st_size),
                      std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-std::optional<std::string> ReadWhole(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string bytes;
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) {
-        bytes.resize(std::size_t(st.st_size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    }
-    char buffer[1 << 14];  // whatever the size did not tell
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return bytes;
 }
 
 // ---- reading: every read is checked against the end, and a fault throws (the cache is set aside)
@@ -257,7 +241,7 @@ bool AssetCache::Write(const std::string& root, const std::string& file, std::st
     std::uint32_t count = 0;
     for (const std::string& rel : paths) {
         const auto stamp = Stamp(root + "/" + rel);
-        const std::optional<std::string> text = ReadWhole(root + "/" + rel);
+        const std::optional<std::string> text = ReadWholeFile(root + "/" + rel);
         if (!text || !stamp) {
             if (error) *error = "cannot read " + rel;
             return false;
@@ -310,7 +294,7 @@ void AssetCache::SetAside(const std::string& why) {
 }
 
 bool AssetCache::Open() {
-    std::optional<std::string> bytes = ReadWhole(_file);
+    std::optional<std::string> bytes = ReadWholeFile(_file);
     if (!bytes) {
         SetAside("is missing");
         return false;
@@ -358,7 +342,7 @@ std::optional<nlohmann::json> AssetCache::Find(std::string_view path, const std:
         return std::nullopt;
     }
     if (stamp->first != it->second.sourceSize || stamp->second != it->second.sourceTime) {
-        const std::optional<std::string> text = ReadWhole(source);
+        const std::optional<std::string> text = ReadWholeFile(source);
         if (!text || Sha1(*text) != it->second.digest) {
             SetAside("is older than the assets (\"" + std::string(path) + ".json\" has changed)");
             return std::nullopt;

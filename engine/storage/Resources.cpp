@@ -1,6 +1,5 @@
 #include "engine/storage/Resources.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AssetCache.h"
 #include "engine/storage/JsonParser.h"
+#include "engine/storage/WholeFile.h"
 
 namespace engine {
 
@@ -49,30 +49,9 @@ std::string Resources::FullPath(const std::string& rel) const {
 std::optional<std::string> Resources::ReadFile(const std::string& rel) const {
     const std::string f = FullPath(rel);
     if (f.empty()) return std::nullopt;
-    // One read of the whole file, into a string with room for the JSON parser's padding: the
-    // parser then reads it in place instead of copying megabytes of track pieces again.
-    std::FILE* file = std::fopen(f.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string text;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (size > 0) {
-            text.reserve(std::size_t(size) + kReadPadding);
-            text.resize(std::size_t(size));
-            std::rewind(file);
-            text.resize(std::fread(text.data(), 1, text.size(), file));
-        }
-    }
-    // A file whose size cannot be told (a pipe) is read in pieces.
-    if (text.empty()) {
-        std::rewind(file);
-        char buffer[1 << 14];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return text;
+    // Room for the JSON parser's padding: the parser then reads the text in place instead of
+    // copying megabytes of track pieces again.
+    return ReadWholeFile(f, kReadPadding);
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) const {
