@@ -41,8 +41,10 @@ void UIPowerupHandler::Update() {
     const int n = int(active.size());
     bool mystery = false;
     for (const auto& p : active) mystery = mystery || p->type == PropType::mysteryPowerup;
-    if (int(_powerupSlots.size()) < kSlotsAhead)  // parked by the loop below
-        if (UIPowerupHelper* made = AddSlot()) made->PrepareIcons();
+    if (int(_powerupSlots.size()) < kSlotsAhead) {  // parked by the loop below
+        UIPowerupHelper* made = AddSlot();
+        if (made && _powerupSlots.size() == 1) made->PrepareIcons();  // the icons are shared: once
+    }
     const int quarter = _screenOffset / 4;
     int k = 0;
     for (; k < n; ++k) {

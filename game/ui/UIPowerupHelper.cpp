@@ -5,6 +5,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/TextureCache.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UISprite.h"
@@ -93,18 +95,13 @@ void UIPowerupHelper::PrepareIcons() {
         PropType::helmet,     PropType::flypack,          PropType::supershoes,
         PropType::coinmagnet, PropType::doubleMultiplier, PropType::springJump,
         PropType::headstart,  PropType::turboHeadstart1,  PropType::turboHeadstart2};
-    engine::ui::UISprite* i = icon.get();
+    const engine::ui::UISprite* i = icon.get();
     if (!i) return;
-    const std::string shown = i->spriteName;
+    engine::ui::TextureCache& cache = world().Service<engine::ui::TextureCache>();
     const auto& table = Upgrades::Instance().upgrades;
-    for (const PropType kind : kTimed) {
-        const auto it = table.find(kind);
-        if (it == table.end()) continue;
-        i->spriteName = it->second.iconName;
-        i->frame();
-    }
-    i->spriteName = shown;
-    i->frame();
+    for (const PropType kind : kTimed)
+        if (const auto it = table.find(kind); it != table.end())
+            cache.GetSprite(world().resources, i->atlas, it->second.iconName);
 }
 
 void UIPowerupHelper::SetPowerupSlot(const std::shared_ptr<ActiveProp>& powerup) {

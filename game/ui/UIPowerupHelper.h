@@ -35,7 +35,8 @@ public:
     static constexpr float kFadeSpeed = 8.2343f;
 
     void SetPowerupSlot(const std::shared_ptr<ActiveProp>& powerup);
-    // Looks up every power-up's icon once, so that showing one in a run reads no image.
+    // Looks up every timed power-up's icon in the world's image cache, so that showing one in a run
+    // reads no image.
     void PrepareIcons();
     // Places the slot's corner at (x, y) from its anchor.
     void setContainerPosition(float x, float y, float z);
