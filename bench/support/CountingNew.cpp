@@ -35,7 +35,8 @@ void Count() {
     t_recording = false;
 }
 
-// "function at file:line" for an address, by asking addr2line about the module that holds it.
+// "function at file:line" for an address, by asking addr2line about the module that holds it; a call
+// inlined into its caller names the inlined function first, then the one it sits in.
 std::string Describe(void* address) {
     static std::map<void*, std::string> known;
     if (auto it = known.find(address); it != known.end()) return it->second;
@@ -44,7 +45,7 @@ std::string Describe(void* address) {
     // The return address points after the call; step back one byte to name the calling line.
     const auto offset = reinterpret_cast<char*>(address) - static_cast<char*>(info.dli_fbase) - 1;
     char command[1024];
-    std::snprintf(command, sizeof command, "addr2line -f -C -e '%s' 0x%lx", info.dli_fname, long(offset));
+    std::snprintf(command, sizeof command, "addr2line -f -C -i -e '%s' 0x%lx", info.dli_fname, long(offset));
     std::string text;
     if (FILE* pipe = popen(command, "r")) {
         char line[512];

@@ -46,7 +46,10 @@ void Physics::Register(Collider* c) {
     e.mover = IsMover(c);
     e.version = c->transform().version();
     Bucket(e);
-    if (e.mover) _movers.push_back(c);
+    if (e.mover) {
+        _movers.push_back(c);
+        _moverRefs.reserve(_movers.capacity());  // the step's snapshot of them grows here, not in a step
+    }
 }
 
 void Physics::Unregister(Collider* c) {

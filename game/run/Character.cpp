@@ -85,7 +85,10 @@ void Character::Load(const nlohmann::json& d) {
     originaljumpHeightSuperSneakers = jumpHeightSuperShoes;
 }
 
-void Character::Awake() { originaljumpHeightSuperSneakers = jumpHeightSuperShoes; }
+void Character::Awake() {
+    originaljumpHeightSuperSneakers = jumpHeightSuperShoes;
+    _ahead.reserve(32);  // what stands just ahead: a crowded spot's room, taken once
+}
 
 void Character::Start() { Initialize(); }
 

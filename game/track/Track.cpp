@@ -390,6 +390,11 @@ void Track::PrepareRandomizerLists() {
         child->gameObject().VisitSubtree(true, [&n](engine::GameObject&) { return ++n, true; });
         most = std::max(most, n);
     }
+    // The lists of pieces in play never hold more than every piece there is.
+    const std::size_t pieces = transform().children().size();
+    activeTrackPieces.reserve(pieces);
+    trackPiecesForDeactivation.reserve(pieces);
+    _controller->activeTrackPieces.reserve(pieces);
     _freeRandomizerLists.reserve(kSets);
     while (_freeRandomizerLists.size() < kSets) {
         auto lists = std::make_unique<RandomizerLists>();
