@@ -87,7 +87,11 @@ void Character::Load(const nlohmann::json& d) {
 
 void Character::Awake() {
     originaljumpHeightSuperSneakers = jumpHeightSuperShoes;
-    _ahead.reserve(32);  // what stands just ahead: a crowded spot's room, taken once
+    // What stands just ahead, and the underpasses and subways it is inside: room taken once.
+    _ahead.reserve(32);
+    subwayColliders.reserve(8);
+    underpassColliders.reserve(8);
+    _lastHitName.reserve(64);
 }
 
 void Character::Start() { Initialize(); }

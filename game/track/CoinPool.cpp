@@ -131,6 +131,7 @@ void CoinPool::SetReserve(int count) {
     coins.reserve(n);
     _spares.reserve(n);
     transform().ReserveChildren(n);
+    SpareHolder().transform().ReserveChildren(n);
 }
 
 Coin* CoinPool::GetCoin() {
