@@ -61,14 +61,14 @@ TEST_F(SlideInTest, ThreeMissionNoticesTakeTurnsOnRealTimeWhileTheRunIsFrozen) {
 
     // When each notice begins (real seconds) and what it shows.
     std::vector<std::pair<float, std::string>> starts{{0.f, Text(panel->line1)}};
-    std::size_t waiting = slider->queueSliderIn().size();
+    std::size_t waiting = slider->slideInsWaiting();
     const double gameTime = world().clock.time;
     float lowest = 1e9f;
     const double t0 = world().clock.unscaledTime;
     while (world().clock.unscaledTime - t0 < 13.f) {
         Step();
-        if (slider->queueSliderIn().size() < waiting) {
-            waiting = slider->queueSliderIn().size();
+        if (slider->slideInsWaiting() < waiting) {
+            waiting = slider->slideInsWaiting();
             starts.emplace_back(world().clock.unscaledTime - t0, Text(panel->line1));
         }
         if (Shown(panel)) lowest = std::min(lowest, panel->card()->position.y);
