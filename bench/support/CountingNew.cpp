@@ -20,13 +20,16 @@ using Stack = std::array<void*, 32>;
 
 std::atomic<bool> g_tracing{false};
 thread_local bool t_recording = false;           // the trace's own allocations are neither counted nor traced
+thread_local bool t_traced = false;              // this thread's allocations are traced while tracing is on
+thread_local long long t_allocations = 0;
 std::map<Stack, long long>* g_traces = nullptr;  // the frames kept so far
 std::map<Stack, long long>* g_frame = nullptr;   // the frame being traced
 
 void Count() {
     if (t_recording) return;
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (!g_tracing.load(std::memory_order_relaxed)) return;
+    ++t_allocations;
+    if (!t_traced || !g_tracing.load(std::memory_order_relaxed)) return;
     t_recording = true;
     Stack stack{};
     backtrace(stack.data(), int(stack.size()));
@@ -67,7 +70,10 @@ std::string Describe(void* address) {
 
 namespace bench {
 
+long long ThreadAllocations() { return t_allocations; }
+
 void TraceAllocations(bool on) {
+    t_traced = on;
     if (on) {
         t_recording = true;
         Stack warm{};

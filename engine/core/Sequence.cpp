@@ -37,7 +37,7 @@ namespace {
 // handful of times in a game rather than once per new frame.
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 64;
-constexpr std::size_t kFirstBlockBytes = 8 * 1024;
+constexpr std::size_t kFirstBlockBytes = 16 * 1024;
 constexpr std::size_t kLargestBlock = 1024;  // frames
 struct FreeFrame {
     FreeFrame* next;
