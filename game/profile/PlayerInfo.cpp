@@ -356,7 +356,10 @@ void PlayerInfo::SetDoubleScore(bool on) {
 void PlayerInfo::InitCurrentTaskSet(int taskSet, int taskCount, bool resetProgress) {
     if (taskSet == _currentTaskSet) return;
     _currentTaskSet = taskSet;
-    if (resetProgress) _currentTaskProgress = std::vector<int>(std::size_t(std::max(0, taskCount)), 0);
+    if (resetProgress) {  // in the list's own room: a new set mid-run needs no heap
+        if (!_currentTaskProgress) _currentTaskProgress.emplace();
+        _currentTaskProgress->assign(std::size_t(std::max(0, taskCount)), 0);
+    }
     _dirty = true;
     onScoreMultiplierChanged.Invoke();
 }
