@@ -289,6 +289,18 @@ TEST_F(ProfilePayloadTest, ARichProfileWritesTheBytesOfTheStoredCopy) {
         FileUtil::BuildContainer(payload, std::string(SaveSecret::kDefault));
     EXPECT_EQ(payload, FileBytes("tests/game/profile/data/rich-profile.payload"));
     EXPECT_EQ(container, FileBytes("tests/game/profile/data/rich-profile.container"));
+
+    // Buffers kept from one save to the next: what an earlier use left in them never shows.
+    engine::BinaryWriter writer, copy;
+    std::string room = "left over";
+    writer.WriteString("left over");
+    copy.WriteString("left over");
+    for (int i = 0; i < 2; ++i) {
+        ProfilePayload::Write(profile(), writer, room);
+        EXPECT_EQ(writer.bytes(), payload);
+        FileUtil::BuildContainer(writer.bytes(), std::string(SaveSecret::kDefault), copy);
+        EXPECT_EQ(copy.bytes(), container);
+    }
 }
 
 TEST_F(ProfilePayloadTest, MissingEntriesTakeTheirStandInValues) {
