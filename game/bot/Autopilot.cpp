@@ -24,7 +24,19 @@ constexpr float kLaneHalfWidth = 6.f;   // an object this close to a lane's cent
 constexpr float kJumpClearance = 15.f;  // tops up to this above the feet are jumped (a jump reaches 20)
 constexpr float kRollClearance = 0.5f;  // share of the body a rolling runner still needs
 constexpr float kSwipeLength = 220.f;   // pixels
+// Room for what one look gathers. The view takes in a few hundred world units of track, which holds
+// on the order of a hundred colliders (the whole menu scene has about 500), and far fewer ramps.
+constexpr std::size_t kSeenRoom = 512;
+constexpr std::size_t kRampRoom = 128;
+constexpr std::size_t kLaneRoom = 8;
 }  // namespace
+
+Autopilot::Autopilot(engine::World& world, engine::Headless& input) : _world(world), _input(input) {
+    _lanes.reserve(kLaneRoom);
+    _laneX.reserve(kLaneRoom);
+    _seen.reserve(kSeenRoom);
+    _ramps.reserve(kRampRoom);
+}
 
 void Autopilot::Reset() {
     _cooldownFrames = 0;

@@ -23,7 +23,8 @@ class UIButton;
 
 class Autopilot {
 public:
-    Autopilot(engine::World& world, engine::Headless& input) : _world(world), _input(input) {}
+    // Its lists get their room here, so looking at the track in play needs no heap.
+    Autopilot(engine::World& world, engine::Headless& input);
 
     // Looks at the scene and scripts this frame's gesture, if any. Call before each frame.
     void Think();

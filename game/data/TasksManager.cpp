@@ -1,6 +1,7 @@
 #include "game/data/TasksManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -38,6 +39,18 @@ TasksManager& TasksManager::Instance() { return engine::World::Current().Service
 TasksManager::TasksManager() : playerinfo(PlayerInfo::Instance()) {
     TasksData::Instance().EnsureLoaded();
     if (playerinfo.currentTaskSet() == -1) playerinfo.InitCurrentTaskSet(0, TasksData::kTasksPerSet, true);
+    ReserveCompletedText();
+}
+
+void TasksManager::ReserveCompletedText() {
+    Strings& strings = Strings::Instance();
+    if (strings.Language().empty()) return;  // measured again when a run starts
+    std::size_t longest = 0;
+    for (const auto& [type, t] : TasksData::Instance().taskTemplates)
+        for (LanguageKey key : {t.ultraShortDescription, t.ultraShortDescriptionSingle})
+            if (strings.HasText(key)) longest = std::max(longest, strings.Get(key).size());
+    // Each placeholder becomes a number of up to 11 characters.
+    _completedText.reserve(longest + 2 * 11);
 }
 
 int TasksManager::currentTaskSet() const { return playerinfo.currentTaskSet(); }
@@ -141,7 +154,8 @@ void TasksManager::Complete(int slot) {
         const TaskTemplate& t = _templates[std::size_t(slot)];
         const std::string& text =
             Strings::Instance().Get(goal == 1 ? t.ultraShortDescriptionSingle : t.ultraShortDescription);
-        onTaskComplete.Invoke(FormatText(text, goal, 0));
+        FormatText(text, goal, 0, _completedText);
+        onTaskComplete.Invoke(_completedText);
     }
     Statistics& stats = playerinfo.stats();
     stats.Set(Stat::TaskCompleted, SaturatingAdd(stats[Stat::TaskCompleted], 1));
@@ -234,6 +248,7 @@ void TasksManager::SetCurrentTaskSet(int v) {
 void TasksManager::SetInRun(bool value) {
     if (value) {
         if (!_currentRunProgress) _currentRunProgress = std::array<int, 3>{0, 0, 0};
+        ReserveCompletedText();
         return;
     }
     if (!_currentRunProgress) return;
@@ -266,14 +281,21 @@ void TasksManager::OnChangeIsCharacterOnGround(engine::Transform& characterTrans
 std::string TasksManager::FormatText(std::string_view text, int goal, int left) {
     std::string out;
     out.reserve(text.size() + 8);
+    FormatText(text, goal, left, out);
+    return out;
+}
+
+void TasksManager::FormatText(std::string_view text, int goal, int left, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' &&
             (text[i + 1] == '0' || text[i + 1] == '1')) {
-            out += std::to_string(text[i + 1] == '0' ? goal : left);
+            char digits[16];
+            const int n = text[i + 1] == '0' ? goal : left;
+            out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
             i += 2;
         } else {
             out.push_back(text[i]);
         }
     }
-    return out;
 }

@@ -58,10 +58,12 @@ public:
     void AdvanceIfSetComplete();
     // A mission text with {0} = the goal and {1} = what is left.
     static std::string FormatText(std::string_view text, int goal, int left);
+    // The same written into `out` (replacing what it held), so a buffer that is kept needs no heap.
+    static void FormatText(std::string_view text, int goal, int left, std::string& out);
 
     // Raised when a set completes, after the next set is installed.
     engine::Event<> onTaskSetComplete;
-    // Raised when a mission completes, with its short description.
+    // Raised when a mission completes, with its short description (valid during the call only).
     engine::Event<const std::string&> onTaskComplete;
     // Every report and every removal of progress, as received (for observers such as tests).
     engine::Event<TaskTarget, int, int> onReported;
@@ -72,6 +74,8 @@ private:
     bool EnsureCurrent();
     void Complete(int slot);
     void AdvanceSet();
+    // Gives the completion text room for the longest one in the selected language.
+    void ReserveCompletedText();
     int Goal(int slot) const { return _combinedArray[std::size_t(slot)].aim; }
 
     PlayerInfo& playerinfo;
@@ -79,4 +83,6 @@ private:
     std::array<TaskTemplate, 3> _templates{};
     int _currentTaskSetLoaded = -1;
     std::optional<std::array<int, 3>> _currentRunProgress;
+    // The completed mission's text, kept with its room from one completion to the next.
+    std::string _completedText;
 };

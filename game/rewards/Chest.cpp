@@ -1,5 +1,6 @@
 #include "game/rewards/Chest.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -125,7 +126,15 @@ bool Chest::LoadPrizeTables(std::string_view text) {
     }
     _prizeTables = std::move(tables);
     _loaded = true;
+    ReserveDrawLists();
     return true;
+}
+
+void Chest::ReserveDrawLists() {
+    std::size_t prizes = 0;
+    for (const auto& table : _prizeTables) prizes = std::max(prizes, table.size());
+    _drawable.reserve(prizes);
+    _accessible.reserve(_characterSymbolWeight.size());
 }
 
 void Chest::LoadSymbolWeights(const std::optional<std::string>& text) {
@@ -136,6 +145,7 @@ void Chest::LoadSymbolWeights(const std::optional<std::string>& text) {
         for (const auto& [type, row] : characters.characterData)
             if (row.unlockType == Characters::UnlockType::symbols)
                 _characterSymbolWeight.emplace_back(int(type), 1);
+        ReserveDrawLists();
         return;
     }
     const std::string file = std::string("The symbol-weight table \"") + kSymbolWeightPath + "\"";
@@ -160,6 +170,7 @@ void Chest::LoadSymbolWeights(const std::optional<std::string>& text) {
         weights.emplace_back(int(*type), value.get<int>());
     }
     _characterSymbolWeight = std::move(weights);
+    ReserveDrawLists();
 }
 
 bool Chest::IsJackpot(const CelebrationReward& r) {
@@ -247,14 +258,14 @@ std::optional<CelebrationReward> Chest::Roll(Type type) {
     if (std::optional<CelebrationReward> scripted = ScriptedReward(type)) return scripted;
     PlayerInfo& profile = PlayerInfo::Instance();
     // Characters whose symbols still count toward an unlock; a weight of 0 never comes up.
-    std::vector<std::pair<int, int>> accessible;
+    _accessible.clear();
     for (const auto& [character, weight] : _characterSymbolWeight)
-        if (weight > 0 && profile.IsSymbolUseful(character)) accessible.emplace_back(character, weight);
+        if (weight > 0 && profile.IsSymbolUseful(character)) _accessible.emplace_back(character, weight);
     // Symbol prizes with no useful symbol left are taken out of the draw, so it cannot spin.
-    std::vector<const PrizeEntry*> entries;
+    _drawable.clear();
     for (const PrizeEntry& e : _prizeTables[std::size_t(type)])
-        if (e.itemType != CelebrationRewardType::symbol || !accessible.empty()) entries.push_back(&e);
-    const PrizeEntry* entry = Draw(entries);
+        if (e.itemType != CelebrationRewardType::symbol || !_accessible.empty()) _drawable.push_back(&e);
+    const PrizeEntry* entry = Draw(_drawable);
     if (!entry) {
         engine::Log::Warning(std::string("The ") + kBoxNames[std::size_t(type)] +
                              " mystery box has no prize to draw: it holds " + std::to_string(kFallbackCoins) +
@@ -264,13 +275,12 @@ std::optional<CelebrationReward> Chest::Roll(Type type) {
     const int amount = engine::World::Current().random.Range(entry->min, entry->max);
     CelebrationReward r = Make(entry->itemType, amount);
     switch (entry->itemType) {
-        case CelebrationRewardType::coins:
-            if (amount >= kGrandPrizeCoins)
-                TasksManager::Instance().PlayerDidThis(TaskTarget::ChestGrandPrize, 1);
-            break;
         case CelebrationRewardType::powerup: r.powerupType = entry->propType; break;
-        case CelebrationRewardType::symbol: r.characterType = PickCharacter(accessible); break;
+        case CelebrationRewardType::symbol: r.characterType = PickCharacter(_accessible); break;
         default: break;
     }
+    // Reported last: a mission it completes may draw another box, which refills the working lists.
+    if (entry->itemType == CelebrationRewardType::coins && amount >= kGrandPrizeCoins)
+        TasksManager::Instance().PlayerDidThis(TaskTarget::ChestGrandPrize, 1);
     return r;
 }

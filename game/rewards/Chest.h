@@ -60,8 +60,14 @@ private:
     std::optional<CelebrationReward> ScriptedReward(Type type);
     const PrizeEntry* Draw(const std::vector<const PrizeEntry*>& entries);
     int PickCharacter(const std::vector<std::pair<int, int>>& accessible);
+    // Gives the draw's lists room for the largest table, so a box found in play needs no heap.
+    void ReserveDrawLists();
 
     std::array<std::vector<PrizeEntry>, 3> _prizeTables;
     std::vector<std::pair<int, int>> _characterSymbolWeight;
+    // The draw's working lists, refilled by each Roll: the characters whose symbols still count and
+    // the prizes that can come up.
+    std::vector<std::pair<int, int>> _accessible;
+    std::vector<const PrizeEntry*> _drawable;
     bool _loaded = false;
 };

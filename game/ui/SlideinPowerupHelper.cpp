@@ -66,6 +66,7 @@ void SlideinPowerupHelper::InitButtons() {
         for (auto& ref : powerupButtons)
             if (SlideinPowerupButton* b = ref.get()) b->UpdateAmount();
     });
+    Listen();  // now, as the first run starts, rather than at the first offer
 }
 
 void SlideinPowerupHelper::OnEnable() {
@@ -86,14 +87,30 @@ void SlideinPowerupHelper::OnDestroy() {
     if (PlayerInfo* profile = world().ServiceIfExists<PlayerInfo>())
         profile->onPowerupAmountChanged.Remove(_amountHandle);
     Unsubscribe();
+    if (_endedHandle != 0) Game::OnGameEnded().Remove(_endedHandle);
+    if (Flypack* f = _flypackListened.get()) f->OnHidTurboHeadstartButtons.Remove(_flypackHandle);
+    _endedHandle = _flypackHandle = 0;
+}
+
+void SlideinPowerupHelper::Listen() {
+    if (_endedHandle == 0)
+        _endedHandle = Game::OnGameEnded().Add([this] {
+            if (_endedSubscribed) OnGameEnded();
+        });
+    Game* game = Game::Instance();
+    Flypack* flight = game ? game->flypack.get() : nullptr;
+    if (flight == _flypackListened.get()) return;
+    if (Flypack* old = _flypackListened.get()) old->OnHidTurboHeadstartButtons.Remove(_flypackHandle);
+    _flypackHandle = 0;
+    _flypackListened = flight;
+    if (flight)
+        _flypackHandle = flight->OnHidTurboHeadstartButtons.Add([this] {
+            if (_flypackSubscribed) HidePowerups();
+        });
 }
 
 void SlideinPowerupHelper::Unsubscribe() {
-    if (_endedSubscribed) Game::OnGameEnded().Remove(_endedHandle);
     _endedSubscribed = false;
-    if (_flypackSubscribed)
-        if (Game* game = Game::Instance())
-            if (Flypack* f = game->flypack.get()) f->OnHidTurboHeadstartButtons.Remove(_flypackHandle);
     _flypackSubscribed = false;
 }
 
@@ -104,14 +121,8 @@ void SlideinPowerupHelper::ShowPowerups() {
     for (std::size_t i = 0; i < powerupButtons.size() && i < types.size(); ++i)
         if (profile.GetUpgradeAmount(types[i]) >= 1) ShowPowerup(int(i));
     CancelAutoHide();
-    Unsubscribe();
-    if (Game* game = Game::Instance()) {
-        if (Flypack* f = game->flypack.get()) {
-            _flypackHandle = f->OnHidTurboHeadstartButtons.Add([this] { HidePowerups(); });
-            _flypackSubscribed = true;
-        }
-    }
-    _endedHandle = Game::OnGameEnded().Add([this] { OnGameEnded(); });
+    Listen();
+    _flypackSubscribed = _flypackListened.get() != nullptr;
     _endedSubscribed = true;
     _autoHide = StartSequence(AutoHide());
 }
@@ -153,7 +164,6 @@ void SlideinPowerupHelper::HidePowerup(bool instant, int index) {
 
 void SlideinPowerupHelper::HideAtRunStart() {
     InitButtons();
-    if (_endedSubscribed) Game::OnGameEnded().Remove(_endedHandle);
     _endedSubscribed = false;
     HidePowerups(true);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Sequence.h"
 #include "game/common/PropType.h"
 
+class Flypack;
 class SlideinPowerupButton;
 
 class SlideinPowerupHelper : public engine::Component {
@@ -58,6 +59,10 @@ private:
     void InitButtons();
     void CancelAutoHide();
     void OnGameEnded();
+    // Listens (once per event source) to the run's end and to the headstart flight hiding its
+    // buttons; the handlers act only while an offer is up, so showing one adds no handler.
+    void Listen();
+    // The offer stops answering those events.
     void Unsubscribe();
     engine::Sequence AutoHide();
     engine::Vector2 Off(int index) const { return positionOff + engine::Vector2(0, yOff * float(index)); }
@@ -68,5 +73,6 @@ private:
     bool _hasInited = false;
     engine::SequenceHandle _autoHide = 0;
     engine::EventHandle _amountHandle = 0, _screenHandle = 0, _endedHandle = 0, _flypackHandle = 0;
-    bool _endedSubscribed = false, _flypackSubscribed = false;
+    engine::Ref<Flypack> _flypackListened;  // the flight _flypackHandle is registered with
+    bool _endedSubscribed = false, _flypackSubscribed = false;  // the offer answers these events
 };

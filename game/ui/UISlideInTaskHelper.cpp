@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/ui/UILabel.h"
+#include "game/ui/UISliderInController.h"
 
 ENGINE_REGISTER_COMPONENT(UISlideInTaskHelper);
 
@@ -14,5 +15,6 @@ void UISlideInTaskHelper::Load(const nlohmann::json& data) {
 
 void UISlideInTaskHelper::Awake() {
     line1 = Child<engine::ui::UILabel>(_line1Name);
+    if (engine::ui::UILabel* l = line1.get()) l->text.reserve(UISliderInController::kNoticeTextRoom);
     UISlideIn::Awake();
 }

@@ -1,6 +1,7 @@
 #include "game/ui/UISlideInTaskSetHelper.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,9 @@ void UISlideInTaskSetHelper::Awake() {
     coinLabel = Child<engine::ui::UILabel>("CoinLabel");
     coinGroup = FindChildObject("Coins");
     _tasksInStoryLineSet = TasksManager::Instance().taskSetStoryCount() + 1;
+    // Room for the longer of its two headings, so the first notice in play needs no heap.
+    if (engine::ui::UILabel* l = line1.get())
+        l->text.reserve(std::max(std::string_view(kSetText).size(), std::string_view(kDailyText).size()));
     UISlideIn::Awake();
 }
 

@@ -1,5 +1,7 @@
 #include "game/ui/UISliderInController.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -49,6 +51,10 @@ T* FindIn(engine::GameObject& root, const std::string& name, const char* field) 
 void SetText(engine::ui::UILabel* label, const std::string& text) {
     if (label) label->text = text;
 }
+
+// The waiting list's first slots: more than a few notices seldom wait at once.
+constexpr std::size_t kWaitingSlots = 8;
+constexpr std::size_t kTextRoom = UISliderInController::kNoticeTextRoom;
 }  // namespace
 
 UISliderInController* UISliderInController::Instance() {
@@ -72,6 +78,11 @@ void UISliderInController::Awake() {
     bragSlide = FindIn<UISlideInBrag>(self, _names[6], kFields[6]);
     bundlesPackSlide = FindIn<UISlideInBundlesPack>(self, _names[7], kFields[7]);
     topRunTipSlide = FindIn<UISlideInTopRunTip>(self, _names[8], kFields[8]);
+    if (_waiting.empty()) {
+        _waiting.resize(kWaitingSlots);
+        for (Waiting& w : _waiting) w.payload.reserve(kTextRoom);
+        _shownPayload.reserve(kTextRoom);
+    }
 }
 
 std::vector<UISlideIn*> UISliderInController::Panels() const {
@@ -86,7 +97,7 @@ std::vector<UISlideIn*> UISliderInController::Panels() const {
 void UISliderInController::Start() {
     TasksManager& tasks = TasksManager::Instance();
     _onTaskComplete = tasks.onTaskComplete.Add(
-        [this](const std::string& message) { QueueSlideIn(SlideIn(SlideInType::Task, message)); });
+        [this](const std::string& message) { QueueSlideIn(SlideInType::Task, message); });
     _onTaskSetComplete = tasks.onTaskSetComplete.Add([this] {
         TasksManager::Instance().PlayerDidThis(TaskTarget::ReachTaskSet, 1);
         QueueSlideIn(SlideIn(SlideInType::TaskSet));
@@ -133,8 +144,33 @@ bool UISliderInController::OnSymbolPickUp(int characterType) {
 
 // --- notices
 
+UISliderInController::Waiting& UISliderInController::PushWaiting() {
+    if (_waitingCount == _waiting.size()) {
+        std::vector<Waiting> grown(std::max(kWaitingSlots, _waiting.size() * 2));
+        for (std::size_t i = 0; i < _waitingCount; ++i)
+            grown[i] = std::move(_waiting[(_waitingFirst + i) % _waiting.size()]);
+        for (std::size_t i = _waitingCount; i < grown.size(); ++i) grown[i].payload.reserve(kTextRoom);
+        _waiting = std::move(grown);
+        _waitingFirst = 0;
+    }
+    Waiting& slot = _waiting[(_waitingFirst + _waitingCount) % _waiting.size()];
+    ++_waitingCount;
+    return slot;
+}
+
 void UISliderInController::QueueSlideIn(const SlideIn& slideIn) {
-    _queueSliderIn.push_back(slideIn);
+    Waiting& slot = PushWaiting();
+    slot.type = slideIn.type();
+    slot.payloadInt = slideIn.payloadInt();
+    slot.payload.assign(slideIn.payload());
+    if (!_slideInActive) ShowNextSlideIn();
+}
+
+void UISliderInController::QueueSlideIn(SlideInType type, std::string_view payload) {
+    Waiting& slot = PushWaiting();
+    slot.type = type;
+    slot.payloadInt = 0;
+    slot.payload.assign(payload);
     if (!_slideInActive) ShowNextSlideIn();
 }
 
@@ -144,10 +180,10 @@ void UISliderInController::ReadyForNextSlide() {
 }
 
 int UISliderInController::NumberOfTaskSetSlideIns() {
-    numOfTaskSetSlide.clear();
-    for (const SlideIn& s : _queueSliderIn)
-        if (s.type() == SlideInType::TaskSet) numOfTaskSetSlide.push_back(s);
-    return int(numOfTaskSetSlide.size());
+    int n = 0;
+    for (std::size_t i = 0; i < _waitingCount; ++i)
+        n += _waiting[(_waitingFirst + i) % _waiting.size()].type == SlideInType::TaskSet;
+    return n;
 }
 
 UISlideIn* UISliderInController::Panel(UISlideIn* panel, SlideInType type) {
@@ -167,15 +203,20 @@ void UISliderInController::Play(const AudioClipInfo& sound) {
 void UISliderInController::ShowNextSlideIn() {
     // A notice that cannot be shown (no panel for its kind) is dropped, and the next one tried, so
     // the list never waits on a panel that will not come back.
-    while (!_queueSliderIn.empty()) {
-        const SlideIn next = _queueSliderIn.front();
-        _queueSliderIn.pop_front();
-        const std::string& payload = next.payload();
+    while (_waitingCount > 0) {
+        // The notice leaves its slot: its text trades places with the last one shown, so both keep
+        // their room.
+        Waiting& front = _waiting[_waitingFirst];
+        const SlideInType type = front.type;
+        _shownPayload.swap(front.payload);
+        _waitingFirst = (_waitingFirst + 1) % _waiting.size();
+        --_waitingCount;
+        const std::string& payload = _shownPayload;
         PlayerInfo& profile = PlayerInfo::Instance();
         bool shown = false;
-        switch (next.type()) {
+        switch (type) {
             case SlideInType::TopRunTip:
-                if (auto* p = static_cast<UISlideInTopRunTip*>(Panel(topRunTipSlide.get(), next.type()))) {
+                if (auto* p = static_cast<UISlideInTopRunTip*>(Panel(topRunTipSlide.get(), type))) {
                     Play(slideInSound);
                     p->Activate();
                     SetText(p->_tipLabel.get(), payload);
@@ -184,7 +225,7 @@ void UISliderInController::ShowNextSlideIn() {
                 }
                 break;
             case SlideInType::Task:
-                if (auto* p = static_cast<UISlideInTaskHelper*>(Panel(taskHelperSlide.get(), next.type()))) {
+                if (auto* p = static_cast<UISlideInTaskHelper*>(Panel(taskHelperSlide.get(), type))) {
                     Play(slideInFanfare);
                     p->Activate();
                     SetText(p->line1.get(), payload);
@@ -195,12 +236,11 @@ void UISliderInController::ShowNextSlideIn() {
             case SlideInType::TaskSet:
             case SlideInType::LettersCompleteChest:
             case SlideInType::LettersCompleteCoins:
-                if (auto* p =
-                        static_cast<UISlideInTaskSetHelper*>(Panel(taskSetHelperSlide.get(), next.type()))) {
+                if (auto* p = static_cast<UISlideInTaskSetHelper*>(Panel(taskSetHelperSlide.get(), type))) {
                     Play(slideInFanfare);
-                    if (next.type() == SlideInType::TaskSet)
+                    if (type == SlideInType::TaskSet)
                         p->SetupSlideInTaskSet(profile.rawMultiplier());
-                    else if (next.type() == SlideInType::LettersCompleteChest)
+                    else if (type == SlideInType::LettersCompleteChest)
                         p->SetupDailyChallengeChest();
                     else
                         p->SetupDailyChallengeAmount();
@@ -208,7 +248,7 @@ void UISliderInController::ShowNextSlideIn() {
                 }
                 break;
             case SlideInType::Unlock:
-                if (auto* p = static_cast<UISlideInUnlock*>(Panel(unlockSlide.get(), next.type()))) {
+                if (auto* p = static_cast<UISlideInUnlock*>(Panel(unlockSlide.get(), type))) {
                     Play(slideInFanfare);
                     p->Activate();
                     SetText(p->UnlockName.get(), payload);
@@ -217,8 +257,7 @@ void UISliderInController::ShowNextSlideIn() {
                 }
                 break;
             case SlideInType::ErrorMessage:
-                if (auto* p =
-                        static_cast<UISlideInErrorMessage*>(Panel(errorMessageSlide.get(), next.type()))) {
+                if (auto* p = static_cast<UISlideInErrorMessage*>(Panel(errorMessageSlide.get(), type))) {
                     Play(slideInSound);
                     p->Activate();
                     SetText(p->messageLabel.get(), payload);
@@ -227,8 +266,8 @@ void UISliderInController::ShowNextSlideIn() {
                 }
                 break;
             case SlideInType::OfferWall:
-                if (auto* p = static_cast<UISlideInOfferPayoutHelper*>(
-                        Panel(offerPayoutHelperSlide.get(), next.type()))) {
+                if (auto* p =
+                        static_cast<UISlideInOfferPayoutHelper*>(Panel(offerPayoutHelperSlide.get(), type))) {
                     Play(slideInFanfare);
                     p->Activate();
                     SetText(p->_price.get(), payload);
@@ -237,7 +276,7 @@ void UISliderInController::ShowNextSlideIn() {
                 }
                 break;
             case SlideInType::Brag:
-                if (auto* p = static_cast<UISlideInBrag*>(Panel(bragSlide.get(), next.type()))) {
+                if (auto* p = static_cast<UISlideInBrag*>(Panel(bragSlide.get(), type))) {
                     Play(slideInFanfare);
                     p->Activate();
                     Strings& strings = Strings::Instance();
@@ -248,8 +287,7 @@ void UISliderInController::ShowNextSlideIn() {
                 }
                 break;
             case SlideInType::BundlesPack:
-                if (auto* p =
-                        static_cast<UISlideInBundlesPack*>(Panel(bundlesPackSlide.get(), next.type()))) {
+                if (auto* p = static_cast<UISlideInBundlesPack*>(Panel(bundlesPackSlide.get(), type))) {
                     Play(slideInFanfare);
                     p->Activate();
                     if (payload.size() == 5 && payload.rfind("pack", 0) == 0 && payload[4] >= '1' &&
@@ -265,7 +303,7 @@ void UISliderInController::ShowNextSlideIn() {
                 }
                 break;
             case SlideInType::Letters:
-            case SlideInType::ItemHunt: Panel(nullptr, next.type()); break;
+            case SlideInType::ItemHunt: Panel(nullptr, type); break;
         }
         if (shown) {
             _slideInActive = true;

@@ -7,6 +7,7 @@
 // keeps its own queue beside the notices.
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,6 +32,9 @@ class UISliderInController : public engine::Component {
 public:
     // The scene's controller, or nullptr.
     static UISliderInController* Instance();
+    // The room a notice text gets where it waits and where it is shown: mission, unlock and tip
+    // texts are short lines, so showing one needs no heap.
+    static constexpr std::size_t kNoticeTextRoom = 96;
 
     engine::Ref<UIMessageHelper> messageHelper;
     engine::Ref<UISlideInTaskHelper> taskHelperSlide;
@@ -47,12 +51,15 @@ public:
     // --- notices
     // Appends a notice; shown at once when no panel is on screen.
     void QueueSlideIn(const SlideIn& slideIn);
+    // The same for a notice with a text, without making a SlideIn of it first.
+    void QueueSlideIn(SlideInType type, std::string_view payload);
     // The panel on screen has gone: the next notice follows.
     void ReadyForNextSlide();
     // How many set notices are still waiting.
     int NumberOfTaskSetSlideIns();
     bool slideInActive() const { return _slideInActive; }
-    const std::deque<SlideIn>& queueSliderIn() const { return _queueSliderIn; }
+    // How many notices are waiting.
+    std::size_t slideInsWaiting() const { return _waitingCount; }
 
     // --- the message line
     void QueueMessage(const std::string& message);
@@ -80,9 +87,20 @@ private:
     engine::Sequence PreloadPanels();
     std::vector<UISlideIn*> Panels() const;
 
+    // A waiting notice. The waiting list is a ring of these slots: a notice that leaves gives its
+    // slot back with the room of its text, so notices come and go without the heap.
+    struct Waiting {
+        SlideInType type = SlideInType::Task;
+        int payloadInt = 0;
+        std::string payload;
+    };
+    // The slot a new notice goes in, at the back (the ring grows when it is full).
+    Waiting& PushWaiting();
+
     std::deque<std::string> _queueMessage;
-    std::deque<SlideIn> _queueSliderIn;
-    std::vector<SlideIn> numOfTaskSetSlide;
+    std::vector<Waiting> _waiting;
+    std::size_t _waitingFirst = 0, _waitingCount = 0;
+    std::string _shownPayload;  // the text of the notice last taken off the list
     bool _slideInActive = false;
     bool _messageIsShowing = false;
     bool hasPreloadAllSlide = false;

@@ -9,6 +9,7 @@
 #include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/RewardManager.h"
+#include "game/text/Strings.h"
 #include "support/Rewards.h"
 #include "support/WorldFixture.h"
 
@@ -186,6 +187,50 @@ TEST_F(TasksManagerTest, CompletingASetAdvancesAndRepeatableSetsGrantASuperBox) 
     tasks().PlayerDidThis(TaskTarget::Jump);
     EXPECT_EQ(tasks().currentTaskSet(), 3);
     EXPECT_EQ(Stored(), (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(TasksManagerTest, EachCompletionInARunTellsItsOwnTextWithItsGoal) {
+    // The shipped first sets: 50 coins, 10 jumps and 5 rolls, then a train to board and a jetpack.
+    ASSERT_TRUE(Strings::Instance().SetLanguage("english"));
+    ASSERT_TRUE(TasksData::Instance().LoadFiles());
+    const int completedBefore = profile().stats()[Stat::TaskCompleted];
+    std::vector<std::string> told;
+    tasks().onTaskComplete.Add([&](const std::string& text) { told.push_back(text); });
+    tasks().SetInRun(true);
+    tasks().PlayerDidThis(TaskTarget::EarnCoin, 49);
+    EXPECT_TRUE(told.empty());
+    tasks().PlayerDidThis(TaskTarget::EarnCoin, 3);
+    tasks().PlayerDidThis(TaskTarget::Roll, 5);
+    tasks().PlayerDidThis(TaskTarget::Jump, 10);  // completes the set
+    EXPECT_EQ(tasks().currentTaskSet(), 1);
+    tasks().PlayerDidThis(TaskTarget::JumpTrain);
+    tasks().PlayerDidThis(TaskTarget::Jetpack);
+    EXPECT_EQ(told, (std::vector<std::string>{"50 coins collected", "5 rolls", "10 jumps", "A train boarded",
+                                              "A jetpack"}));
+    EXPECT_EQ(Stored(), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(profile().stats()[Stat::TaskCompleted] - completedBefore, 5);
+    tasks().SetInRun(false);
+}
+
+TEST_F(TasksManagerTest, MissionTextsTakeTheGoalAndWhatIsLeft) {
+    // clang-format off
+    const struct { const char* text; int goal, left; const char* out; } cases[] = {
+        {"{0} jumps",             10,  0, "10 jumps"},
+        {"{1} of {0} left",       250, 7, "7 of 250 left"},
+        {"{0}{0}",                -3,  0, "-3-3"},
+        {"{0} at most",           2147483647, 0, "2147483647 at most"},
+        {"{1}",                   0, -2147483647 - 1, "-2147483648"},
+        {"{2} and {0",            5,   1, "{2} and {0"},
+        {"",                      5,   1, ""},
+    };
+    // clang-format on
+    std::string kept = "a longer text left from the mission shown before this one";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TasksManager::FormatText(c.text, c.goal, c.left), c.out);
+        TasksManager::FormatText(c.text, c.goal, c.left, kept);
+        EXPECT_EQ(kept, c.out) << "the kept buffer holds only the new text";
+    }
 }
 
 TEST_F(TasksManagerTest, SkippingCompletesTheSlotAndActiveTargetsFollowCompletion) {

@@ -2,8 +2,12 @@
 // and removes in one step (so a stop in the middle can never pay twice).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "game/data/Characters.h"
+#include "game/data/TasksData.h"
+#include "game/data/TasksManager.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/ProfilePayload.h"
 #include "game/rewards/Chest.h"
@@ -41,6 +45,48 @@ TEST_F(RewardManagerTest, BoxesAreDrawnWhenQueuedAndOtherOriginsAreRefused) {
     EXPECT_GT(queue[0].Uid, 0);
     EXPECT_NE(queue[0].Uid, queue[1].Uid);
     EXPECT_FALSE(profile().dirty()) << "saved";
+}
+
+TEST_F(RewardManagerTest, ABoxWhosePrizeCompletesAMissionSetQueuesBothBoxesWhole) {
+    // Repeatable sets of the grand prize and two jumps; in the first the jumps are done. A box holding 5000
+    // coins completes the set in the middle of its own draw, and the set's super box is drawn then.
+    const std::string templates = nlohmann::json{
+        {"ChestGrandPrize", R"({"taskTarget":"ChestGrandPrize"})"},
+        {"Jump",
+         R"({"taskTarget":"Jump"})"}}.dump();
+    const std::string set =
+        nlohmann::json::array({R"({"type":"ChestGrandPrize","goal":1})", R"({"type":"Jump","goal":1})",
+                               R"({"type":"Jump","goal":1})"})
+            .dump();
+    ASSERT_TRUE(TasksData::Instance().LoadTexts(templates, "[]", nlohmann::json::array({set, set}).dump()));
+    auto entry = [](const char* type, int amount) {
+        return nlohmann::json{{"itemType", type}, {"weight", "1"}, {"min", amount}, {"max", amount}}.dump();
+    };
+    const auto box = [](const std::string& e) { return nlohmann::json::array({e}).dump(); };
+    ASSERT_TRUE(Chest::Instance().LoadPrizeTables(
+        nlohmann::json::array({box(entry("coins", 5000)), box(entry("symbol", 1)), box(entry("coins", 1))})
+            .dump()));
+    profile().SetAmountOfChestesOpened(10);  // past the scripted first prizes
+    profile().SetHasReceivedFirstMBKey(true);
+    profile().SetHasReceivedFirstSMBKey(true);
+    TasksManager& tasks = TasksManager::Instance();
+    profile().SetCurrentTaskProgress(1, 1);
+    profile().SetCurrentTaskProgress(2, 1);
+    tasks.SetInRun(true);  // picked up in a run
+    const int setsDone = profile().taskCompletedSum();
+
+    rewards().AddRewardToUnlock(Origin::Chest);
+    const auto queue = rewards().GetWeeklyHuntRewardsToUnlock();
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].CelebrationRewardOrigin, Origin::SuperChest);
+    EXPECT_EQ(queue[0].rewardType, Type::symbol);
+    EXPECT_TRUE(profile().IsSymbolUseful(queue[0].characterType)) << queue[0].characterType;
+    EXPECT_EQ(queue[1].CelebrationRewardOrigin, Origin::Chest);
+    EXPECT_EQ(queue[1].rewardType, Type::coins);
+    EXPECT_EQ(queue[1].amount, 5000);
+    EXPECT_EQ(profile().taskCompletedSum(), setsDone + 1) << "the set was completed once";
+    EXPECT_EQ(tasks.currentTaskSet(), 1);
+    tasks.SetInRun(false);
 }
 
 TEST_F(RewardManagerTest, APreparedRewardIsQueuedOnceAndANotSetOneNever) {

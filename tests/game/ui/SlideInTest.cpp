@@ -61,14 +61,14 @@ TEST_F(SlideInTest, ThreeMissionNoticesTakeTurnsOnRealTimeWhileTheRunIsFrozen) {
 
     // When each notice begins (real seconds) and what it shows.
     std::vector<std::pair<float, std::string>> starts{{0.f, Text(panel->line1)}};
-    std::size_t waiting = slider->queueSliderIn().size();
+    std::size_t waiting = slider->slideInsWaiting();
     const double gameTime = world().clock.time;
     float lowest = 1e9f;
     const double t0 = world().clock.unscaledTime;
     while (world().clock.unscaledTime - t0 < 13.f) {
         Step();
-        if (slider->queueSliderIn().size() < waiting) {
-            waiting = slider->queueSliderIn().size();
+        if (slider->slideInsWaiting() < waiting) {
+            waiting = slider->slideInsWaiting();
             starts.emplace_back(world().clock.unscaledTime - t0, Text(panel->line1));
         }
         if (Shown(panel)) lowest = std::min(lowest, panel->card()->position.y);
@@ -84,6 +84,41 @@ TEST_F(SlideInTest, ThreeMissionNoticesTakeTurnsOnRealTimeWhileTheRunIsFrozen) {
     EXPECT_FALSE(Shown(panel)) << "the last notice has gone by 12 s";
     EXPECT_FALSE(slider->slideInActive());
     EXPECT_EQ(world().clock.time, gameTime) << "no game time passed";
+}
+
+TEST_F(SlideInTest, ALongQueueOfNoticesKeepsItsOrderTextsAndSetCount) {
+    UISlideInTaskHelper* panel = slider->taskHelperSlide.get();
+    ASSERT_NE(panel, nullptr);
+    slider->QueueSlideIn(SlideInType::Task, "On screen");
+    // Nine more wait behind it (more than the list first has room for), two of them sets, one text
+    // longer than a notice text's room.
+    const std::string longText(150, 'w');
+    std::vector<std::string> texts;
+    for (int i = 0; i < 9; ++i) {
+        if (i == 3 || i == 7) {
+            slider->QueueSlideIn(SlideIn(SlideInType::TaskSet));
+            continue;
+        }
+        texts.push_back(i == 5 ? longText
+                               : "Mission " + std::to_string(i) + std::string(std::size_t(i * 9), '.'));
+        slider->QueueSlideIn(SlideIn(SlideInType::Task, texts.back()));
+    }
+    EXPECT_EQ(slider->slideInsWaiting(), 9u);
+    EXPECT_EQ(slider->NumberOfTaskSetSlideIns(), 2);
+    EXPECT_EQ(Text(panel->line1), "On screen");
+
+    std::vector<std::string> shown;
+    std::size_t waiting = slider->slideInsWaiting();
+    for (int frame = 0; frame < 60 * 38 && waiting > 0; ++frame) {
+        Step();
+        if (slider->slideInsWaiting() < waiting) {
+            waiting = slider->slideInsWaiting();
+            if (shown.empty() || shown.back() != Text(panel->line1)) shown.push_back(Text(panel->line1));
+            if (waiting == 4) EXPECT_EQ(slider->NumberOfTaskSetSlideIns(), 1);
+        }
+    }
+    EXPECT_EQ(waiting, 0u);
+    EXPECT_EQ(shown, texts) << "each mission notice in its turn, with its own text";
 }
 
 TEST_F(SlideInTest, SetsCompletedTogetherShowConsecutiveMultipliersAndThenTheSuperChest) {
