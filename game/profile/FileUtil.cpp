@@ -139,6 +139,7 @@ FileUtil::Newest FileUtil::MostRecentSlot(engine::FileStore& store, const std::s
         }
     }
     Newest newest{files.front().slot, files.front().lastWrite};
+    newest.plain = std::any_of(files.begin(), files.end(), [](const SlotFile& f) { return f.slot < 0; });
     for (const SlotFile& f : files) {
         const auto bytes = store.Read(f.path);
         if (bytes && ReadContainer(*bytes, secret)) {
@@ -209,18 +210,12 @@ void FileUtil::Save(engine::FileStore& store, SaveSlots& slots, const std::strin
     const int n = std::clamp(slotCount, 1, kMaxSlots);
     BuildContainer(payload, secret, slots._copy);
     UseSlots(store, slots, path, n);
-    // What is remembered stands while the store is ours and the newest copy is as it was left. A
-    // newest copy more than a minute ahead of the clock (saves in quick succession stamp ahead; so
-    // does a clock set back) sends the save the long way, which moves the times back.
-    bool remembered = slots._known && store.exclusive() &&
-                      (!slots._newestTime || *slots._newestTime <= store.Now() + kRepairMargin);
-    if (remembered) {
-        const auto time = store.GetLastWriteTime(slots._names[std::size_t(std::max(slots._newest, 0))]);
-        remembered = slots._newest < 0 ? !time : time == slots._newestTime;
-    }
+    // What is remembered stands while the store is ours and the slot files are as the last save left
+    // them; otherwise the folder is read.
+    std::optional<Newest> remembered;
+    if (slots._known && store.exclusive()) remembered = FromRemembered(store, slots);
     slots._known = false;  // until this save has gone through whole
-    const Newest last =
-        remembered ? Newest{slots._newest, slots._newestTime} : MostRecentSlot(store, path, n, secret);
+    const Newest last = remembered ? *remembered : MostRecentSlot(store, path, n, secret);
 
     std::array<const std::string*, kMaxSlots> targets{};
     const int count = std::min(redundancy + 1, n);  // one slot at most once a save
@@ -233,7 +228,49 @@ void FileUtil::Save(engine::FileStore& store, SaveSlots& slots, const std::strin
     const int written = WriteCopies(store, std::span(targets.data(), std::size_t(count)), slots._copy.bytes(),
                                     last.time, clean);
     if (written == 0) throw engine::IoError("All attempts to write failed");
-    if (clean) Remember(store, slots, {m, store.GetLastWriteTime(*targets[std::size_t(count - 1)])});
+    if (clean)
+        Remember(store, slots, {m, store.GetLastWriteTime(*targets[std::size_t(count - 1)]), last.plain});
+}
+
+std::optional<FileUtil::Newest> FileUtil::FromRemembered(engine::FileStore& store, const SaveSlots& slots) {
+    const int n = int(slots._names.size());
+    std::array<std::optional<TimePoint>, kMaxSlots> times{};
+    std::array<int, kMaxSlots> oldestFirst{};
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        times[std::size_t(i)] = store.GetLastWriteTime(slots._names[std::size_t(i)]);
+        if (!times[std::size_t(i)]) continue;
+        // Oldest first; equal times in the order MostRecentSlot moves a store's list in name order.
+        int at = count++;
+        for (; at > 0 && *times[std::size_t(oldestFirst[std::size_t(at - 1)])] >= *times[std::size_t(i)];
+             --at)
+            oldestFirst[std::size_t(at)] = oldestFirst[std::size_t(at - 1)];
+        oldestFirst[std::size_t(at)] = i;
+    }
+    if (slots._newest < 0) {
+        if (count > 0) return std::nullopt;  // a slot file where there was none
+        return Newest{};
+    }
+    const auto& newestTime = times[std::size_t(slots._newest)];
+    if (!newestTime || newestTime != slots._newestTime) return std::nullopt;  // not the copy left there
+    for (int i = 0; i < n; ++i)
+        if (i != slots._newest && times[std::size_t(i)] && *times[std::size_t(i)] >= *newestTime)
+            return std::nullopt;  // another copy as new or newer
+    Newest newest{slots._newest, newestTime};
+    const TimePoint now = store.Now();
+    if (*newestTime > now) {  // as MostRecentSlot moves them: oldest first, all by the same span
+        const auto delta = (*newestTime - now) + kRepairMargin;
+        for (int k = 0; k < count; ++k) {
+            const std::size_t i = std::size_t(oldestFirst[std::size_t(k)]);
+            if (!store.SetLastWriteTime(slots._names[i], *times[i] - delta)) {
+                engine::Log::Warning("Could not move back the last-write time of \"" + slots._names[i] +
+                                     "\"");
+                break;
+            }
+            if (int(i) == slots._newest) newest.time = *times[i] - delta;
+        }
+    }
+    return newest;
 }
 
 void FileUtil::Survey(engine::FileStore& store, SaveSlots& slots, const std::string& path,
@@ -257,7 +294,7 @@ void FileUtil::UseSlots(engine::FileStore& store, SaveSlots& slots, const std::s
 
 void FileUtil::Remember(engine::FileStore& store, SaveSlots& slots, const Newest& newest) {
     slots._known = false;
-    if (!store.exclusive()) return;
+    if (!store.exclusive() || newest.plain) return;
     if (newest.slot < 0) {
         if (newest.time) return;  // the newest copy is the plain file
     } else if (!newest.time ||

@@ -48,7 +48,8 @@ public:
     };
 
     // What one saver's last save of one path left in its slots: the slot of the newest copy and that
-    // copy's time, with the slot files' names and the room a copy is built in. The saver calls
+    // copy's time (the path has slot files only), with the slot files' names and the room a copy is
+    // built in. The saver calls
     // Forget() whenever the files may have changed behind its back (it loaded them, moved copies
     // aside, another program may have touched them); a failed or partial save, another path, another
     // store or a store that is not its own forget it by themselves, and the next save then reads the
@@ -131,13 +132,17 @@ private:
     struct Newest {
         int slot = -1;
         std::optional<engine::FileStore::TimePoint> time;
+        bool plain = false;  // the plain file (no slot number) is among the files
     };
     static Newest MostRecentSlot(engine::FileStore& store, const std::string& path, int slots,
                                  const std::string& secret);
+    // What MostRecentSlot would find, worked out from the remembered slot files alone (their times,
+    // moved back as it moves them); nothing when the files are not as the last save left them.
+    static std::optional<Newest> FromRemembered(engine::FileStore& store, const SaveSlots& slots);
     // Names the slot files of `path` in `slots` (forgetting what it knew of another path or store).
     static void UseSlots(engine::FileStore& store, SaveSlots& slots, const std::string& path, int count);
-    // Remembers `newest` when the files agree with it: no file at all, or an intact slot copy that is
-    // the newest file.
+    // Remembers `newest` when the files agree with it: no file at all, or slot files only, the newest of
+    // them intact.
     static void Remember(engine::FileStore& store, SaveSlots& slots, const Newest& newest);
     static std::vector<std::string> Targets(engine::FileStore& store, const std::string& path, int redundancy,
                                             int slots, const std::string& secret,

@@ -350,9 +350,8 @@ TEST_F(FileUtilTest, RandomStopsNeverLoseTheLastCompletedSave) {
     }
 }
 
-// A saver that remembers its slots between saves writes the same bytes to the same slots as one that
-// reads the folder each time, whatever the clock does and whichever writes fail. (Where a copy cannot
-// be stamped the two part ways on purpose: see the next test.)
+// A saver that remembers its slots between saves leaves the same files, bytes and times, as one that
+// reads the folder each time, whatever the clock does and whichever writes and stamps fail.
 TEST_F(FileUtilTest, ARememberingSaverWritesWhatAReadingSaverWrites) {
     std::mt19937 rng(15);
     int remembered = 0, saves = 0;
@@ -370,7 +369,8 @@ TEST_F(FileUtilTest, ARememberingSaverWritesWhatAReadingSaverWrites) {
             for (FaultyFileStore* s : {&reading, &remembering}) {
                 s->SetNow(s->Now() + step);
                 if (fault == 0) s->failWrite = s->writes() + 1 + int(g % 2);  // one copy, or the other
-                if (fault == 2) s->capacity = s->usedBytes();                 // the disk is full
+                if (fault == 1) s->failSetTimes = true;
+                if (fault == 2) s->capacity = s->usedBytes();  // the disk is full
             }
             if (fault == 3) {  // another program puts a newer copy in a slot: the saver is told
                 for (FaultyFileStore* s : {&reading, &remembering}) {
@@ -398,6 +398,7 @@ TEST_F(FileUtilTest, ARememberingSaverWritesWhatAReadingSaverWrites) {
             ASSERT_EQ(threwReading, threwRemembering) << "trial " << trial << " save " << g;
             for (FaultyFileStore* s : {&reading, &remembering}) {
                 s->failWrite.reset();
+                s->failSetTimes = false;
                 s->capacity.reset();
             }
             for (int slot = 0; slot < 5; ++slot) {
@@ -406,7 +407,10 @@ TEST_F(FileUtilTest, ARememberingSaverWritesWhatAReadingSaverWrites) {
                 const Bytes* b = remembering.Find(name);
                 ASSERT_EQ(a != nullptr, b != nullptr)
                     << "trial " << trial << " save " << g << " slot " << slot;
-                if (a) ASSERT_EQ(*a, *b) << "trial " << trial << " save " << g << " slot " << slot;
+                if (!a) continue;
+                ASSERT_EQ(*a, *b) << "trial " << trial << " save " << g << " slot " << slot;
+                ASSERT_EQ(reading.GetLastWriteTime(name), remembering.GetLastWriteTime(name))
+                    << "trial " << trial << " save " << g << " slot " << slot;
             }
             auto load = [](const FaultyFileStore& s) -> std::optional<Bytes> {
                 try {
@@ -434,6 +438,10 @@ TEST_F(FileUtilTest, ASaverRemembersOnlyWhatItKnowsForCertain) {
         {"a copy not stamped",    [](FaultyFileStore& s, FileUtil::SaveSlots&) { s.failSetTimeOf = "/playerdata.3"; }, false},
         {"nothing written",       [](FaultyFileStore& s, FileUtil::SaveSlots&) { s.capacity = s.usedBytes(); }, false},
         {"forgotten, then saved", [](FaultyFileStore&, FileUtil::SaveSlots& m) { m.Forget(); },             true},
+        {"a plain file beside",   [](FaultyFileStore& s, FileUtil::SaveSlots& m) {
+             s.Put("playerdata", FileUtil::BuildContainer(Payload(5), kSecret));
+             s.SetLastWriteTime("playerdata", s.Now() - 1h);
+             m.Forget(); },                                                                               false},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -461,21 +469,6 @@ TEST_F(FileUtilTest, ASaverRemembersOnlyWhatItKnowsForCertain) {
     EXPECT_EQ(FileUtil::ReadContainer(*s.Find("playerdata.3"), kSecret), Payload(2));
     EXPECT_EQ(FileUtil::ReadContainer(*s.Find("playerdata.4"), kSecret), Payload(2));
     EXPECT_EQ(FileUtil::ReadContainer(*s.Find("playerdata.2"), kSecret), Payload(1));
-
-    // Saves in quick succession stamp each copy after the last; the times stay ahead of the clock
-    // instead of being moved back, so a copy the file system will not stamp does not count (it would
-    // sort before the copies it follows): the save says so, the last save stays the newest, and the
-    // next save reads the folder.
-    FaultyFileStore quick;
-    FileUtil::SaveSlots q;
-    FileUtil::Save(quick, q, kPath, Payload(0), kSecret);
-    quick.failSetTimes = true;
-    EXPECT_THROW(FileUtil::Save(quick, q, kPath, Payload(1), kSecret), engine::IoError);
-    EXPECT_FALSE(q.known());
-    EXPECT_EQ(FileUtil::Load(quick, kPath, kSecret), Payload(0));
-    quick.failSetTimes = false;
-    FileUtil::Save(quick, q, kPath, Payload(2), kSecret);
-    EXPECT_EQ(FileUtil::Load(quick, kPath, kSecret), Payload(2));
 }
 
 TEST_F(FileUtilTest, ListsOnlyTheSlotsOfThePath) {
