@@ -58,6 +58,7 @@ void BM_SteadyRunningFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyRunningFrame)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 
+// A frame's allocations are those of the thread that runs it (a worker's are reported apart).
 // Steady running is a frame that starts and ends inside a run, the runner alive; the frames of a game
 // over, the screens after it and the start of the next run are counted apart (allocs_per_frame_all
 // covers every frame). Steady frames that wrote the profile are also counted apart
@@ -74,20 +75,22 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     Running run;
     const char* trace = std::getenv("LANEWAY_ALLOC_TRACE");
     long long frames = 0, allocations = 0, steadyFrames = 0, steadyAllocations = 0;
-    long long savingFrames = 0, savingAllocations = 0;
+    long long savingFrames = 0, savingAllocations = 0, otherThreads = 0;
     for (auto _ : state) {
         const bool steady = InSteadyRun();
         const std::uint64_t saves = PlayerInfo::Instance().savesWritten();
         if (trace) bench::TraceAllocations(steady);
-        const long long before = g_allocations.load();
+        const long long before = bench::ThreadAllocations(), beforeAll = g_allocations.load();
         run.input.Step();
-        const long long made = g_allocations.load() - before;
+        const long long made = bench::ThreadAllocations() - before;
+        const long long elsewhere = g_allocations.load() - beforeAll - made;
         allocations += made;
         ++frames;
         const bool counted = steady && InSteadyRun();
         if (trace) bench::EndFrameTrace(counted);
         if (counted) {
             steadyAllocations += made;
+            otherThreads += elsewhere;
             ++steadyFrames;
             if (PlayerInfo::Instance().savesWritten() != saves) {
                 savingAllocations += made;
@@ -108,6 +111,8 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
             ? double(steadyAllocations - savingAllocations) / double(steadyFrames - savingFrames)
             : 0;
     state.counters["allocs_per_frame_all"] = frames ? double(allocations) / double(frames) : 0;
+    // What other threads allocated meanwhile (the sound clips rendered ahead at start), in all.
+    state.counters["allocs_other_threads"] = double(otherThreads);
 }
 BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 

@@ -20,13 +20,16 @@ using Stack = std::array<void*, 32>;
 
 std::atomic<bool> g_tracing{false};
 thread_local bool t_recording = false;           // the trace's own allocations are neither counted nor traced
+thread_local bool t_traced = false;              // this thread's allocations are traced while tracing is on
+thread_local long long t_allocations = 0;
 std::map<Stack, long long>* g_traces = nullptr;  // the frames kept so far
 std::map<Stack, long long>* g_frame = nullptr;   // the frame being traced
 
 void Count() {
     if (t_recording) return;
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (!g_tracing.load(std::memory_order_relaxed)) return;
+    ++t_allocations;
+    if (!t_traced || !g_tracing.load(std::memory_order_relaxed)) return;
     t_recording = true;
     Stack stack{};
     backtrace(stack.data(), int(stack.size()));
@@ -35,7 +38,8 @@ void Count() {
     t_recording = false;
 }
 
-// "function at file:line" for an address, by asking addr2line about the module that holds it.
+// "function at file:line" for an address, by asking addr2line about the module that holds it; a call
+// inlined into its caller names the inlined function first, then the one it sits in.
 std::string Describe(void* address) {
     static std::map<void*, std::string> known;
     if (auto it = known.find(address); it != known.end()) return it->second;
@@ -44,7 +48,7 @@ std::string Describe(void* address) {
     // The return address points after the call; step back one byte to name the calling line.
     const auto offset = reinterpret_cast<char*>(address) - static_cast<char*>(info.dli_fbase) - 1;
     char command[1024];
-    std::snprintf(command, sizeof command, "addr2line -f -C -e '%s' 0x%lx", info.dli_fname, long(offset));
+    std::snprintf(command, sizeof command, "addr2line -f -C -i -e '%s' 0x%lx", info.dli_fname, long(offset));
     std::string text;
     if (FILE* pipe = popen(command, "r")) {
         char line[512];
@@ -66,7 +70,10 @@ std::string Describe(void* address) {
 
 namespace bench {
 
+long long ThreadAllocations() { return t_allocations; }
+
 void TraceAllocations(bool on) {
+    t_traced = on;
     if (on) {
         t_recording = true;
         Stack warm{};

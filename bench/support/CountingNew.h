@@ -9,7 +9,12 @@ extern std::atomic<long long> g_allocations;
 
 namespace bench {
 
-// While on, every counted allocation also records its call stack, to find where a frame allocates.
+// Allocations made by the calling thread since it started: a frame's own figure, without what a
+// worker (the sound clips rendered ahead) allocates at the same time.
+long long ThreadAllocations();
+
+// While on, every counted allocation of the calling thread also records its call stack, to find
+// where a frame allocates.
 void TraceAllocations(bool on);
 // Ends a frame's trace: its call stacks join the recorded ones if `keep`, and are forgotten if not.
 void EndFrameTrace(bool keep);

@@ -16,7 +16,9 @@ public:
     float Evaluate(float t) const;
     const std::vector<Key>& keys() const { return _keys; }
     int length() const { return int(_keys.size()); }
-    void Clear() { _keys.clear(); }
+    void Clear() { _keys.clear(); }  // keeps the keys' room
+    // Room for `keys` keys, so a curve rebuilt during a run reaches the heap once, ahead.
+    void Reserve(std::size_t keys) { _keys.reserve(keys); }
 
 private:
     int Insert(Key k);

@@ -9,15 +9,24 @@ namespace engine {
 std::shared_ptr<const AudioClip> AudioSystem::GetClip(const std::string& name) {
     if (name.empty()) return nullptr;
     auto it = _clips.find(name);
-    if (it != _clips.end()) return it->second;
-    std::shared_ptr<const AudioClip> clip = loader ? loader(name) : nullptr;
-    if (!clip) Log::Warning("Sound not found: \"" + name + "\"");
-    _clips[name] = clip;  // remember misses too: one warning per name
-    return clip;
+    if (it == _clips.end()) it = _clips.try_emplace(name).first;
+    Entry& entry = it->second;
+    if (entry.asked) return entry.clip;
+    entry.asked = true;
+    entry.clip = loader ? loader(name) : nullptr;
+    if (!entry.clip) Log::Warning("Sound not found: \"" + name + "\"");
+    return entry.clip;
 }
 
 void AudioSystem::AddClip(std::shared_ptr<const AudioClip> clip) {
-    if (clip) _clips[clip->name] = std::move(clip);
+    if (!clip) return;
+    Entry& entry = _clips[clip->name];
+    entry.clip = std::move(clip);
+    entry.asked = true;
+}
+
+void AudioSystem::Expect(const std::string& name) {
+    if (!name.empty()) _clips.try_emplace(name);
 }
 
 void AudioSystem::Register(AudioSource* s) {

@@ -30,6 +30,9 @@ public:
     // Clips by name: loaded on first use through the loader (a back end or the synth installs one).
     std::shared_ptr<const AudioClip> GetClip(const std::string& name);
     void AddClip(std::shared_ptr<const AudioClip> clip);
+    // A name the loader can make: its entry is made now, so that its first play in a run does not
+    // reach the heap (the clip itself is still loaded when first asked for).
+    void Expect(const std::string& name);
     std::function<std::shared_ptr<const AudioClip>(const std::string&)> loader;
 
     struct PlayRecord {
@@ -50,7 +53,11 @@ public:
     void NotePlay(const AudioSource& s, std::uint64_t frame);
 
 private:
-    std::map<std::string, std::shared_ptr<const AudioClip>> _clips;
+    struct Entry {
+        std::shared_ptr<const AudioClip> clip;
+        bool asked = false;  // loaded, or found missing (a miss is remembered: one warning a name)
+    };
+    std::map<std::string, Entry> _clips;
     std::vector<AudioSource*> _sources;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/Sequence.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -29,14 +31,35 @@ void Sequence::Release() {
 #if !defined(__SANITIZE_ADDRESS__)
 namespace {
 // Size classes of 64 bytes up to 4 KiB; larger frames go straight to the heap. The lists only ever
-// hold freed frames, so they are a cache, not state: nothing in them is reachable by the game.
+// hold freed frames, so they are a cache, not state: nothing in them is reachable by the game. An
+// empty list is refilled with a block of frames at once, each block twice the last of its class, so
+// a class that has more frames alive than ever before (more coins pulled at once) reaches the heap a
+// handful of times in a game rather than once per new frame.
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 64;
+constexpr std::size_t kFirstBlockBytes = 16 * 1024;
+constexpr std::size_t kLargestBlock = 1024;  // frames
 struct FreeFrame {
     FreeFrame* next;
 };
 FreeFrame* g_free[kClasses] = {};
+std::size_t g_nextBlock[kClasses] = {};  // frames in the class's next block; 0 before its first
 std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+
+// Carves a new block of frames of class `c`: one is returned, the rest go on the class's list.
+void* RefillClass(std::size_t c) {
+    const std::size_t bytes = c * kClass;
+    std::size_t& count = g_nextBlock[c];
+    if (count == 0) count = std::max<std::size_t>(4, kFirstBlockBytes / bytes);
+    auto* block = static_cast<std::byte*>(::operator new(count * bytes));
+    for (std::size_t i = 1; i < count; ++i) {
+        auto* f = reinterpret_cast<FreeFrame*>(block + i * bytes);
+        f->next = g_free[c];
+        g_free[c] = f;
+    }
+    count = std::min(count * 2, kLargestBlock);
+    return block;
+}
 }  // namespace
 #endif
 
@@ -52,7 +75,7 @@ void* Sequence::promise_type::operator new(std::size_t size) {
         g_free[c] = f->next;
         return f;
     }
-    return ::operator new(c* kClass);
+    return RefillClass(c);
 }
 
 void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {

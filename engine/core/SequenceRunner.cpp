@@ -6,6 +6,12 @@
 
 namespace engine {
 
+SequenceRunner::SequenceRunner() {
+    constexpr std::size_t kRunningAhead = 256;
+    _entries.reserve(kRunningAhead);
+    _starting.reserve(kRunningAhead);
+}
+
 SequenceHandle SequenceRunner::Start(Component& owner, Sequence sequence) {
     if (!sequence.valid()) return 0;
     if (!owner.gameObject().activeInHierarchy()) {

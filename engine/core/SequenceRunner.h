@@ -13,6 +13,9 @@ class Component;
 
 class SequenceRunner {
 public:
+    // Starts with room for a busy run's sequences (every tween, pull and effect at once), so that
+    // starting one in play does not grow the lists.
+    SequenceRunner();
     SequenceHandle Start(Component& owner, Sequence sequence);
     void Stop(SequenceHandle handle);
     void StopAll(const Component& owner);

@@ -29,6 +29,9 @@ World::World(WorldOptions opts) : options(std::move(opts)) {
     resources.SetRoot(options.assetsDir.empty() ? Resources::DefaultRoot() : options.assetsDir);
     data.SetRoot(options.dataDir.empty() ? DataFolder::DefaultRoot() : options.dataDir);
     audio::SoundLibrary::Install(*this);  // clips come from the sound recipes, for every source
+    // A frame's worth of objects destroyed or put away, in room taken now (the two lists trade places).
+    _toDestroy.reserve(256);
+    _destroyBatch.reserve(256);
 }
 
 World::~World() {

@@ -11,6 +11,11 @@ class CharacterController : public Collider {
 public:
     enum CollisionFlags { None = 0, Sides = 1, Above = 2, Below = 4 };
 
+    // The scratch lists of a move start with room for a crowded spot, so moving never allocates.
+    CharacterController() {
+        for (auto* list : {&_hits, &_inside, &_above}) list->reserve(32);
+    }
+
     float radius = 0.4f;
     float height = 2.f;
     float stepOffset = 0.3f;

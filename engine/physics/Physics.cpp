@@ -35,6 +35,12 @@ Physics::Physics() {
     _contacts.reserve(kContactsAhead);
     _scratch.reserve(kContactsAhead);
     _found.reserve(kContactsAhead);
+    // And for the colliders of a full stretch of track with its coins.
+    constexpr std::size_t kCollidersAhead = 2048;
+    _entries.reserve(kCollidersAhead);
+    _wide.reserve(64);  // the long volumes (a magnet's field) that no bucket holds
+    _movers.reserve(16);  // the runner's colliders, switched on and off with its power-ups
+    _moverRefs.reserve(16);
 }
 
 void Physics::Register(Collider* c) {
@@ -46,7 +52,10 @@ void Physics::Register(Collider* c) {
     e.mover = IsMover(c);
     e.version = c->transform().version();
     Bucket(e);
-    if (e.mover) _movers.push_back(c);
+    if (e.mover) {
+        _movers.push_back(c);
+        _moverRefs.reserve(_movers.capacity());  // the step's snapshot of them grows here, not in a step
+    }
 }
 
 void Physics::Unregister(Collider* c) {

@@ -23,5 +23,10 @@ public:
         y.Clear();
         z.Clear();
     }
+    void Reserve(std::size_t keys) {
+        x.Reserve(keys);
+        y.Reserve(keys);
+        z.Reserve(keys);
+    }
     engine::AnimationCurve x, y, z;
 };

@@ -10,6 +10,8 @@ class VariableBool {
 public:
     using Holder = const void*;
 
+    VariableBool() { _holders.reserve(4); }  // a few holders at once take no heap in play
+
     bool Value() const { return !_holders.empty(); }
     operator bool() const { return Value(); }
     void Add(Holder h) {

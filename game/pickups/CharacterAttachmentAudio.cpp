@@ -1,18 +1,12 @@
 #include "game/pickups/CharacterAttachmentAudio.h"
 
-#include <algorithm>
+#include <functional>
 
 #include "engine/core/World.h"
 #include "game/audio/SoundManager.h"
 
 namespace {
-constexpr std::size_t kKeepCalls = 1024;
-
-void Record(const std::string& call) {
-    auto& calls = CharacterAttachmentAudio::Instance().calls;
-    if (calls.size() >= kKeepCalls) calls.erase(calls.begin(), calls.begin() + calls.size() / 2);
-    calls.push_back(call);
-}
+void Record(std::string_view call) { CharacterAttachmentAudio::Instance().Note(call); }
 }  // namespace
 
 CharacterAttachmentAudio& CharacterAttachmentAudio::Instance() {
@@ -22,7 +16,8 @@ CharacterAttachmentAudio& CharacterAttachmentAudio::Instance() {
 void CharacterAttachmentAudio::Play(const std::string& clip) {
     if (clip.empty()) return;
     Record(clip);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayAudioClip(AudioClipInfo{clip});
+    if (SoundManager* sound = SoundManager::Instance())  // at full volume and pitch, where the manager is
+        sound->PlayAudioClip(clip, 0, 1.f, 1.f, 1.f, 1.f, sound->transform().position());
 }
 
 void CharacterAttachmentAudio::MagnetLoop(bool on) {
@@ -41,6 +36,19 @@ void CharacterAttachmentAudio::FlypackLoop(bool on) {
     }
 }
 
-int CharacterAttachmentAudio::Count(const std::string& call) const {
-    return int(std::count(calls.begin(), calls.end(), call));
+int CharacterAttachmentAudio::Count(std::string_view call) const {
+    const std::uint64_t hash = std::hash<std::string_view>{}(call);
+    for (const Tally& t : _tally)
+        if (t.count > 0 && t.hash == hash) return t.count;
+    return 0;
+}
+
+void CharacterAttachmentAudio::Note(std::string_view call) {
+    const std::uint64_t hash = std::hash<std::string_view>{}(call);
+    for (Tally& t : _tally) {
+        if (t.count > 0 && t.hash != hash) continue;
+        t.hash = hash;
+        ++t.count;
+        return;
+    }
 }

@@ -3,8 +3,10 @@
 // power-up goes through here rather than through the sound manager directly, so the calls are recorded
 // (tests assert that a stopped power-up stays silent) and the way to the speakers is one function.
 // A service of the world.
+#include <array>
+#include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 class CharacterAttachmentAudio {
 public:
@@ -17,8 +19,18 @@ public:
     // The same for the jetpack's loop.
     static void FlypackLoop(bool on);
 
-    // What was asked, in order: clip names, and "magnet:on" / "magnet:off", "flypack:on" / "flypack:off"
-    // for the loops.
-    std::vector<std::string> calls;
-    int Count(const std::string& call) const;
+    // How often a call was asked for: a clip name, or "magnet:on" / "magnet:off", "flypack:on" /
+    // "flypack:off" for the loops.
+    int Count(std::string_view call) const;
+    // Counts one more of `call`.
+    void Note(std::string_view call);
+
+private:
+    // The counts by the name's hash, in a fixed table: noting a call never reaches the heap. The
+    // power-ups have a handful of sounds; a name beyond the table's room is not counted.
+    struct Tally {
+        std::uint64_t hash = 0;
+        int count = 0;
+    };
+    std::array<Tally, 64> _tally{};
 };

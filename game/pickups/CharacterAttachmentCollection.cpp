@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/pickups/CharacterAttachment.h"
+#include "game/pickups/CharacterAttachmentAudio.h"
 #include "game/pickups/CharacterAttachmentGrant.h"
 #include "game/pickups/CoinMagnetAttachment.h"
 #include "game/pickups/Helmet.h"
@@ -21,6 +22,11 @@ void CharacterAttachmentCollection::Find(engine::World& world) {
     multiplier = world.FindObjectOfType<::ScoreMultiplierAttachment>(true);
     helmet = world.FindObjectOfType<::Helmet>(true);
     superShoes = world.FindObjectOfType<::SuperShoes>(true);
+    // Room for every kind running at once, and the power-ups' sound service made now rather than at
+    // the first power-up of a run.
+    modifiers.reserve(8);
+    finished.reserve(8);
+    world.Service<CharacterAttachmentAudio>();
 }
 
 void CharacterAttachmentCollection::Add(CharacterAttachment& a) {

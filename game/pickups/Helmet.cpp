@@ -228,7 +228,7 @@ void Helmet::StartHelmet() {
         DropSpare();
     SetHelmetRootActive(true);
     if (!helm) helm = BuildModel(look);
-    const std::vector<HelmAbility> abilities = SetupAbilitys(helm.get());
+    const std::vector<HelmAbility>& abilities = SetupAbilitys(helm.get());
     OnSwitchToHelmet.Invoke(helm.get(), abilities);
     CharacterAttachmentAudio::Play(StartSound);
     if (c)
@@ -345,11 +345,12 @@ void Helmet::DestroyHelm() {
 // ---------------------------------------------------------------------------------------------
 // Abilities
 
-std::vector<Helmet::HelmAbility> Helmet::SetupAbilitys(engine::GameObject* model) {
+const std::vector<Helmet::HelmAbility>& Helmet::SetupAbilitys(engine::GameObject* model) {
     // The flags of an earlier helmet never carry over into this one.
     isDoubleJump = isGlider = isHighSpeedHelm = isJumper = isLowrider = isSpeedHelm = isTeleporter =
         isVanity = false;
-    std::vector<HelmAbility> result;
+    std::vector<HelmAbility>& result = _abilities;
+    result.clear();
     const Helmets::HelmType type = GetCurrentEquippedHelmet();
     const auto* sets = GetCustomSets(type);
     if (!sets || sets->empty()) return result;

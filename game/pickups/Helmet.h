@@ -91,7 +91,9 @@ public:
     const std::string& GetHelmet() const;
     const std::vector<HelmetSelection::CustomSet>* GetCustomSets(Helmets::HelmType type) const;
     Helmets::HelmType GetCurrentEquippedHelmet() const;
-    std::vector<HelmAbility> SetupAbilitys(engine::GameObject* helm);
+    // Sets the ability flags of the equipped helmet's sets in use on `helm` and lists those abilities
+    // (the list is the helmet's own, kept from one helmet to the next).
+    const std::vector<HelmAbility>& SetupAbilitys(engine::GameObject* helm);
     // Which of a helmet's sets apply (the base set, the first and second theme's) with these themes
     // switched on: a theme may leave out the base set.
     static std::array<bool, 3> SetsInUse(const std::vector<HelmetSelection::CustomSet>& sets, bool firstTheme,
@@ -134,6 +136,11 @@ public:
     void OnDestroy() override;
 
 private:
+    std::vector<HelmAbility> _abilities = [] {  // with room for the three sets
+        std::vector<HelmAbility> room;
+        room.reserve(3);
+        return room;
+    }();
     void StartHelmet();
     void EndHelmet();
     void ExpiryEffects();

@@ -6,14 +6,14 @@
 
 namespace PickupTrace {
 
-void Spawned(const engine::GameObject& pickup, const std::string& kind) {
+void Spawned(const engine::GameObject& pickup, std::string_view kind) {
     if (!Trace::On()) return;
-    Trace::Write("pickupSpawned", {{"kind", kind}, {"z", pickup.transform().position().z}});
+    Trace::Write("pickupSpawned", {{"kind", std::string(kind)}, {"z", pickup.transform().position().z}});
 }
 
-void Collected(const IPickup& pickup, const std::string& kind) {
+void Collected(const IPickup& pickup, std::string_view kind) {
     if (!Trace::On()) return;
-    Trace::Write("pickupCollected", {{"kind", kind}, {"z", pickup.transform().position().z}});
+    Trace::Write("pickupCollected", {{"kind", std::string(kind)}, {"z", pickup.transform().position().z}});
 }
 
 }  // namespace PickupTrace

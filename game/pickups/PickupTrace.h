@@ -1,6 +1,7 @@
 #pragma once
-// Trace lines of the pickups: which kind was shown or collected, and where.
-#include <string>
+// Trace lines of the pickups: which kind was shown or collected, and where. With the trace off they
+// cost nothing (no text is made).
+#include <string_view>
 
 class IPickup;
 namespace engine {
@@ -8,6 +9,6 @@ class GameObject;
 }
 
 namespace PickupTrace {
-void Spawned(const engine::GameObject& pickup, const std::string& kind);
-void Collected(const IPickup& pickup, const std::string& kind);
+void Spawned(const engine::GameObject& pickup, std::string_view kind);
+void Collected(const IPickup& pickup, std::string_view kind);
 }  // namespace PickupTrace

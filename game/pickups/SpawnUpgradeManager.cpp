@@ -115,7 +115,7 @@ void SpawnUpgradeManager::PerformSelection(SpawnUpgrade& spawn,
         if (!obj) continue;
         if (kind == shown) {
             objectsToVisit.push_back(obj);
-            PickupTrace::Spawned(*obj, std::string(ToString(kind->type)));
+            PickupTrace::Spawned(*obj, ToString(kind->type));
         } else {
             obj->SetActive(false);
         }

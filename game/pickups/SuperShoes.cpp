@@ -20,7 +20,10 @@ engine::Event<>& SuperShoes::OnSupershoesTimeActiveChange() {
     return engine::World::Current().Service<SuperShoesEvents>().timeActiveChange;
 }
 
-void SuperShoes::Start() { FindParts(); }
+void SuperShoes::Start() {
+    FindParts();
+    OnSupershoesTimeActiveChange();  // the event's service is made now, not at the first pair's frame
+}
 
 void SuperShoes::FindParts() {
     longMagnet = GetComponent<LongMagnet>();

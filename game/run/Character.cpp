@@ -85,7 +85,14 @@ void Character::Load(const nlohmann::json& d) {
     originaljumpHeightSuperSneakers = jumpHeightSuperShoes;
 }
 
-void Character::Awake() { originaljumpHeightSuperSneakers = jumpHeightSuperShoes; }
+void Character::Awake() {
+    originaljumpHeightSuperSneakers = jumpHeightSuperShoes;
+    // What stands just ahead, and the underpasses and subways it is inside: room taken once.
+    _ahead.reserve(32);
+    subwayColliders.reserve(8);
+    underpassColliders.reserve(8);
+    _lastHitName.reserve(64);
+}
 
 void Character::Start() { Initialize(); }
 

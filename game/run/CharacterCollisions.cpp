@@ -154,10 +154,12 @@ void Character::OnCharacterColliderEnter(engine::Collider& collider) {
 }
 
 void Character::SortObstacle(engine::Collider& collider) {
+    // Copies, as the handlers below may move things around; kept in members, whose room is reused
+    // from hit to hit.
     lastHitTag = collider.tag();
-    // A copy: the handlers below may move things around.
-    const std::string name = collider.gameObject().name;
-    const std::string tag = collider.tag();
+    _lastHitName = collider.gameObject().name;
+    const std::string& name = _lastHitName;
+    const std::string& tag = lastHitTag;
     const bool bounceLayer = collider.layer() == Layers::kHitBounceOnly;
 
     const engine::Bounds obstacle = collider.bounds();

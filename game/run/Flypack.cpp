@@ -79,6 +79,9 @@ void Flypack::Load(const nlohmann::json& d) {
 }
 
 void Flypack::Start() {
+    // The jetpack model is hidden until the first flight: its parts wake now, not in that frame.
+    if (engine::GameObject* pack = CharacterAttachment::FindCharacterPart("meshJetpack"))
+        world().WakeAhead(*pack);
     if (Game* game = Game::Instance()) {
         stageMenuHandle = game->OnStageMenuSequence.Add([this] { HandleOnStageMenuSequence(); });
         subscribedGame = game;

@@ -130,6 +130,10 @@ void Game::Load(const nlohmann::json& data) {
 }
 
 void Game::Awake() {
+    // The track's jump arcs and trains listen while their pieces are in play: room for all of them.
+    constexpr std::size_t kListenersAhead = 128;
+    OnSpeedChanged.Reserve(kListenersAhead);
+    OnPauseChange.Reserve(kListenersAhead);
     originalSpeed = &speed;
     currentSpeedInfo = speed;
     HasLoaded() = true;

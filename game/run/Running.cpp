@@ -74,6 +74,7 @@ void Running::Load(const nlohmann::json& data) {
 }
 
 void Running::Awake() {
+    offsetDeltaCurve.Reserve(4);  // a tunnel's three keys, a stair's four
     game = Game::Instance();
     character = Character::Instance();
     characterCamera = CharacterCamera::Instance();

@@ -42,6 +42,11 @@ GameStats::GameStats() {
     for (PropType t :
          {PropType::flypack, PropType::supershoes, PropType::coinmagnet, PropType::doubleMultiplier})
         TaskEachPowerupPickupStatus[t] = false;
+    // Timer records for more power-ups at once than a run can hold, made now rather than mid-run.
+    constexpr std::size_t kRecordsAhead = 8;
+    _activePowerups.reserve(kRecordsAhead);
+    _records.reserve(kRecordsAhead);
+    while (_records.size() < kRecordsAhead) _records.push_back(std::make_shared<ActiveProp>());
     InstallReports();
 }
 

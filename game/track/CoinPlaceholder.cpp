@@ -10,6 +10,7 @@ ENGINE_REGISTER_COMPONENT(CoinPlaceholder);
 
 void CoinPlaceholder::Awake() {
     coinPool = CoinPool::Instance();
+    transform().ReserveChildren(1);  // the coin it holds while its piece is in play
     TrackObject& track = TrackObject::On(gameObject());
     _trackObject = &track;
     _onActivate = track.OnActivate.Add([this] { OnActivate(); });

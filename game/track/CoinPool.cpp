@@ -32,6 +32,7 @@ void CoinPool::Load(const nlohmann::json& data) {
 }
 
 void CoinPool::Awake() {
+    activeRotatePickups.reserve(64);  // the turning pickups of the pieces in play
     for (engine::Transform* child : transform().children()) {
         engine::GameObject& go = child->gameObject();
         if (!go.GetComponent<TrackObject>()) continue;
@@ -119,6 +120,18 @@ Coin* CoinPool::MakeCoin() {
     coin->_inPool = true;
     coins.push_back(coin);
     return coin;
+}
+
+void CoinPool::SetReserve(int count) {
+    _reserve = std::max(count, 0);
+    _reserveWorkedOut = true;
+    // The lists that hold idle and spare coins, and the pool's children, get their room now: taking
+    // back the coins of a long stretch then reaches the heap no more.
+    const std::size_t n = std::size_t(_reserve);
+    coins.reserve(n);
+    _spares.reserve(n);
+    transform().ReserveChildren(n);
+    SpareHolder().transform().ReserveChildren(n);
 }
 
 Coin* CoinPool::GetCoin() {

@@ -53,10 +53,7 @@ public:
                               float cleanUpDistance, float speed);
     static int CoinsForTrack(Track& track, float speed);
     // Keeps up to `count` coins (lent, idle and switched off together) rather than freeing them.
-    void SetReserve(int count) {
-        _reserve = std::max(count, 0);
-        _reserveWorkedOut = true;
-    }
+    void SetReserve(int count);
     int reserve() const { return _reserve; }
     // Coins trimmed and kept switched off, to be brought back.
     int SpareCount() const { return int(_spares.size()); }

@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "game/data/Upgrades.h"
 #include "game/run/Flypack.h"
+#include "game/run/Game.h"
 #include "game/track/Coin.h"
 #include "game/track/CoinPool.h"
 #include "game/track/Track.h"
@@ -23,6 +25,21 @@ void InAirCoinsManager::Load(const nlohmann::json& data) {
 
 void InAirCoinsManager::Awake() { Resolve(); }
 
+void InAirCoinsManager::Start() {
+    Instance();  // this scene's entry for the manager is made now, not at the first flight
+    // Room ahead for the longest trail a flight can lay: the longest flypack time of the upgrade
+    // table, with the look ahead, at the flypack's speed over the run's top speed.
+    const Game* game = Game::Instance();
+    const Flypack* pack = flypack.get();
+    const Upgrade* row = Upgrades::Instance().Find(PropType::flypack);
+    if (!game || !pack || !row || !row->durations || row->durations->empty()) return;
+    const float longest = *std::max_element(row->durations->begin(), row->durations->end());
+    const float trail = (longest + pack->flyAheadDuration) * game->TopSpeed() * pack->speedup;
+    const float step = pack->characterChangeTrackLength + stayInTrackDistance;
+    if (step > 0) curve.Reserve(3 * (std::size_t(trail / step) + 1));
+    if (coinDistance > 0) coins.reserve(std::size_t(trail / coinDistance) + 1);
+}
+
 void InAirCoinsManager::Resolve() {
     if (!coinPool) coinPool = CoinPool::Instance();
     if (!flypack) flypack = Flypack::Instance();
@@ -38,6 +55,9 @@ void InAirCoinsManager::Spawn(float startZ, float length, float height) {
     curve.Clear();
     int lane = 1;
     const float step = changeLength + stayInTrackDistance;
+    // Room for the whole trail at once: a trail longer than any before reaches the heap once.
+    if (step > 0) curve.Reserve(3 * (std::size_t(length / step) + 1));
+    if (coinDistance > 0) coins.reserve(std::size_t(length / coinDistance) + 1);
     for (float z = startZ; z < startZ + length && step > 0; z += step) {
         curve.AddKey(z, laneX(lane));
         curve.AddKey(z + stayInTrackDistance, laneX(lane));

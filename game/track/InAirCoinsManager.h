@@ -30,6 +30,7 @@ public:
 
     void Load(const nlohmann::json& data) override;
     void Awake() override;
+    void Start() override;
 
 private:
     engine::Sequence PlaceCoins(float startZ, float length, float height);

@@ -22,6 +22,7 @@ class MovingTrain : public engine::Component {
 public:
     // The trains in play and the runner they follow, one set per world.
     struct SharedState {
+        SharedState() { activeTrains.reserve(64); }  // room for the trains of every piece in play
         std::vector<engine::Ref<MovingTrain>> activeTrains;
         engine::Ref<engine::CharacterController> characterController;
     };

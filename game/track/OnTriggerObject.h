@@ -12,6 +12,13 @@ class Collider;
 class OnTriggerObject : public engine::Component {
     ENGINE_COMPONENT(OnTriggerObject, engine::Component)
 public:
+    // Room for a couple of listeners each, so a power-up that starts listening mid-run (the magnets)
+    // does not grow the lists then.
+    OnTriggerObject() {
+        OnEnter.Reserve(2);
+        OnExit.Reserve(2);
+    }
+
     engine::Event<engine::Collider&> OnEnter;
     engine::Event<engine::Collider&> OnExit;
 

@@ -101,7 +101,7 @@ void Track::BuildPieces(std::size_t count) {
     if (world().DeferredCount(gameObject()) > 0) return;
     _piecesPending = false;
     ResolvePieces();
-    PrepareRandomizerLists();
+    PrepareLists();
     if (std::exchange(_initializeWhenBuilt, false)) _controller->Initialize(0);
     OnPiecesBuilt.Invoke();
 }
@@ -380,7 +380,7 @@ std::unique_ptr<Track::RandomizerLists> Track::TakeRandomizerLists() {
     return lists;
 }
 
-void Track::PrepareRandomizerLists() {
+void Track::PrepareLists() {
     // As many sets as passes run at once (five as a run starts, when several pieces are laid in one
     // frame), one more to spare, each with room for the largest piece: laying then needs no heap.
     constexpr std::size_t kSets = 6;
@@ -390,6 +390,13 @@ void Track::PrepareRandomizerLists() {
         child->gameObject().VisitSubtree(true, [&n](engine::GameObject&) { return ++n, true; });
         most = std::max(most, n);
     }
+    // The lists of pieces in play never hold more than every piece there is. The lottery's lists do:
+    // a themed stretch lists its pieces again at each lay, so they get room for a long run's worth.
+    const std::size_t pieces = transform().children().size();
+    activeTrackPieces.reserve(pieces);
+    trackPiecesForDeactivation.reserve(pieces);
+    _controller->activeTrackPieces.reserve(std::max<std::size_t>(pieces, 512));
+    _controller->randomSpace.reserve(2048);
     _freeRandomizerLists.reserve(kSets);
     while (_freeRandomizerLists.size() < kSets) {
         auto lists = std::make_unique<RandomizerLists>();

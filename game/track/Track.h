@@ -114,7 +114,8 @@ private:
         std::vector<SpawnPoint> spawnPoints;
     };
     std::unique_ptr<RandomizerLists> TakeRandomizerLists();
-    void PrepareRandomizerLists();
+    // Room ahead, once the pieces are built, for every list that laying pieces fills.
+    void PrepareLists();
     void Unlist(const TrackPiece& piece);
     void TakeBackIfBehind(TrackPiece& piece, float characterZ);
     void ResolveReferences();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <numeric>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "support/WorldFixture.h"
 
@@ -128,4 +132,35 @@ TEST_F(SequenceTest, AwaitedSequenceRunsInline) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     world().Frame(1.f / 60);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
+// Frames are carved from blocks as more sequences are alive at once than ever before: hundreds of
+// small ones and dozens of large ones, alive together over several frames, each keep their own
+// state, and their frames are used again by the next lot.
+TEST_F(SequenceTest, ManySequencesAliveAtOnceEachKeepTheirOwnState) {
+    Holder& h = world().CreateObject("H").AddComponent<Holder>();
+    constexpr int kSmall = 700, kLarge = 40, kSteps = 3;
+    std::vector<int> results(kSmall + kLarge, 0);
+    for (int round = 0; round < 2; ++round) {
+        std::fill(results.begin(), results.end(), 0);
+        for (int i = 0; i < kSmall; ++i)
+            h.StartSequence([](int id, int& out) -> Sequence {
+                int sum = id;
+                for (int s = 0; s < kSteps; ++s) {
+                    co_await NextFrame();
+                    sum += id;
+                }
+                out = sum;
+            }(i, results[std::size_t(i)]));
+        for (int i = kSmall; i < kSmall + kLarge; ++i)
+            h.StartSequence([](int id, int& out) -> Sequence {
+                std::array<int, 400> own{};  // a frame of more than 1.5 KiB
+                own.fill(id);
+                for (int s = 0; s < kSteps; ++s) co_await NextFrame();
+                out = std::accumulate(own.begin(), own.end(), 0) / int(own.size()) * (kSteps + 1);
+            }(i, results[std::size_t(i)]));
+        for (int f = 0; f <= kSteps + 1; ++f) world().Frame(1.f / 60);
+        for (int i = 0; i < kSmall + kLarge; ++i)
+            ASSERT_EQ(results[std::size_t(i)], i * (kSteps + 1)) << "sequence " << i << " of round " << round;
+    }
 }

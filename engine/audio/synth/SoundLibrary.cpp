@@ -68,6 +68,9 @@ public:
         if (_worker.joinable()) _worker.join();
     }
 
+    // The recipes found, largest first.
+    const std::vector<std::string>& names() const { return _order; }
+
     // The clip of `name` when it is one of the recipes found; nothing when it is not, or when the
     // worker could not make it (the caller then loads it as usual, which logs why).
     std::optional<std::shared_ptr<const AudioClip>> Take(const Resources& resources,
@@ -170,6 +173,7 @@ void SoundLibrary::Install(World& world) {
 void SoundLibrary::StartRenderingAhead(World& world) {
 #ifndef __EMSCRIPTEN__
     auto ahead = std::make_shared<RenderAhead>(world.resources, 44100);
+    for (const std::string& name : ahead->names()) world.audio.Expect(name);
     World* w = &world;
     world.audio.loader = [w, ahead](const std::string& name) {
         if (auto clip = ahead->Take(w->resources, name)) return *clip;

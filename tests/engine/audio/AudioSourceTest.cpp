@@ -43,3 +43,30 @@ TEST_F(AudioSourceTest, TheClipIsMadeAtTheFirstPlayOrAtWakeWhenItPlaysOnWake) {
     ASSERT_NE(later.clip, nullptr);
     EXPECT_TRUE(later.isPlaying());
 }
+
+// A name the loader is told to expect is still loaded only when first asked for, once; a miss is
+// remembered like any other, and a clip handed over directly is kept as it is.
+TEST_F(AudioSourceTest, AnExpectedClipIsLoadedAtItsFirstUseOnceAndAMissIsRemembered) {
+    std::vector<std::string> asked;
+    world().audio.loader = [&](const std::string& name) -> std::shared_ptr<const AudioClip> {
+        asked.push_back(name);
+        if (name == "missing") return nullptr;
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = name;
+        return clip;
+    };
+    AudioSystem& audio = world().audio;
+    for (const char* name : {"coin", "missing", "given"}) audio.Expect(name);
+    auto given = std::make_shared<AudioClip>();
+    given->name = "given";
+    audio.AddClip(given);
+    EXPECT_TRUE(asked.empty()) << "expecting a name loads nothing";
+
+    EXPECT_NE(audio.GetClip("coin"), nullptr);
+    EXPECT_NE(audio.GetClip("coin"), nullptr);
+    EXPECT_EQ(audio.GetClip("missing"), nullptr);
+    EXPECT_EQ(audio.GetClip("missing"), nullptr);
+    EXPECT_EQ(audio.GetClip("given"), given);
+    EXPECT_EQ(asked, (std::vector<std::string>{"coin", "missing"}))
+        << "each loaded once, the given one never";
+}
