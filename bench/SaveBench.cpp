@@ -1,6 +1,7 @@
 // The save file: one save (two copies, each through a temporary file, fsync, rename and a folder
-// fsync) and one load of a 16 KB payload on the real data folder, and the fuzz target's executions
-// per second. The folder lies beside the game's own data folder (same file system, so fsync costs
+// fsync) and one load of a 16 KB payload on the real data folder, the profile's own save on its
+// locked folder with the heap allocations it makes once warm, and the fuzz target's executions per
+// second. The folder lies beside the game's own data folder (same file system, so fsync costs
 // what it costs the game), or in $LANEWAY_BENCH_DIR; it is removed at the end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,8 +11,10 @@
 #include <random>
 
 #include "SaveFileFuzzBody.h"
+#include "bench/support/CountingNew.h"
 #include "engine/core/World.h"
 #include "game/profile/FileUtil.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/profile/SaveSecret.h"
 
 namespace {
@@ -59,6 +62,38 @@ static void BM_Load16KB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(w.payload.size()));
 }
 BENCHMARK(BM_Load16KB)->Unit(benchmark::kMillisecond);
+
+// The profile's save as the game makes it mid-run (a mystery box's reward is saved at once): the data
+// folder locked by this copy of the game, a played profile, one coin more each time.
+// allocs_per_save counts operator new in the saves after the first; first_save_allocs the first one.
+static void BM_WarmProfileSave(benchmark::State& state) {
+    SaveWorld w;
+    w.world.MakeCurrent();
+    w.world.data.Lock();
+    PlayerInfo& p = PlayerInfo::Instance();
+    for (int i = 0; i < 6; ++i) {
+        CelebrationReward r;
+        r.CelebrationRewardOrigin = CelebrationRewardOrigin::Chest;
+        r.rewardType = CelebrationRewardType::coins;
+        r.amount = 100 * i;
+        r.Uid = 1000 + i;
+        p.AddPendingReward(r);
+        p.stats().Increment(Stat(1 + i));
+        p.MarkCharacterAsSeen(i);
+    }
+    p.AddCoins(1);
+    const long long beforeFirst = g_allocations.load();
+    p.SaveIfDirty();
+    state.counters["first_save_allocs"] = double(g_allocations.load() - beforeFirst);
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        p.AddCoins(1);
+        p.SaveIfDirty();
+    }
+    state.counters["allocs_per_save"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["saves_written"] = double(p.savesWritten());
+}
+BENCHMARK(BM_WarmProfileSave)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The fuzz target's body on random inputs of up to 1 KB, both roads (without the fuzzer's
 // sanitizers, so this is the ceiling of what a fuzzing run can reach).

@@ -10,6 +10,13 @@ void BinaryWriter::WriteUInt32(std::uint32_t v) {
 
 void BinaryWriter::WriteInt32(std::int32_t v) { WriteUInt32(std::uint32_t(v)); }
 
+void BinaryWriter::SetInt32At(std::size_t offset, std::int32_t v) {
+    if (offset > _bytes.size() || _bytes.size() - offset < 4)
+        throw std::out_of_range("SetInt32At: the four bytes were not written yet");
+    const auto u = std::uint32_t(v);
+    for (int i = 0; i < 4; ++i) _bytes[offset + std::size_t(i)] = std::uint8_t(u >> (8 * i));
+}
+
 void BinaryWriter::WriteInt64(std::int64_t v) {
     const auto u = std::uint64_t(v);
     for (int i = 0; i < 8; ++i) _bytes.push_back(std::uint8_t(u >> (8 * i)));

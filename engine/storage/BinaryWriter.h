@@ -24,6 +24,13 @@ public:
     void WriteString(std::string_view text);
     void WriteBytes(std::span<const std::uint8_t> bytes);
 
+    // Overwrites four bytes written earlier with a 32-bit value (a count known only at the end).
+    void SetInt32At(std::size_t offset, std::int32_t v);
+    // Empties the buffer and keeps its room, so a writer kept between uses stops growing.
+    void Clear() { _bytes.clear(); }
+    void Reserve(std::size_t capacity) { _bytes.reserve(capacity); }
+    std::size_t capacity() const { return _bytes.capacity(); }
+
     const std::vector<std::uint8_t>& bytes() const { return _bytes; }
     std::size_t size() const { return _bytes.size(); }
     // Hands the buffer over and leaves the writer empty.

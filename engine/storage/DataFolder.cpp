@@ -1,13 +1,16 @@
 #include "engine/storage/DataFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -15,23 +18,89 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
-bool WriteFileAtomic(const std::string& fullPath, const void* data, std::size_t size) {
+// A path built in place on the stack, so a file operation of the folder needs no heap.
+class StackPath {
+public:
+    StackPath() { _text[0] = '\0'; }
+    StackPath(const StackPath&) = delete;
+    StackPath& operator=(const StackPath&) = delete;
+
+    // False, and nothing added, when the text would not fit.
+    bool Append(std::string_view part) {
+        if (part.size() >= sizeof _text - _size) return false;  // room for the final NUL
+        std::memcpy(_text + _size, part.data(), part.size());
+        _size += part.size();
+        _text[_size] = '\0';
+        return true;
+    }
+    void Truncate(std::size_t size) {
+        _size = size;
+        _text[_size] = '\0';
+    }
+    std::size_t size() const { return _size; }
+    const char* c_str() const { return _text; }
+    char* data() { return _text; }
+    std::string_view view() const { return {_text, _size}; }
+
+private:
+    char _text[PATH_MAX];
+    std::size_t _size = 0;
+};
+
+namespace {
+
+// The folder part of a full path ("." for a bare name, "/" for a name in the root).
+void ParentOf(std::string_view full, StackPath& out) {
+    const auto slash = full.rfind('/');
+    if (slash == std::string_view::npos)
+        out.Append(".");
+    else
+        out.Append(full.substr(0, slash == 0 ? 1 : slash));
+}
+
+// Creates the folders above `full` that do not exist yet, as `mkdir -p` would.
+void MakeParentFolders(StackPath& full) {
+    const std::string_view text = full.view();
+    const auto last = text.rfind('/');
+    if (last == std::string_view::npos || last == 0) return;
+    char* p = full.data();
+    p[last] = '\0';
+    struct stat st {};
+    const bool there = ::stat(p, &st) == 0 && S_ISDIR(st.st_mode);
+    p[last] = '/';
+    if (there) return;
+    for (std::size_t i = 1; i <= last; ++i) {
+        if (p[i] != '/') continue;
+        p[i] = '\0';
+        ::mkdir(p, 0777);  // one that exists already, or cannot be made, shows in the write
+        p[i] = '/';
+    }
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const char* fullPath, const void* data, std::size_t size) {
     // A temporary name of this write's own: two processes saving the same file never share one.
-    std::string tmp = fullPath + ".tmp-XXXXXX";
+    StackPath tmp;
+    if (!tmp.Append(fullPath) || !tmp.Append(".tmp-XXXXXX")) {
+        Log::Error("Could not write \"" + std::string(fullPath) + "\": the path is too long");
+        return false;
+    }
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd >= 0) ::fchmod(fd, 0644);
     if (fd < 0) {
-        Log::Error("Could not write \"" + fullPath + "\"");
+        Log::Error("Could not write \"" + std::string(fullPath) + "\"");
         return false;
     }
     const char* p = static_cast<const char*>(data);
     std::size_t left = size;
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ::close(fd);
             ::unlink(tmp.c_str());
-            Log::Error("Could not write \"" + fullPath + "\"");
+            Log::Error("Could not write \"" + std::string(fullPath) + "\"");
             return false;
         }
         p += n;
@@ -39,19 +108,24 @@ bool WriteFileAtomic(const std::string& fullPath, const void* data, std::size_t 
     }
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
-    if (!synced || std::rename(tmp.c_str(), fullPath.c_str()) != 0) {
+    if (!synced || std::rename(tmp.c_str(), fullPath) != 0) {
         ::unlink(tmp.c_str());
-        Log::Error("Could not write \"" + fullPath + "\"");
+        Log::Error("Could not write \"" + std::string(fullPath) + "\"");
         return false;
     }
     // Make the rename itself durable.
-    const std::string dir = fs::path(fullPath).parent_path().string();
-    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    StackPath dir;
+    ParentOf(fullPath, dir);
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+bool WriteFileAtomic(const std::string& fullPath, const void* data, std::size_t size) {
+    return WriteFileAtomic(fullPath.c_str(), data, size);
 }
 
 std::string DataFolder::DefaultRoot() {
@@ -69,28 +143,81 @@ void DataFolder::SetRoot(const std::string& root) {
     fs::create_directories(_root, ec);
 }
 
+// The root, then the parts of `path` with empty and "." parts dropped and each ".." taking back the
+// part before it (a path that ends in a folder keeps its final "/"). A ".." with nothing before it
+// would leave the root: refused. So is a path that names nothing, unless it is a folder (the root
+// itself then), and one with a NUL in it.
+DataFolder::Composed DataFolder::Compose(std::string_view path, bool folder, StackPath& out) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.find('\0') != std::string_view::npos) return Composed::NotAllowed;
+    if (!out.Append(_root)) return Composed::TooLong;
+    const std::size_t rootSize = out.size();
+    if (!_root.empty() && _root.back() != '/' && !out.Append("/")) return Composed::TooLong;
+    const std::size_t start = out.size();
+    bool endsInFolder = false;
+    while (true) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (part.empty() || part == ".") {
+            endsInFolder = true;
+        } else if (part == "..") {
+            if (out.size() == start) return Composed::NotAllowed;  // never outside the data folder
+            const auto before = out.view().rfind('/');
+            out.Truncate(before == std::string_view::npos || before < start ? start : before);
+            endsInFolder = true;
+        } else {
+            if (out.size() > start && !out.Append("/")) return Composed::TooLong;
+            if (!out.Append(part)) return Composed::TooLong;
+            endsInFolder = false;
+        }
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    if (out.size() == start) {
+        if (!folder) return Composed::NotAllowed;
+        out.Truncate(rootSize);
+        return Composed::Ok;
+    }
+    if (endsInFolder && !out.Append("/")) return Composed::TooLong;
+    return Composed::Ok;
+}
+
 std::string DataFolder::FullPath(const std::string& path) const {
-    std::string rel = path;
-    while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
-    if (rel.empty()) return "";
-    const fs::path p = fs::path(rel).lexically_normal();
-    for (const auto& part : p)
-        if (part == "..") return "";  // never outside the data folder
-    return (fs::path(_root) / p).string();
+    StackPath f;
+    return Compose(path, false, f) == Composed::Ok ? std::string(f.view()) : std::string();
 }
 
 bool DataFolder::Exists(const std::string& path) const {
-    const std::string f = FullPath(path);
-    std::error_code ec;
-    return !f.empty() && fs::is_regular_file(f, ec);
+    StackPath f;
+    struct stat st {};
+    return Compose(path, false, f) == Composed::Ok && ::stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::optional<std::vector<std::uint8_t>> DataFolder::Read(const std::string& path) const {
-    const std::string f = FullPath(path);
-    if (f.empty()) return std::nullopt;
-    std::ifstream in(f, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    StackPath f;
+    if (Compose(path, false, f) != Composed::Ok) return std::nullopt;
+    const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(st.st_size > 0 ? std::size_t(st.st_size) : 0);
+    std::size_t got = 0;
+    while (true) {
+        if (got == bytes.size()) bytes.resize(bytes.size() + 4096);  // a file still growing
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
     return bytes;
 }
 
@@ -99,47 +226,45 @@ bool DataFolder::Write(const std::string& path, std::span<const std::uint8_t> by
         Log::Warning("Not written, another copy of the game holds the data folder: \"" + path + "\"");
         return false;
     }
-    const std::string f = FullPath(path);
-    if (f.empty()) {
-        Log::Error("Refused to write outside the data folder: \"" + path + "\"");
-        return false;
+    StackPath f;
+    switch (Compose(path, false, f)) {
+        case Composed::Ok: break;
+        case Composed::NotAllowed:
+            Log::Error("Refused to write outside the data folder: \"" + path + "\"");
+            return false;
+        case Composed::TooLong:
+            Log::Error("Could not write \"" + path + "\": the path is too long");
+            return false;
     }
-    std::error_code ec;
-    fs::create_directories(fs::path(f).parent_path(), ec);
-    return WriteFileAtomic(f, bytes.data(), bytes.size());
+    MakeParentFolders(f);
+    return WriteFileAtomic(f.c_str(), bytes.data(), bytes.size());
 }
 
 bool DataFolder::Create(const std::string& path) { return Write(path, std::span<const std::uint8_t>()); }
 
-std::string DataFolder::FolderPath(const std::string& folder, bool& ok) const {
-    std::string rel = folder;
-    while (!rel.empty() && (rel.front() == '/' || rel.back() == '/'))
-        rel.erase(rel.front() == '/' ? rel.begin() : rel.end() - 1);
-    ok = true;
-    if (rel.empty()) return _root;
-    const std::string f = FullPath(rel);
-    ok = !f.empty();
-    return f;
-}
-
 bool DataFolder::FolderExists(const std::string& folder) const {
-    bool ok = false;
-    const std::string f = FolderPath(folder, ok);
-    std::error_code ec;
-    return ok && fs::is_directory(f, ec);
+    StackPath f;
+    struct stat st {};
+    return Compose(folder, true, f) == Composed::Ok && ::stat(f.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::vector<std::string> DataFolder::List(const std::string& folder, std::string_view prefix) const {
     std::vector<std::string> names;
-    bool ok = false;
-    const std::string f = FolderPath(folder, ok);
-    std::error_code ec;
-    if (!ok || !fs::is_directory(f, ec)) return names;
-    for (fs::directory_iterator it(f, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(std::move(name));
+    StackPath f;
+    if (Compose(folder, true, f) != Composed::Ok) return names;
+    DIR* dir = ::opendir(f.size() ? f.c_str() : ".");
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool file = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {  // what it leads to counts
+            struct stat st {};
+            file = ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (file) names.emplace_back(name);
     }
+    ::closedir(dir);
     return names;
 }
 
@@ -161,15 +286,14 @@ bool DataFolder::Lock() {
 }
 
 bool DataFolder::Delete(const std::string& path) {
-    const std::string f = FullPath(path);
-    std::error_code ec;
-    return !f.empty() && fs::remove(f, ec);
+    StackPath f;
+    return Compose(path, false, f) == Composed::Ok && std::remove(f.c_str()) == 0;
 }
 
 std::optional<FileStore::TimePoint> DataFolder::GetLastWriteTime(const std::string& path) const {
-    const std::string f = FullPath(path);
+    StackPath f;
     struct stat st {};
-    if (f.empty() || ::stat(f.c_str(), &st) != 0) return std::nullopt;
+    if (Compose(path, false, f) != Composed::Ok || ::stat(f.c_str(), &st) != 0) return std::nullopt;
     // The clock's own tick may be coarser than nanoseconds (it is microseconds in some libraries).
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -177,8 +301,8 @@ std::optional<FileStore::TimePoint> DataFolder::GetLastWriteTime(const std::stri
 }
 
 bool DataFolder::SetLastWriteTime(const std::string& path, TimePoint t) {
-    const std::string f = FullPath(path);
-    if (f.empty() || _lockTaken) return false;
+    StackPath f;
+    if (_lockTaken || Compose(path, false, f) != Composed::Ok) return false;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
     // Floor division, so a time before 1970 still has a nanosecond part in [0, 1e9).
     const std::int64_t sec = ns / 1000000000 - (ns % 1000000000 < 0 ? 1 : 0);

@@ -3,6 +3,9 @@
 // and "playerdata1" are the same file); a path that tries to leave the root is refused. Only one
 // running copy of the game may write to it: Lock() takes the folder's lock, and a copy that finds it
 // taken runs on without writing files.
+//
+// Full and temporary paths are built on the stack and the files reached through the system's own
+// calls, so saving a file (write, times) needs no heap; a full path longer than PATH_MAX is refused.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -13,6 +16,8 @@
 #include "engine/storage/FolderLock.h"
 
 namespace engine {
+
+class StackPath;  // a full path built on the stack (DataFolder.cpp)
 
 class DataFolder : public FileStore {
 public:
@@ -35,6 +40,8 @@ public:
     std::optional<TimePoint> GetLastWriteTime(const std::string& path) const override;
     bool SetLastWriteTime(const std::string& path, TimePoint t) override;
     bool writable() const override { return !_lockTaken; }
+    // True while this object holds the folder's lock.
+    bool exclusive() const override { return _lock.held(); }
     // Takes the folder's lock for the life of this object. False when another running copy holds
     // it (logged); from then on nothing is written. A file system without locks counts as free.
     bool Lock();
@@ -42,14 +49,16 @@ public:
     std::string FullPath(const std::string& path) const;
 
 private:
-    // The folder's full path, "" for the root; "" too when the name is not allowed (check `ok`).
-    std::string FolderPath(const std::string& folder, bool& ok) const;
+    enum class Composed { Ok, NotAllowed, TooLong };
+    // The full path of `path` into `out`; a `folder` may name the root itself.
+    Composed Compose(std::string_view path, bool folder, StackPath& out) const;
     std::string _root;
     FolderLock _lock;
     bool _lockTaken = false;
 };
 
-// Writes bytes to a file atomically; shared by the store and the data folder.
+// Writes bytes to a file atomically; shared by the store and the data folder. The folder must exist.
+bool WriteFileAtomic(const char* fullPath, const void* data, std::size_t size);
 bool WriteFileAtomic(const std::string& fullPath, const void* data, std::size_t size);
 
 }  // namespace engine

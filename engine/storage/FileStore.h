@@ -39,6 +39,9 @@ public:
     virtual TimePoint Now() const { return std::chrono::system_clock::now(); }
     // False while another running copy owns the store: nothing should be written then.
     virtual bool writable() const { return true; }
+    // True while this copy of the game alone reaches the store (it holds the store's lock), so what it
+    // wrote last is still there as it left it: a saver may then go on from what it remembers.
+    virtual bool exclusive() const { return false; }
 };
 
 }  // namespace engine

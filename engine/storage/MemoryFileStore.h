@@ -20,6 +20,8 @@ public:
     std::optional<TimePoint> GetLastWriteTime(const std::string& path) const override;
     bool SetLastWriteTime(const std::string& path, TimePoint t) override;
     TimePoint Now() const override { return _now; }
+    // Only this process reaches a store held in memory.
+    bool exclusive() const override { return true; }
 
     void SetNow(TimePoint t) { _now = t; }
     // Puts a file as it is, with the current time (fixtures; no temporary file).

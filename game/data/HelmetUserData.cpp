@@ -59,19 +59,31 @@ bool HelmetUserData::FromString(const std::string& text) {
 
 std::string HelmetUserData::UserDataToString() const {
     std::string out;
+    AppendUserDataTo(out);
+    return out;
+}
+
+void HelmetUserData::AppendUserDataTo(std::string& out) const {
+    bool firstHelm = true;
     for (const auto& [helm, themes] : _userData) {
         if (themes.empty()) continue;
-        if (!out.empty()) out += ';';
-        out += std::string(Helmets::ToString(helm)) + '=';
+        if (!firstHelm) out += ';';
+        firstHelm = false;
+        out += Helmets::ToString(helm);
+        out += '=';
         bool first = true;
         for (const auto& [id, d] : themes) {
             if (!first) out += ',';
             first = false;
-            out += std::string(HelmetThemes::ToString(id)) + '#' + Flag(d.ownsTheme) + ':' +
-                   Flag(d.isThemeActive) + ':' + Flag(d.themeHasBeenSeen);
+            out += HelmetThemes::ToString(id);
+            out += '#';
+            out += Flag(d.ownsTheme);
+            out += ':';
+            out += Flag(d.isThemeActive);
+            out += ':';
+            out += Flag(d.themeHasBeenSeen);
         }
     }
-    return out;
 }
 
 const HelmetUserData::UserData* HelmetUserData::Find(Helmets::HelmType helm,

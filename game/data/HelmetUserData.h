@@ -21,6 +21,8 @@ public:
     // A helmet with other than one or two themes, or a theme without three flags, is logged and skipped.
     bool FromString(const std::string& text);
     std::string UserDataToString() const;
+    // Adds the saved text to the end of `out`.
+    void AppendUserDataTo(std::string& out) const;
 
     bool IsThemeOwned(Helmets::HelmType helm, HelmetThemes::ThemeIdentifier id) const;
     bool IsThemeActive(Helmets::HelmType helm, HelmetThemes::ThemeIdentifier id) const;

@@ -54,10 +54,21 @@ void CollectCoinsDummyData::SetEntries(std::vector<Entry> entries) {
 
 std::string CollectCoinsDummyData::ToString() const {
     std::string s;
-    for (const Entry& e : _entries) {
-        if (!s.empty()) s.push_back(';');
-        s += std::to_string(e.index) + ":" + Globals::EscapeText(e.name) + ":" +
-             (e.collected ? "True" : "False") + ":" + std::to_string(e.progress);
-    }
+    AppendTo(s);
     return s;
+}
+
+void CollectCoinsDummyData::AppendTo(std::string& out) const {
+    bool first = true;
+    for (const Entry& e : _entries) {
+        if (!first) out += ';';
+        first = false;
+        Globals::AppendInt(out, e.index);
+        out += ':';
+        Globals::AppendEscaped(out, e.name);
+        out += ':';
+        out += Globals::BoolText(e.collected);
+        out += ':';
+        Globals::AppendInt(out, e.progress);
+    }
 }

@@ -26,6 +26,8 @@ public:
     const std::vector<Entry>& entries() const { return _entries; }
     void SetEntries(std::vector<Entry> entries);
     std::string ToString() const;
+    // Adds the saved text to the end of `out`.
+    void AppendTo(std::string& out) const;
     bool IsDirty() const { return _dirty; }
     void ClearDirty() { _dirty = false; }
 

@@ -1,6 +1,7 @@
 #include "game/profile/FileUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <stdexcept>
 
@@ -82,16 +83,23 @@ std::vector<FileUtil::SlotFile> FileUtil::GetFilesForPath(const engine::FileStor
 
 std::vector<std::uint8_t> FileUtil::BuildContainer(std::span<const std::uint8_t> payload,
                                                    const std::string& secret) {
+    engine::BinaryWriter w(8 + kDigestLength + payload.size());
+    BuildContainer(payload, secret, w);
+    return w.Take();
+}
+
+void FileUtil::BuildContainer(std::span<const std::uint8_t> payload, const std::string& secret,
+                              engine::BinaryWriter& out) {
     if (payload.size() > 0x7fffffff - 64) throw std::out_of_range("length");
     const CheckEncoding::Digest digest = secret.empty()
                                              ? CheckEncoding::ComputeSHA1(payload)
                                              : CheckEncoding::ComputeSHA1(SecretBytes(secret), payload);
-    engine::BinaryWriter w(8 + digest.size() + payload.size());
-    w.WriteInt32(kDigestLength);
-    w.WriteBytes(digest);
-    w.WriteInt32(std::int32_t(payload.size()));
-    w.WriteBytes(payload);
-    return w.Take();
+    out.Clear();
+    out.Reserve(8 + digest.size() + payload.size());
+    out.WriteInt32(kDigestLength);
+    out.WriteBytes(digest);
+    out.WriteInt32(std::int32_t(payload.size()));
+    out.WriteBytes(payload);
 }
 
 std::optional<std::vector<std::uint8_t>> FileUtil::ReadContainer(std::span<const std::uint8_t> file,
@@ -131,6 +139,7 @@ FileUtil::Newest FileUtil::MostRecentSlot(engine::FileStore& store, const std::s
         }
     }
     Newest newest{files.front().slot, files.front().lastWrite};
+    newest.plain = std::any_of(files.begin(), files.end(), [](const SlotFile& f) { return f.slot < 0; });
     for (const SlotFile& f : files) {
         const auto bytes = store.Read(f.path);
         if (bytes && ReadContainer(*bytes, secret)) {
@@ -182,25 +191,147 @@ void FileUtil::Save(engine::FileStore& store, const std::string& path, std::span
         const auto more = Targets(store, *alternatePath, alternateRedundancy, alternateSlots, secret, newest);
         targets.insert(targets.end(), more.begin(), more.end());
     }
+    std::vector<const std::string*> names;
+    for (const std::string& t : targets) names.push_back(&t);
+    bool clean = true;
+    const int written = WriteCopies(store, names, container, newest, clean);
+    if (written == 0) throw engine::IoError("All attempts to write failed");
+}
+
+void FileUtil::Save(engine::FileStore& store, SaveSlots& slots, const std::string& path,
+                    std::span<const std::uint8_t> payload, const std::string& secret, int redundancy,
+                    int slotCount) {
+    redundancy = std::max(redundancy, 0);
+    if (path.empty() || (redundancy == 0 && slotCount < 1) || !store.writable()) {
+        slots.Forget();  // no slots to remember, or a save that fails at once
+        Save(store, path, payload, secret, 0, -1, redundancy, slotCount);
+        return;
+    }
+    const int n = std::clamp(slotCount, 1, kMaxSlots);
+    BuildContainer(payload, secret, slots._copy);
+    UseSlots(store, slots, path, n);
+    // What is remembered stands while the store is ours and the slot files are as the last save left
+    // them; otherwise the folder is read.
+    std::optional<Newest> remembered;
+    if (slots._known && store.exclusive()) remembered = FromRemembered(store, slots);
+    slots._known = false;  // until this save has gone through whole
+    const Newest last = remembered ? *remembered : MostRecentSlot(store, path, n, secret);
+
+    std::array<const std::string*, kMaxSlots> targets{};
+    const int count = std::min(redundancy + 1, n);  // one slot at most once a save
+    int m = last.slot;
+    for (int i = 0; i < count; ++i) {
+        m = (m + 1) % n;
+        targets[std::size_t(i)] = &slots._names[std::size_t(m)];
+    }
+    bool clean = true;
+    const int written = WriteCopies(store, std::span(targets.data(), std::size_t(count)), slots._copy.bytes(),
+                                    last.time, clean);
+    if (written == 0) throw engine::IoError("All attempts to write failed");
+    if (clean)
+        Remember(store, slots, {m, store.GetLastWriteTime(*targets[std::size_t(count - 1)]), last.plain});
+}
+
+std::optional<FileUtil::Newest> FileUtil::FromRemembered(engine::FileStore& store, const SaveSlots& slots) {
+    const int n = int(slots._names.size());
+    std::array<std::optional<TimePoint>, kMaxSlots> times{};
+    std::array<int, kMaxSlots> oldestFirst{};
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        times[std::size_t(i)] = store.GetLastWriteTime(slots._names[std::size_t(i)]);
+        if (!times[std::size_t(i)]) continue;
+        // Oldest first; equal times in the order MostRecentSlot moves a store's list in name order.
+        int at = count++;
+        for (; at > 0 && *times[std::size_t(oldestFirst[std::size_t(at - 1)])] >= *times[std::size_t(i)];
+             --at)
+            oldestFirst[std::size_t(at)] = oldestFirst[std::size_t(at - 1)];
+        oldestFirst[std::size_t(at)] = i;
+    }
+    if (slots._newest < 0) {
+        if (count > 0) return std::nullopt;  // a slot file where there was none
+        return Newest{};
+    }
+    const auto& newestTime = times[std::size_t(slots._newest)];
+    if (!newestTime || newestTime != slots._newestTime) return std::nullopt;  // not the copy left there
+    for (int i = 0; i < n; ++i)
+        if (i != slots._newest && times[std::size_t(i)] && *times[std::size_t(i)] >= *newestTime)
+            return std::nullopt;  // another copy as new or newer
+    Newest newest{slots._newest, newestTime};
+    const TimePoint now = store.Now();
+    if (*newestTime > now) {  // as MostRecentSlot moves them: oldest first, all by the same span
+        const auto delta = (*newestTime - now) + kRepairMargin;
+        for (int k = 0; k < count; ++k) {
+            const std::size_t i = std::size_t(oldestFirst[std::size_t(k)]);
+            if (!store.SetLastWriteTime(slots._names[i], *times[i] - delta)) {
+                engine::Log::Warning("Could not move back the last-write time of \"" + slots._names[i] +
+                                     "\"");
+                break;
+            }
+            if (int(i) == slots._newest) newest.time = *times[i] - delta;
+        }
+    }
+    return newest;
+}
+
+void FileUtil::Survey(engine::FileStore& store, SaveSlots& slots, const std::string& path,
+                      const std::string& secret, int slotCount) {
+    slots.Forget();
+    if (path.empty() || !store.writable() || !store.exclusive()) return;
+    const int n = std::clamp(slotCount, 1, kMaxSlots);
+    UseSlots(store, slots, path, n);
+    Remember(store, slots, MostRecentSlot(store, path, n, secret));
+}
+
+void FileUtil::UseSlots(engine::FileStore& store, SaveSlots& slots, const std::string& path, int count) {
+    if (slots._store == &store && slots._path == path && int(slots._names.size()) == count) return;
+    slots._known = false;
+    slots._store = &store;
+    slots._path = path;
+    slots._names.clear();
+    slots._names.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) slots._names.push_back(path + "." + std::to_string(i));
+}
+
+void FileUtil::Remember(engine::FileStore& store, SaveSlots& slots, const Newest& newest) {
+    slots._known = false;
+    if (!store.exclusive() || newest.plain) return;
+    if (newest.slot < 0) {
+        if (newest.time) return;  // the newest copy is the plain file
+    } else if (!newest.time ||
+               store.GetLastWriteTime(slots._names[std::size_t(newest.slot)]) != newest.time) {
+        return;  // the newest file is not the newest intact copy
+    }
+    slots._newest = newest.slot;
+    slots._newestTime = newest.time;
+    slots._known = true;
+}
+
+int FileUtil::WriteCopies(engine::FileStore& store, std::span<const std::string* const> targets,
+                          std::span<const std::uint8_t> copy, std::optional<TimePoint> newest, bool& clean) {
     const TimePoint stamp = newest ? std::max(store.Now(), *newest + kStampStep) : store.Now();
     int written = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::string& target = *targets[i];
         bool ok = false;
         try {
-            ok = store.Write(targets[i], container);
+            ok = store.Write(target, copy);
         } catch (const std::exception&) {
             ok = false;
         }
-        if (!ok) continue;
-        if (!store.SetLastWriteTime(targets[i], stamp + kStampStep * int(i))) {
-            engine::Log::Warning("Could not set the last-write time of \"" + targets[i] + "\"");
+        if (!ok) {
+            clean = false;
+            continue;
+        }
+        if (!store.SetLastWriteTime(target, stamp + kStampStep * int(i))) {
+            clean = false;
+            engine::Log::Warning("Could not set the last-write time of \"" + target + "\"");
             // Unstamped, the copy only counts when its own time already puts it after the others.
-            const auto own = store.GetLastWriteTime(targets[i]);
+            const auto own = store.GetLastWriteTime(target);
             if (newest && (!own || *own <= *newest)) continue;
         }
         ++written;
     }
-    if (written == 0) throw engine::IoError("All attempts to write failed");
+    return written;
 }
 
 std::vector<std::uint8_t> FileUtil::Load(const engine::FileStore& store, const std::string& path,

@@ -14,6 +14,11 @@
 // The game passes the current world's store (engine::World::Current().files()), which is the data
 // folder unless a test put a stand-in in its place.
 //
+// A saver that keeps a SaveSlots between its saves of one path lets the next save go on from the
+// slot and time of the copy it wrote last, instead of listing the folder and reading the copies back,
+// for as long as the store is its own (FileStore::exclusive()); with a kept SaveSlots and buffers, a
+// save needs no heap once the first one has sized them.
+//
 // Errors are exceptions: std::invalid_argument / std::out_of_range naming the bad argument,
 // engine::IoError ("All attempts to write failed", "File is corrupt along with all redundant files")
 // and engine::FileNotFoundError. A caller that owns the whole operation catches them.
@@ -42,6 +47,32 @@ public:
         engine::FileStore::TimePoint lastWrite{};
     };
 
+    // What one saver's last save of one path left in its slots: the slot of the newest copy and that
+    // copy's time (the path has slot files only), with the slot files' names and the room a copy is
+    // built in. The saver calls
+    // Forget() whenever the files may have changed behind its back (it loaded them, moved copies
+    // aside, another program may have touched them); a failed or partial save, another path, another
+    // store or a store that is not its own forget it by themselves, and the next save then reads the
+    // folder as a save without SaveSlots does.
+    class SaveSlots {
+    public:
+        void Forget() { _known = false; }
+        // True when the next save of the same path may go on from the last one.
+        bool known() const { return _known; }
+        // Room for the copy of a payload of `payloadSize` bytes.
+        void Reserve(std::size_t payloadSize) { _copy.Reserve(payloadSize + 8 + kDigestLength); }
+
+    private:
+        friend class FileUtil;
+        bool _known = false;
+        const engine::FileStore* _store = nullptr;
+        std::string _path;
+        std::vector<std::string> _names;  // "path.0" to "path.N-1", for the slot count in use
+        int _newest = -1;                 // -1: the path has no file yet
+        std::optional<engine::FileStore::TimePoint> _newestTime;
+        engine::BinaryWriter _copy;
+    };
+
     // Writes `length` bytes of `data` from `offset` (-1: to the end) as redundancy + 1 copies in the
     // slots of `path` (or to `path` itself when redundancy is 0 and slots below 1), and likewise for
     // `alternatePath`. Throws when the arguments are bad or no copy was written.
@@ -49,6 +80,17 @@ public:
                      const std::string& secret, int offset = 0, int length = -1, int redundancy = 1,
                      int slots = kMaxSlots, const std::optional<std::string>& alternatePath = std::nullopt,
                      int alternateRedundancy = 0, int alternateSlots = 0);
+    // Writes `payload` as redundancy + 1 copies in the slots of `path`, to the same files with the same
+    // bytes as the form above, going on from what `slots` knows of the last save when it can.
+    static void Save(engine::FileStore& store, SaveSlots& slots, const std::string& path,
+                     std::span<const std::uint8_t> payload, const std::string& secret, int redundancy = 1,
+                     int slotCount = kMaxSlots);
+    // Finds where the next save of `path` goes on from, as a save does at its start (times lying in the
+    // future are moved back then), so that the first save made afterwards needs neither the folder's
+    // list nor its copies: for a saver that has just read the path's files. `slots` knows nothing
+    // afterwards when the store is not its own, or the newest file is not an intact slot copy.
+    static void Survey(engine::FileStore& store, SaveSlots& slots, const std::string& path,
+                       const std::string& secret, int slotCount = kMaxSlots);
     // The payload of the newest intact copy.
     static std::vector<std::uint8_t> Load(const engine::FileStore& store, const std::string& path,
                                           const std::string& secret,
@@ -65,6 +107,9 @@ public:
     // length, lengths beyond the data, a digest that does not match).
     static std::vector<std::uint8_t> BuildContainer(std::span<const std::uint8_t> payload,
                                                     const std::string& secret);
+    // The same bytes into `out` (emptied first, its room kept).
+    static void BuildContainer(std::span<const std::uint8_t> payload, const std::string& secret,
+                               engine::BinaryWriter& out);
     static std::optional<std::vector<std::uint8_t>> ReadContainer(std::span<const std::uint8_t> file,
                                                                   const std::string& secret);
 
@@ -87,12 +132,26 @@ private:
     struct Newest {
         int slot = -1;
         std::optional<engine::FileStore::TimePoint> time;
+        bool plain = false;  // the plain file (no slot number) is among the files
     };
     static Newest MostRecentSlot(engine::FileStore& store, const std::string& path, int slots,
                                  const std::string& secret);
+    // What MostRecentSlot would find, worked out from the remembered slot files alone (their times,
+    // moved back as it moves them); nothing when the files are not as the last save left them.
+    static std::optional<Newest> FromRemembered(engine::FileStore& store, const SaveSlots& slots);
+    // Names the slot files of `path` in `slots` (forgetting what it knew of another path or store).
+    static void UseSlots(engine::FileStore& store, SaveSlots& slots, const std::string& path, int count);
+    // Remembers `newest` when the files agree with it: no file at all, or slot files only, the newest of
+    // them intact.
+    static void Remember(engine::FileStore& store, SaveSlots& slots, const Newest& newest);
     static std::vector<std::string> Targets(engine::FileStore& store, const std::string& path, int redundancy,
                                             int slots, const std::string& secret,
                                             std::optional<engine::FileStore::TimePoint>& newest);
+    // Writes `copy` to each target, stamped a step apart after `newest`; the number of copies that
+    // count. `clean` is false when any write or stamp failed.
+    static int WriteCopies(engine::FileStore& store, std::span<const std::string* const> targets,
+                           std::span<const std::uint8_t> copy,
+                           std::optional<engine::FileStore::TimePoint> newest, bool& clean);
     template <typename E>
     static std::string_view KeyName(E key);
 };

@@ -65,13 +65,43 @@ engine::DateTime Globals::StringToDateTime(std::string_view text, engine::DateTi
     return t ? *t : defaultValue;
 }
 
+void Globals::AppendInt(std::string& out, std::int64_t v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
+}
+
+std::string Globals::DateTimeToString(engine::DateTime t) {
+    std::string out;
+    AppendDateTime(out, t);
+    return out;
+}
+
+void Globals::AppendDateTime(std::string& out, engine::DateTime t) {
+    char text[] = "MM/dd/yyyy HH:mm:ss";
+    auto put = [&text](int at, int width, int v) {
+        for (int i = at + width - 1; i >= at; --i, v /= 10) text[i] = char('0' + v % 10);
+    };
+    put(0, 2, t.Month());
+    put(3, 2, t.Day());
+    put(6, 4, t.Year());
+    put(11, 2, t.Hour());
+    put(14, 2, t.Minute());
+    put(17, 2, t.Second());
+    out.append(text, sizeof text - 1);
+}
+
 std::string Globals::convertAllIntToString(std::span<const int> values) {
     std::string out;
+    AppendAllInt(out, values);
+    return out;
+}
+
+void Globals::AppendAllInt(std::string& out, std::span<const int> values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i) out += ',';
-        out += std::to_string(values[i]);
+        AppendInt(out, values[i]);
     }
-    return out;
 }
 
 std::vector<int> Globals::convertAllStringToInt(std::string_view text) {
@@ -108,12 +138,20 @@ std::vector<bool> Globals::convertAllStringToBool(std::string_view text) {
 }
 
 std::string Globals::convertStringStringDictionaryToString(const std::map<std::string, std::string>& map) {
-    std::vector<std::string> items;
+    std::string out;
+    AppendStringStringDictionary(out, map);
+    return out;
+}
+
+void Globals::AppendStringStringDictionary(std::string& out, const std::map<std::string, std::string>& map) {
+    bool first = true;
     for (const auto& [key, value] : map) {
-        items.push_back(EscapeText(key));
-        items.push_back(EscapeText(value));
+        if (!first) out += ',';
+        first = false;
+        AppendEscaped(out, key);
+        out += ',';
+        AppendEscaped(out, value);
     }
-    return Join(items, ',');
 }
 
 std::map<std::string, std::string> Globals::convertStringToStringStringDictionary(std::string_view text) {
@@ -128,11 +166,15 @@ std::map<std::string, std::string> Globals::convertStringToStringStringDictionar
 std::string Globals::EscapeText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    AppendEscaped(out, text);
+    return out;
+}
+
+void Globals::AppendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         if (kEscaped.find(c) != std::string_view::npos) out += '\\';
         out += c;
     }
-    return out;
 }
 
 std::string Globals::UnescapeText(std::string_view text) {
@@ -170,13 +212,4 @@ std::optional<std::pair<std::string_view, std::string_view>> Globals::SplitFirst
         }
     }
     return std::nullopt;
-}
-
-std::string Globals::Join(const std::vector<std::string>& items, char separator) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += separator;
-        out += items[i];
-    }
-    return out;
 }

@@ -28,6 +28,7 @@ public:
 
     // ---- single values
     static std::string IntToString(int v) { return std::to_string(v); }
+    static void AppendInt(std::string& out, std::int64_t v);
     // Blanks around and a leading sign are allowed; anything else, or a number beyond 32 bits,
     // gives the default.
     static int StringToInt(std::string_view text, int defaultValue);
@@ -35,46 +36,61 @@ public:
     static std::optional<int> TryParseInt(std::string_view text);
     static std::string LongToString(std::int64_t v) { return std::to_string(v); }
     static std::int64_t StringToLong(std::string_view text, std::int64_t defaultValue);
-    static std::string BoolToString(bool v) { return v ? "True" : "False"; }
+    static std::string BoolToString(bool v) { return std::string(BoolText(v)); }
+    static std::string_view BoolText(bool v) { return v ? "True" : "False"; }
     // "true" or "false" in any letter case, blanks around allowed; anything else gives the default.
     static bool StringToBool(std::string_view text, bool defaultValue);
-    static std::string DateTimeToString(engine::DateTime t) { return t.ToInvariantString(); }
+    // "MM/dd/yyyy HH:mm:ss", the invariant form.
+    static std::string DateTimeToString(engine::DateTime t);
+    static void AppendDateTime(std::string& out, engine::DateTime t);
     static engine::DateTime StringToDateTime(std::string_view text, engine::DateTime defaultValue);
     // A value without a name is written as its number (which no reader accepts).
     template <typename E>
     static std::string EnumToString(E v);
+    template <typename E>
+    static void AppendEnum(std::string& out, E v);
     // Exact name only; raises SaveFormatError otherwise.
     template <typename E>
     static E StringToEnum(std::string_view text);
 
     // ---- lists: items joined by ","
     static std::string convertAllIntToString(std::span<const int> values);
+    static void AppendAllInt(std::string& out, std::span<const int> values);
     // Every item must be an integer (else SaveFormatError); an empty text gives an empty list.
     static std::vector<int> convertAllStringToInt(std::string_view text);
     static std::string convertAllBoolToString(const std::vector<bool>& values);
     static std::vector<bool> convertAllStringToBool(std::string_view text);
 
     // ---- maps keyed by an enumeration: "name,flag,name,flag" / "name,number,..." /
-    // "name-1,2,3;name-4". Unknown names and bad items are skipped as each form's rule says.
+    // "name-1,2,3;name-4". Unknown names and bad items are skipped as each form's rule says. The
+    // appending forms take any range of (key, value) pairs in the order they are to be written.
     template <typename E>
     static std::string convertEnumBoolDictionaryToString(const std::map<E, bool>& map);
+    template <typename Pairs>
+    static void AppendEnumBoolDictionary(std::string& out, const Pairs& map);
     template <typename E>
     static std::map<E, bool> convertStringToEnumBoolDictionary(std::string_view text);
     template <typename E>
     static std::string convertEnumIntDictionaryToString(const std::map<E, int>& map);
+    template <typename Pairs>
+    static void AppendEnumIntDictionary(std::string& out, const Pairs& map);
     template <typename E>
     static std::map<E, int> convertStringToEnumIntDictionary(std::string_view text);
     template <typename E>
     static std::string convertEnumIntArrayDictionaryToString(const std::map<E, std::vector<int>>& map);
+    template <typename Pairs>
+    static void AppendEnumIntArrayDictionary(std::string& out, const Pairs& map);
     template <typename E>
     static std::map<E, std::vector<int>> convertStringToEnumIntArrayDictionary(std::string_view text);
 
     // ---- text map: "key,value,key,value" (a trailing odd item is ignored)
     static std::string convertStringStringDictionaryToString(const std::map<std::string, std::string>& map);
+    static void AppendStringStringDictionary(std::string& out, const std::map<std::string, std::string>& map);
     static std::map<std::string, std::string> convertStringToStringStringDictionary(std::string_view text);
 
     // ---- free text inside separated forms
     static std::string EscapeText(std::string_view text);
+    static void AppendEscaped(std::string& out, std::string_view text);
     static std::string UnescapeText(std::string_view text);
     // Splits at every `separator` that is not escaped; the parts keep their escapes. An empty text
     // gives one empty part.
@@ -82,16 +98,22 @@ public:
     // Splits at the first unescaped `separator`; nothing when there is none.
     static std::optional<std::pair<std::string_view, std::string_view>> SplitFirst(std::string_view text,
                                                                                    char separator);
-
-private:
-    static std::string Join(const std::vector<std::string>& items, char separator);
 };
 
 template <typename E>
 std::string Globals::EnumToString(E v) {
+    std::string out;
+    AppendEnum(out, v);
+    return out;
+}
+
+template <typename E>
+void Globals::AppendEnum(std::string& out, E v) {
     const std::string_view name = EnumText<E>::Name(v);
-    if (name.empty()) return std::to_string(static_cast<long long>(v));
-    return std::string(name);
+    if (name.empty())
+        AppendInt(out, static_cast<long long>(v));
+    else
+        out += name;
 }
 
 template <typename E>
@@ -103,12 +125,21 @@ E Globals::StringToEnum(std::string_view text) {
 
 template <typename E>
 std::string Globals::convertEnumBoolDictionaryToString(const std::map<E, bool>& map) {
-    std::vector<std::string> items;
+    std::string out;
+    AppendEnumBoolDictionary(out, map);
+    return out;
+}
+
+template <typename Pairs>
+void Globals::AppendEnumBoolDictionary(std::string& out, const Pairs& map) {
+    bool first = true;
     for (const auto& [key, flag] : map) {
-        items.push_back(EnumToString(key));
-        items.push_back(BoolToString(flag));
+        if (!first) out += ',';
+        first = false;
+        AppendEnum(out, key);
+        out += ',';
+        out += BoolText(flag);
     }
-    return Join(items, ',');
 }
 
 template <typename E>
@@ -127,12 +158,21 @@ std::map<E, bool> Globals::convertStringToEnumBoolDictionary(std::string_view te
 
 template <typename E>
 std::string Globals::convertEnumIntDictionaryToString(const std::map<E, int>& map) {
-    std::vector<std::string> items;
+    std::string out;
+    AppendEnumIntDictionary(out, map);
+    return out;
+}
+
+template <typename Pairs>
+void Globals::AppendEnumIntDictionary(std::string& out, const Pairs& map) {
+    bool first = true;
     for (const auto& [key, value] : map) {
-        items.push_back(EnumToString(key));
-        items.push_back(IntToString(value));
+        if (!first) out += ',';
+        first = false;
+        AppendEnum(out, key);
+        out += ',';
+        AppendInt(out, value);
     }
-    return Join(items, ',');
 }
 
 template <typename E>
@@ -150,10 +190,21 @@ std::map<E, int> Globals::convertStringToEnumIntDictionary(std::string_view text
 
 template <typename E>
 std::string Globals::convertEnumIntArrayDictionaryToString(const std::map<E, std::vector<int>>& map) {
-    std::vector<std::string> items;
-    for (const auto& [key, values] : map)
-        items.push_back(EnumToString(key) + "-" + convertAllIntToString(values));
-    return Join(items, ';');
+    std::string out;
+    AppendEnumIntArrayDictionary(out, map);
+    return out;
+}
+
+template <typename Pairs>
+void Globals::AppendEnumIntArrayDictionary(std::string& out, const Pairs& map) {
+    bool first = true;
+    for (const auto& [key, values] : map) {
+        if (!first) out += ';';
+        first = false;
+        AppendEnum(out, key);
+        out += '-';
+        AppendAllInt(out, values);
+    }
 }
 
 template <typename E>

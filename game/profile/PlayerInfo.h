@@ -318,6 +318,9 @@ public:
 private:
     friend class ProfilePayload;
     static constexpr int kAchievementCount = 41;
+    // Room for the text of the longest entry of a played profile's save (its queue of rewards).
+    static constexpr std::size_t kSaveTextRoom = 2048;
+    static constexpr int kSaveSlots = 5;  // copies rotate through this many slot files
     static constexpr PropType kConsumables[] = {PropType::helmet, PropType::headstart500,
                                                 PropType::headstart2000, PropType::chest,
                                                 PropType::scorebooster};
@@ -430,5 +433,11 @@ private:
     // runtime
     bool _dirty = false;
     std::uint64_t _savesWritten = 0;
+    // The save's own room, kept from one save to the next so a save needs no heap: what the last save
+    // left in the slots, the payload and the text of its entries, and the save secret.
+    FileUtil::SaveSlots _saveSlots;
+    engine::BinaryWriter _savePayload;
+    std::string _saveText;
+    std::string _saveSecret;
     bool _doubleScore = false;
 };

@@ -32,6 +32,10 @@ PlayerInfo::PlayerInfo()
     : _collectedCharacterTokens(std::size_t(ProfileCharacters::Count()), 0),
       _topRunData(Seed()),
       achievementProgress(kAchievementCount, 0) {
+    // Room for a played profile's save, so that even the first save made in a run grows nothing.
+    _savePayload.Reserve(ProfilePayload::kTypicalSize);
+    _saveSlots.Reserve(ProfilePayload::kTypicalSize);
+    _saveText.reserve(kSaveTextRoom);
     for (PropType t : kConsumables) _upgradeAmounts[t] = 0;
     for (PropType t : kTierKeys) _upgradeTiers[t] = 0;
     InitNew();
@@ -119,13 +123,15 @@ void PlayerInfo::InitNew() {
 std::string PlayerInfo::GetSavePath() { return Globals::GetUserDataPath() + "/playerdata"; }
 
 void PlayerInfo::Load() {
+    _saveSlots.Forget();  // the files may have changed since this profile last saved
+    _saveSecret = SaveSecret::Get();
     engine::World* w = engine::World::CurrentOrNull();
     if (!w) {
         InitNew();
         return;
     }
     engine::FileStore& store = w->files();
-    const std::string secret = SaveSecret::Get();
+    const std::string& secret = _saveSecret;
     const std::vector<FileUtil::SlotFile> files = FileUtil::GetFilesForPath(store, GetSavePath(), false);
     for (const FileUtil::SlotFile& file : files) {
         const auto bytes = store.Read(file.path);
@@ -145,10 +151,12 @@ void PlayerInfo::Load() {
         _dirty = false;
         onCoinsChanged.Invoke();
         onKeysChanged.Invoke();
+        FileUtil::Survey(store, _saveSlots, GetSavePath(), secret, kSaveSlots);
         return;
     }
     if (!files.empty()) MoveAside(store, files);
     InitNew();
+    FileUtil::Survey(store, _saveSlots, GetSavePath(), secret, kSaveSlots);
 }
 
 void PlayerInfo::MoveAside(engine::FileStore& store, const std::vector<FileUtil::SlotFile>& files) {
@@ -170,8 +178,9 @@ void PlayerInfo::Save() {
     engine::World* w = engine::World::CurrentOrNull();
     if (!w) return;
     try {
-        const std::vector<std::uint8_t> payload = ProfilePayload::Write(*this);
-        FileUtil::Save(w->files(), GetSavePath(), payload, SaveSecret::Get(), 0, int(payload.size()), 1, 5);
+        ProfilePayload::Write(*this, _savePayload, _saveText);
+        FileUtil::Save(w->files(), _saveSlots, GetSavePath(), _savePayload.bytes(), _saveSecret, 1,
+                       kSaveSlots);
     } catch (const std::exception& e) {
         engine::Log::Error("Error saving player info: " + std::string(e.what()));
         return;

@@ -34,13 +34,41 @@ namespace {
 using Key = PlayerInfoKey;
 using engine::DateTime;
 
+// The entries of a map keyed by character type whose key is a character of the roster, as
+// (ProfileCharacterKey, value) pairs in the map's order: what the file's character maps hold.
 template <typename V>
-std::map<ProfileCharacterKey, V> ToCharacterKeys(const std::map<int, V>& map) {
-    std::map<ProfileCharacterKey, V> out;
-    for (const auto& [k, v] : map)
-        if (ProfileCharacters::IsValid(k)) out[ProfileCharacterKey(k)] = v;
-    return out;
-}
+class CharacterEntries {
+public:
+    using Map = std::map<int, V>;
+    class Iterator {
+    public:
+        Iterator(typename Map::const_iterator at, typename Map::const_iterator end) : _at(at), _end(end) {
+            Skip();
+        }
+        std::pair<ProfileCharacterKey, const V&> operator*() const {
+            return {ProfileCharacterKey(_at->first), _at->second};
+        }
+        Iterator& operator++() {
+            ++_at;
+            Skip();
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return _at != other._at; }
+
+    private:
+        void Skip() {
+            while (_at != _end && !ProfileCharacters::IsValid(_at->first)) ++_at;
+        }
+        typename Map::const_iterator _at, _end;
+    };
+
+    explicit CharacterEntries(const Map& map) : _map(map) {}
+    Iterator begin() const { return {_map.begin(), _map.end()}; }
+    Iterator end() const { return {_map.end(), _map.end()}; }
+
+private:
+    const Map& _map;
+};
 
 template <typename V>
 std::map<int, V> FromCharacterKeys(const std::map<ProfileCharacterKey, V>& map) {
@@ -49,13 +77,11 @@ std::map<int, V> FromCharacterKeys(const std::map<ProfileCharacterKey, V>& map) 
     return out;
 }
 
-std::string PendingRewardsToString(const std::vector<CelebrationReward>& rewards) {
-    std::string s;
-    for (const CelebrationReward& r : rewards) {
-        if (!s.empty()) s.push_back(';');
-        s += r.ToString();
+void AppendPendingRewards(std::string& out, const std::vector<CelebrationReward>& rewards) {
+    for (std::size_t i = 0; i < rewards.size(); ++i) {
+        if (i) out.push_back(';');
+        rewards[i].AppendTo(out);
     }
-    return s;
 }
 
 // The profile section as it is read: the entries by key, with the typed look-ups of each encoding.
@@ -174,13 +200,33 @@ std::vector<CelebrationReward> ReadPendingRewards(const Entries& e) {
 }  // namespace
 
 std::vector<std::uint8_t> ProfilePayload::Write(const PlayerInfo& p) {
-    std::vector<std::pair<Key, std::string>> s;
-    s.reserve(86);
-    auto text = [&s](Key k, std::string v) { s.emplace_back(k, std::move(v)); };
-    auto integer = [&](Key k, int v) { text(k, Globals::IntToString(v)); };
-    auto flag = [&](Key k, bool v) { text(k, Globals::BoolToString(v)); };
-    auto date = [&](Key k, DateTime v) { text(k, Globals::DateTimeToString(v)); };
-    auto number = [&](Key k, std::int64_t v) { text(k, Globals::LongToString(v)); };
+    engine::BinaryWriter writer(kTypicalSize);
+    std::string text;
+    Write(p, writer, text);
+    return writer.Take();
+}
+
+void ProfilePayload::Write(const PlayerInfo& p, engine::BinaryWriter& writer, std::string& room) {
+    writer.Clear();
+    writer.WriteInt32(kVersion);
+    const std::size_t countAt = writer.size();
+    writer.WriteInt32(0);  // the number of entries, set at the end
+    std::int32_t count = 0;
+    auto entry = [&](Key k, std::string_view v) {
+        writer.WriteString(ToString(k));
+        writer.WriteString(v);
+        ++count;
+    };
+    // A value made in `room` (emptied first), then written as the entry's.
+    auto made = [&](Key k, auto&& make) {
+        room.clear();
+        make(room);
+        entry(k, room);
+    };
+    auto text = [&](Key k, std::string_view v) { entry(k, v); };
+    auto integer = [&](Key k, std::int64_t v) { made(k, [v](std::string& t) { Globals::AppendInt(t, v); }); };
+    auto flag = [&](Key k, bool v) { entry(k, Globals::BoolText(v)); };
+    auto date = [&](Key k, DateTime v) { made(k, [v](std::string& t) { Globals::AppendDateTime(t, v); }); };
     const TopRunData& top = p._topRunData;
 
     integer(Key::AmountOfCoins, p._amountOfCoins);
@@ -197,7 +243,7 @@ std::vector<std::uint8_t> ProfilePayload::Write(const PlayerInfo& p) {
     flag(Key::HasFirstMBKey, p._hasReceivedFirstMBKey);
     flag(Key::HasFirstSMBKey, p._hasReceivedFirstSMBKey);
     flag(Key::TutorialCompleted, p._tutorialCompleted);
-    text(Key::PendingTopRunList, top.PendingToString());
+    made(Key::PendingTopRunList, [&](std::string& t) { top.AppendPendingTo(t); });
     text(Key::TopRunWeekString, top.weekString);
     flag(Key::DoubleCoins, p._hasDoubleCoins);
     integer(Key::PendingTopRunBronzeMedal, top.bronzeMedals);
@@ -219,42 +265,51 @@ std::vector<std::uint8_t> ProfilePayload::Write(const PlayerInfo& p) {
     flag(Key::HasShownKeysPopup, p._hasShownKeysPopup);
     text(Key::Country, top.countryCode);
     if (p._currentTaskSet >= 0 && p._currentTaskProgress)
-        text(Key::CurrentMissionSetProgress, Globals::convertAllIntToString(*p._currentTaskProgress));
-    text(Key::CollectedCharacterTokens, Globals::convertAllIntToString(p._collectedCharacterTokens));
-    text(Key::AchievementProgress, Globals::convertAllIntToString(p.achievementProgress));
+        made(Key::CurrentMissionSetProgress,
+             [&](std::string& t) { Globals::AppendAllInt(t, *p._currentTaskProgress); });
+    made(Key::CollectedCharacterTokens,
+         [&](std::string& t) { Globals::AppendAllInt(t, p._collectedCharacterTokens); });
+    made(Key::AchievementProgress, [&](std::string& t) { Globals::AppendAllInt(t, p.achievementProgress); });
     integer(Key::DailyWordInRow, p._dailyWordInRow);
     integer(Key::DailyLandingInRow, p._dailyLandingInRow);
     integer(Key::DailyWordLastPayoutDayOfYear, p._dailyWordLastPayoutDayOfYear);
     integer(Key::DailyLandingLastPayoutDayOfYear, p._dailyLandingLastPayoutDayOfYear);
     integer(Key::MissionCompletedSum, p._taskCompletedSum);
-    text(Key::HasHoverboardsBeenSeen, Globals::convertEnumBoolDictionaryToString(p._hasHelmetBeenSeen));
-    text(Key::UnlockedHoverboardTypes, Globals::convertEnumBoolDictionaryToString(p._helmetUnlockStatus));
-    text(Key::CurrentHoverboard, Globals::EnumToString(p._currentHelmet));
-    text(Key::PreviousHoverboard, Globals::EnumToString(p._previousHelmet));
+    made(Key::HasHoverboardsBeenSeen,
+         [&](std::string& t) { Globals::AppendEnumBoolDictionary(t, p._hasHelmetBeenSeen); });
+    made(Key::UnlockedHoverboardTypes,
+         [&](std::string& t) { Globals::AppendEnumBoolDictionary(t, p._helmetUnlockStatus); });
+    made(Key::CurrentHoverboard, [&](std::string& t) { Globals::AppendEnum(t, p._currentHelmet); });
+    made(Key::PreviousHoverboard, [&](std::string& t) { Globals::AppendEnum(t, p._previousHelmet); });
     integer(Key::BreadCrumbsShownOnFrontPage, p._numberOfBreadCrumbsShownOnFrontPage);
     integer(Key::UnreportedGames, p._unreportedGames);
-    number(Key::UnreportedGamesTimestamp, p._unreportedGamesTimestamp);
-    text(Key::HistoryOfInapp, Globals::convertStringStringDictionaryToString(p._inappHistory));
-    text(Key::HasCharacterBeenSeen,
-         Globals::convertEnumBoolDictionaryToString(ToCharacterKeys(p._hasCharacterBeenSeen)));
+    integer(Key::UnreportedGamesTimestamp, p._unreportedGamesTimestamp);
+    made(Key::HistoryOfInapp,
+         [&](std::string& t) { Globals::AppendStringStringDictionary(t, p._inappHistory); });
+    made(Key::HasCharacterBeenSeen, [&](std::string& t) {
+        Globals::AppendEnumBoolDictionary(t, CharacterEntries(p._hasCharacterBeenSeen));
+    });
     flag(Key::NeverAskForRating, p._neverAskForRating);
     text(Key::LastVersionRated, p._lastVersionRated);
     integer(Key::AmountOfKeys, p._amountOfKeys);
     text(Key::LastPlayDate, p._lastPlayDate);
-    text(Key::CharacterThemesUnlocked,
-         Globals::convertEnumIntArrayDictionaryToString(ToCharacterKeys(p._characterThemesUnlocked)));
-    text(Key::CharacterLastSelectedThemes,
-         Globals::convertEnumIntDictionaryToString(ToCharacterKeys(p._lastSelectedThemes)));
-    text(Key::CharacterThemesSeen,
-         Globals::convertEnumIntArrayDictionaryToString(ToCharacterKeys(p._characterThemesSeen)));
-    text(Key::PendingRewards, PendingRewardsToString(p._pendingRewards));
+    made(Key::CharacterThemesUnlocked, [&](std::string& t) {
+        Globals::AppendEnumIntArrayDictionary(t, CharacterEntries(p._characterThemesUnlocked));
+    });
+    made(Key::CharacterLastSelectedThemes, [&](std::string& t) {
+        Globals::AppendEnumIntDictionary(t, CharacterEntries(p._lastSelectedThemes));
+    });
+    made(Key::CharacterThemesSeen, [&](std::string& t) {
+        Globals::AppendEnumIntArrayDictionary(t, CharacterEntries(p._characterThemesSeen));
+    });
+    made(Key::PendingRewards, [&](std::string& t) { AppendPendingRewards(t, p._pendingRewards); });
     flag(Key::RemoteNotificationsEnabled, p._remoteNotificationsEnabled);
     flag(Key::IsFreshInstall, p._isFreshInstall);
-    number(Key::LastEventID, p._lastEventID);
+    integer(Key::LastEventID, p._lastEventID);
     text(Key::LastEventItemID, p._lastEventItemID);
-    number(Key::LastTimeAnEventHasBeenTried, p._lastTimeAnEventHasBeenTried);
-    number(Key::LastTimeAnEventWasStarted, p._lastTimeAnEventWasStarted);
-    number(Key::LastTimeEventPopupHasBeenForcedShown, p._lastTimeEventPopupHasBeenForcedShown);
+    integer(Key::LastTimeAnEventHasBeenTried, p._lastTimeAnEventHasBeenTried);
+    integer(Key::LastTimeAnEventWasStarted, p._lastTimeAnEventWasStarted);
+    integer(Key::LastTimeEventPopupHasBeenForcedShown, p._lastTimeEventPopupHasBeenForcedShown);
     date(Key::DailyInterstitialExpireTime, p._dailyInterstitialsTimeLeft);
     date(Key::LastTimeInterstitialWasSeen, p._lastTimeInterstitialWasSeen);
     date(Key::LastTimeInterstitialProviderHasChanged, p._lastTimeInterstitialProviderHasChanged);
@@ -269,22 +324,15 @@ std::vector<std::uint8_t> ProfilePayload::Write(const PlayerInfo& p) {
     date(Key::LastTimeAVideoForKeysWasSeen, p._lastTimeAVideoForKeysWasSeen);
     date(Key::LastTimeAppWasUpdatedOrInstalled, p._lastTimeAppWasUpdatedOrInstalled);
     date(Key::FirstInstallDate, p._firstInstallDate);
-    text(Key::Stats, p._stats.ToString());
-    text(Key::HoverboardCustomizationData, p._helmetUserData.UserDataToString());
-    text(Key::CollectCoinsDummyData, p._collectCoinsDummyData.ToString());
+    made(Key::Stats, [&](std::string& t) { p._stats.AppendTo(t); });
+    made(Key::HoverboardCustomizationData, [&](std::string& t) { p._helmetUserData.AppendUserDataTo(t); });
+    made(Key::CollectCoinsDummyData, [&](std::string& t) { p._collectCoinsDummyData.AppendTo(t); });
     text(Key::PlayerName, top.playerName);
     integer(Key::AmountOfMiniMysteryBoxesOpened, p._amountOfMiniChestesOpened);
 
-    engine::BinaryWriter writer(8192);
-    writer.WriteInt32(kVersion);
-    writer.WriteInt32(std::int32_t(s.size()));
-    for (const auto& [key, value] : s) {
-        writer.WriteString(ToString(key));
-        writer.WriteString(value);
-    }
+    writer.SetInt32At(countAt, count);
     WriteUpgradeSection(writer, p._upgradeAmounts);
     WriteUpgradeSection(writer, p._upgradeTiers);
-    return writer.Take();
 }
 
 void ProfilePayload::Read(std::span<const std::uint8_t> bytes, PlayerInfo& p, const std::string& source) {

@@ -15,13 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/BinaryWriter.h"
+
 class PlayerInfo;
 
 class ProfilePayload {
 public:
     static constexpr std::int32_t kVersion = 1;
 
+    // Room for a played profile's payload, reserved once so a save seldom grows its buffer.
+    static constexpr std::size_t kTypicalSize = 8192;
+
     static std::vector<std::uint8_t> Write(const PlayerInfo& profile);
+    // The same bytes into `writer` (emptied first), with `room` as the text each entry's value is made
+    // in; both keep their room, so a writer and a text kept between saves stop growing.
+    static void Write(const PlayerInfo& profile, engine::BinaryWriter& writer, std::string& room);
     // `source` names the copy in warnings (the slot file's name).
     static void Read(std::span<const std::uint8_t> bytes, PlayerInfo& profile, const std::string& source);
 };

@@ -92,12 +92,20 @@ void Statistics::Copy(const Statistics& src) {
 
 std::string Statistics::ToString() const {
     std::string out;
+    AppendTo(out);
+    return out;
+}
+
+void Statistics::AppendTo(std::string& out) const {
+    bool first = true;
     for (int i = 0; i < kStatCount; ++i) {
         if (_values[i] == 0) continue;
-        if (!out.empty()) out += ';';
-        out += std::string(::ToString(Stat(i))) + "=" + std::to_string(_values[i]);
+        if (!first) out += ';';
+        first = false;
+        out += ::ToString(Stat(i));
+        out += '=';
+        Globals::AppendInt(out, _values[i]);
     }
-    return out;
 }
 
 Statistics Statistics::Parse(std::string_view text) {

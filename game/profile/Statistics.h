@@ -46,6 +46,8 @@ public:
     void Copy(const Statistics& src);
 
     std::string ToString() const;
+    // Adds the saved text to the end of `out`.
+    void AppendTo(std::string& out) const;
     // Reads the saved text: an empty text gives all zeros; an unknown name is skipped with a
     // warning; a pair without "=" or a value that is not an integer raises SaveFormatError.
     static Statistics Parse(std::string_view text);

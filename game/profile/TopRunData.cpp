@@ -22,13 +22,24 @@ TopRunData::TopRunData(std::uint64_t seed) : countryCode("NOSET"), weekString("2
 
 std::string TopRunData::PendingToString() const {
     std::string s;
-    for (const PendingTopRun& e : pending) {
-        if (!s.empty()) s.push_back(';');
-        // A name may hold a separator: it is escaped, and read back whole.
-        s += Globals::EscapeText(e.playerName) + "," + std::to_string(e.rank) + "," +
-             std::to_string(e.highestScore) + "," + Globals::EscapeText(e.countryCode);
-    }
+    AppendPendingTo(s);
     return s;
+}
+
+void TopRunData::AppendPendingTo(std::string& out) const {
+    bool first = true;
+    for (const PendingTopRun& e : pending) {
+        if (!first) out += ';';
+        first = false;
+        // A name may hold a separator: it is escaped, and read back whole.
+        Globals::AppendEscaped(out, e.playerName);
+        out += ',';
+        Globals::AppendInt(out, e.rank);
+        out += ',';
+        Globals::AppendInt(out, e.highestScore);
+        out += ',';
+        Globals::AppendEscaped(out, e.countryCode);
+    }
 }
 
 void TopRunData::PendingFromString(std::string_view text) {

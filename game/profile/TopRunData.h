@@ -32,6 +32,8 @@ public:
 
     // Entries joined by ";", each name, rank, highest score and country joined by ",".
     std::string PendingToString() const;
+    // Adds the pending list's text to the end of `out`.
+    void AppendPendingTo(std::string& out) const;
     // An entry with fewer than four parts keeps its fields unset; a number that does not parse is 0.
     void PendingFromString(std::string_view text);
 };

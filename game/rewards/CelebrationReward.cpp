@@ -62,22 +62,30 @@ std::optional<CelebrationRewardType> ParseCelebrationRewardType(std::string_view
 
 std::string CelebrationReward::ToString() const {
     std::string s;
-    auto field = [&s](std::string_view v) {
-        s.append(v);
-        s.push_back(',');
+    AppendTo(s);
+    return s;
+}
+
+void CelebrationReward::AppendTo(std::string& out) const {
+    auto field = [&out](std::string_view v) {
+        out.append(v);
+        out.push_back(',');
+    };
+    auto number = [&out](std::int64_t v) {
+        Globals::AppendInt(out, v);
+        out.push_back(',');
     };
     field(::ToString(CelebrationRewardOrigin));
     field(::ToString(rewardType));
-    field(std::to_string(amount));
+    number(amount);
     field(ProfileCharacters::Name(characterType));
-    field(std::to_string(characterThemeIndex));
+    number(characterThemeIndex);
     field(Helmets::ToString(helmType));
     field(Helmet::ToString(helmPower));
     field(::ToString(powerupType));
-    field(std::to_string(Uid));
-    field(std::to_string(rank));
-    field(std::to_string(score));
-    return s;
+    number(Uid);
+    number(rank);
+    number(score);
 }
 
 CelebrationReward CelebrationReward::ReadDefaults() {

@@ -60,6 +60,8 @@ public:
 
     // The saved text: the eleven fields in order, each followed by ",".
     std::string ToString() const;
+    // Adds the saved text to the end of `out`.
+    void AppendTo(std::string& out) const;
     // Reads the saved text. Fewer than eleven fields: a reward with every read-back default (origin
     // Notset, character 9, helmet normal, rank 1). A field that does not parse: nothing, and the
     // reason in `error`.

@@ -52,6 +52,58 @@ TEST_F(DataFolderTest, ASecondCopyFindsTheLockTakenAndWritesNothing) {
     EXPECT_TRUE(second.Write("playerdata.1", Bytes{1}));
 }
 
+TEST_F(DataFolderTest, PathsAreKeptInsideTheFolder) {
+    engine::DataFolder& data = world().data;
+    const std::string root = dataDir() + "/";
+    // clang-format off
+    const std::pair<std::string, std::string> cases[] = {
+        {"playerdata.0",     root + "playerdata.0"},
+        {"/playerdata.0",    root + "playerdata.0"},
+        {"//a//b",           root + "a/b"},
+        {"a/./b",            root + "a/b"},
+        {"a/../b",           root + "b"},
+        {"a/b/..",           root + "a/"},
+        {"a/",               root + "a/"},
+        {"../x",             ""},
+        {"a/../../x",        ""},
+        {"/..",              ""},
+        {"",                 ""},
+        {"/",                ""},
+        {".",                ""},
+        {std::string("a\0b", 3), ""},
+    };
+    // clang-format on
+    for (const auto& [path, full] : cases) EXPECT_EQ(data.FullPath(path), full) << path;
+
+    // A path longer than the system takes is refused whole, with a message, and never cut short.
+    const std::string longName(5000, 'n');
+    EXPECT_EQ(data.FullPath(longName), "");
+    EXPECT_FALSE(data.Write(longName, Bytes{1}));
+    EXPECT_TRUE(world().log.Contains("the path is too long"));
+    EXPECT_FALSE(data.Write("../outside", Bytes{1}));
+    EXPECT_TRUE(world().log.Contains("Refused to write outside the data folder: \"../outside\""));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "/../outside"));
+
+    // Writing into folders that do not exist yet makes them; the file reads back whole.
+    const Bytes bytes(70000, 7);
+    ASSERT_TRUE(data.Write("deep/er/file", bytes));
+    EXPECT_EQ(*data.Read("/deep/er/file"), bytes);
+    EXPECT_TRUE(data.Exists("deep/er/file"));
+    EXPECT_FALSE(data.Exists("deep/er"));
+    EXPECT_FALSE(data.Read("deep/er"));
+    EXPECT_TRUE(data.Delete("deep/er/file"));
+    EXPECT_FALSE(data.Delete("deep/er/file"));
+}
+
+TEST_F(DataFolderTest, OnlyTheHolderOfTheLockHasTheFolderToItself) {
+    engine::DataFolder& data = world().data;
+    EXPECT_FALSE(data.exclusive());
+    ASSERT_TRUE(data.Lock());
+    EXPECT_TRUE(data.exclusive());
+    data.SetRoot(dataDir() + "/elsewhere");
+    EXPECT_FALSE(data.exclusive());
+}
+
 TEST(MemoryFileStoreTest, WritesReplaceWholeFilesAndListByFolder) {
     engine::MemoryFileStore s;
     ASSERT_TRUE(s.Write("/a/x.0", Bytes{1, 2}));

@@ -350,6 +350,127 @@ TEST_F(FileUtilTest, RandomStopsNeverLoseTheLastCompletedSave) {
     }
 }
 
+// A saver that remembers its slots between saves leaves the same files, bytes and times, as one that
+// reads the folder each time, whatever the clock does and whichever writes and stamps fail.
+TEST_F(FileUtilTest, ARememberingSaverWritesWhatAReadingSaverWrites) {
+    std::mt19937 rng(15);
+    int remembered = 0, saves = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        FaultyFileStore reading, remembering;
+        FileUtil::SaveSlots slots;
+        if (trial % 2) FileUtil::Survey(remembering, slots, kPath, kSecret);
+        for (int g = 0; g < 12; ++g) {
+            const int clock = int(rng() % 10);
+            const auto step = clock == 0   ? -24h
+                              : clock == 1 ? -30s
+                              : clock < 4  ? 0s
+                                           : std::chrono::seconds(rng() % 20);
+            const int fault = int(rng() % 12);
+            for (FaultyFileStore* s : {&reading, &remembering}) {
+                s->SetNow(s->Now() + step);
+                if (fault == 0) s->failWrite = s->writes() + 1 + int(g % 2);  // one copy, or the other
+                if (fault == 1) s->failSetTimes = true;
+                if (fault == 2) s->capacity = s->usedBytes();  // the disk is full
+            }
+            if (fault == 3) {  // another program puts a newer copy in a slot: the saver is told
+                for (FaultyFileStore* s : {&reading, &remembering}) {
+                    const std::string name = "playerdata." + std::to_string(g % 5);
+                    s->Put(name, FileUtil::BuildContainer(Payload(90 + g), kSecret));
+                    s->SetLastWriteTime(name, s->Now() + 1h);  // ahead of every copy in both
+                }
+                slots.Forget();
+            }
+            const Bytes payload = Payload(g, 8 + rng() % 40);
+            bool threwReading = false, threwRemembering = false;
+            try {
+                FileUtil::Save(reading, kPath, payload, kSecret);
+            } catch (const engine::IoError&) {
+                threwReading = true;
+            }
+            const bool knew = slots.known();
+            try {
+                FileUtil::Save(remembering, slots, kPath, payload, kSecret);
+            } catch (const engine::IoError&) {
+                threwRemembering = true;
+            }
+            remembered += knew;
+            ++saves;
+            ASSERT_EQ(threwReading, threwRemembering) << "trial " << trial << " save " << g;
+            for (FaultyFileStore* s : {&reading, &remembering}) {
+                s->failWrite.reset();
+                s->failSetTimes = false;
+                s->capacity.reset();
+            }
+            for (int slot = 0; slot < 5; ++slot) {
+                const std::string name = "playerdata." + std::to_string(slot);
+                const Bytes* a = reading.Find(name);
+                const Bytes* b = remembering.Find(name);
+                ASSERT_EQ(a != nullptr, b != nullptr)
+                    << "trial " << trial << " save " << g << " slot " << slot;
+                if (!a) continue;
+                ASSERT_EQ(*a, *b) << "trial " << trial << " save " << g << " slot " << slot;
+                ASSERT_EQ(reading.GetLastWriteTime(name), remembering.GetLastWriteTime(name))
+                    << "trial " << trial << " save " << g << " slot " << slot;
+            }
+            auto load = [](const FaultyFileStore& s) -> std::optional<Bytes> {
+                try {
+                    return FileUtil::Load(s, kPath, kSecret);
+                } catch (const std::exception&) {
+                    return std::nullopt;  // nothing written yet
+                }
+            };
+            ASSERT_EQ(load(reading), load(remembering)) << "trial " << trial << " save " << g;
+        }
+    }
+    EXPECT_GT(remembered, saves / 2) << "most saves go on from the last one";
+}
+
+TEST_F(FileUtilTest, ASaverRemembersOnlyWhatItKnowsForCertain) {
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileStore&, FileUtil::SaveSlots&)> then;  // after one clean save
+        bool known;                                                        // after the next save
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a clean save",          [](FaultyFileStore&, FileUtil::SaveSlots&) {},                            true},
+        {"a copy not written",    [](FaultyFileStore& s, FileUtil::SaveSlots&) { s.failWrite = s.writes() + 2; }, false},
+        {"a copy not stamped",    [](FaultyFileStore& s, FileUtil::SaveSlots&) { s.failSetTimeOf = "/playerdata.3"; }, false},
+        {"nothing written",       [](FaultyFileStore& s, FileUtil::SaveSlots&) { s.capacity = s.usedBytes(); }, false},
+        {"forgotten, then saved", [](FaultyFileStore&, FileUtil::SaveSlots& m) { m.Forget(); },             true},
+        {"a plain file beside",   [](FaultyFileStore& s, FileUtil::SaveSlots& m) {
+             s.Put("playerdata", FileUtil::BuildContainer(Payload(5), kSecret));
+             s.SetLastWriteTime("playerdata", s.Now() - 1h);
+             m.Forget(); },                                                                               false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        FaultyFileStore s;
+        FileUtil::SaveSlots slots;
+        FileUtil::Save(s, slots, kPath, Payload(0), kSecret);
+        ASSERT_TRUE(slots.known()) << c.what;
+        c.then(s, slots);
+        s.SetNow(s.Now() + 10s);
+        try {
+            FileUtil::Save(s, slots, kPath, Payload(1), kSecret);
+        } catch (const engine::IoError&) {
+        }
+        EXPECT_EQ(slots.known(), c.known) << c.what;
+    }
+
+    // The newest copy damaged behind the saver's back is noticed: the save reads the folder and goes on
+    // after the newest intact copy, generation 1's first one in slot 2.
+    FaultyFileStore s;
+    FileUtil::SaveSlots slots;
+    for (int g = 0; g < 2; ++g) FileUtil::Save(s, slots, kPath, Payload(g), kSecret);  // slots 2, 3 newest
+    s.SetNow(s.Now() + 1h);
+    s.Put("playerdata.3", Bytes{1, 2, 3});
+    FileUtil::Save(s, slots, kPath, Payload(2), kSecret);
+    EXPECT_EQ(FileUtil::ReadContainer(*s.Find("playerdata.3"), kSecret), Payload(2));
+    EXPECT_EQ(FileUtil::ReadContainer(*s.Find("playerdata.4"), kSecret), Payload(2));
+    EXPECT_EQ(FileUtil::ReadContainer(*s.Find("playerdata.2"), kSecret), Payload(1));
+}
+
 TEST_F(FileUtilTest, ListsOnlyTheSlotsOfThePath) {
     const char* names[] = {"playerdata",   "playerdata.0",     "playerdata.4",  "playerdata.5",
                            "playerdata.7", "playerdata.3.tmp", "playerdata.03", "playerdata.-1",
@@ -427,4 +548,21 @@ TEST_F(FileUtilDataFolderTest, SavesAndLoadsOnTheRealDataFolder) {
     EXPECT_THROW(FileUtil::Load(world().files(), kPath, kSecret), engine::FileNotFoundError);
     FileUtil::Save(world().files(), kPath, Payload(1), kSecret);
     EXPECT_EQ(stand->fileCount(), 2u);
+}
+
+TEST_F(FileUtilDataFolderTest, OnlyALockedFolderIsRemembered) {
+    FileUtil::SaveSlots slots;
+    FileUtil::Save(world().data, slots, kPath, Payload(0), kSecret);
+    EXPECT_FALSE(slots.known()) << "another copy of the game could write an unlocked folder";
+    ASSERT_TRUE(world().data.Lock());
+    FileUtil::Save(world().data, slots, kPath, Payload(1), kSecret);
+    EXPECT_TRUE(slots.known());
+    FileUtil::Save(world().data, slots, kPath, Payload(2), kSecret);
+    FileUtil::Save(world().data, slots, "/other", Payload(3), kSecret);
+    EXPECT_EQ(FileUtil::Load(world().data, kPath, kSecret), Payload(2));
+    EXPECT_EQ(FileUtil::Load(world().data, "/other", kSecret), Payload(3));
+    const auto files = FileUtil::GetFilesForPath(world().data, kPath, true);
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_EQ(files[0].slot, 5 % 5);  // the third save: slots 4 and 0
+    EXPECT_EQ(files[1].slot, 4);
 }

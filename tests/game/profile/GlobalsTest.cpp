@@ -104,3 +104,23 @@ TEST(GlobalsTest, TextMapEscapesItsSeparators) {
               (std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
     EXPECT_TRUE(Globals::convertStringToStringStringDictionary("").empty());
 }
+
+TEST(GlobalsTest, AppendingFormsAddTheSameTextAfterWhatIsThere) {
+    // Dates: the engine's invariant text, for the calendar's ends, leap days and every field's width.
+    for (const DateTime t :
+         {DateTime(), DateTime::MaxValue(), *DateTime::FromParts(2024, 2, 29, 23, 59, 58),
+          *DateTime::FromParts(999, 10, 1, 9, 0, 7), *DateTime::FromParts(2026, 12, 25, 0, 0, 0)}) {
+        std::string out = "x";
+        Globals::AppendDateTime(out, t);
+        EXPECT_EQ(out, "x" + t.ToInvariantString());
+    }
+    std::string out = "[";
+    Globals::AppendInt(out, INT64_MIN);
+    out += ' ';
+    Globals::AppendInt(out, 0);
+    out += ' ';
+    Globals::AppendAllInt(out, std::vector<int>{INT32_MAX, -1});
+    out += ' ';
+    Globals::AppendEscaped(out, "a,b;c:d\\e");
+    EXPECT_EQ(out, "[-9223372036854775808 0 2147483647,-1 a\\,b\\;c\\:d\\\\e");
+}

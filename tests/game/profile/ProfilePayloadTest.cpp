@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 #include "engine/storage/BinaryReader.h"
 #include "engine/storage/BinaryWriter.h"
 #include "engine/storage/IoError.h"
+#include "game/profile/FileUtil.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/PlayerInfoKey.h"
 #include "game/profile/ProfilePayload.h"
 #include "game/profile/SaveFormatError.h"
+#include "game/profile/SaveSecret.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -171,6 +175,81 @@ void FillEveryValue(PlayerInfo& p) {
     p.SetAchievementProgress(40, 3);
 }
 
+// Every value of FillEveryValue, and more in each list and map: several entries, names that need
+// escaping, numbers at their limits, keys the file cannot name (skipped or written as numbers), text
+// long enough for a two-byte length.
+void FillRichProfile(PlayerInfo& p) {
+    FillEveryValue(p);
+    using D = engine::DateTime;
+    using H = Helmets::HelmType;
+    using T = HelmetThemes::ThemeIdentifier;
+    p.SetDailyWord("RAILS,;:\\");
+    p.SetHighestScore(2147483647);
+    p.SetDailyWordExpireTime(D::MaxValue());
+    p.SetLastTimeInterstitialWasSeen(D::MinValue());
+    p.SetLastTimeAnEventHasBeenTried(-9223372036854775807LL - 1);
+    p.SetLastEventID(9223372036854775807LL);
+    p.InitCurrentTaskSet(5, 3, true);
+    p.SetCurrentTaskProgress(0, -4);
+    p.SetCurrentTaskProgress(2, 2000000000);
+    p.topRunData().pending = {{"Ann", 1, 5000, "DK"},
+                              {"Bo,b;\\x", 2, -3, "S:E"},
+                              {"", 3, 2147483647, ""},
+                              {"Cleo", 10, 0, "NOSET"}};
+    p.topRunData().playerName = "Runner, the ; second";
+    for (int c : {0, 4, 12}) p.CollectSymbol(c, 100 + c);
+    for (H h : {H::normal, H::stubby, H::ninja, H::glider, H(77)}) p.MarkHelmetAsSeen(h);
+    for (H h : {H::bouncer, H::retro, H::daisy}) p.UnlockHelmet(h);
+    p.UnlockTheme(H::normal, T::normalSparkle);
+    p.UnlockTheme(H::normal, T::normalGold);
+    p.SetHelmetThemeActive(H::normal, 1, true);
+    p.UnlockTheme(H::hotrod, T::hotrodChrome);
+    p.AddTransactionToHistory("order,2", "coins;big");
+    p.AddTransactionToHistory("order-3", "key\\s:10");
+    for (int c : {0, 3, 12, 99, -1}) p.MarkCharacterAsSeen(c);
+    for (auto [c, i] : {std::pair{0, 1}, {0, 2}, {5, 3}, {12, 1}, {40, 1}}) {
+        p.UnlockTheme(c, i);
+        p.ThemeSeen(c, i);
+    }
+    p.ThemeSeen(2, 4);
+    p.SetLastSelectedTheme(5, 3);
+    p.SetLastSelectedTheme(12, 1);
+    p.SetLastSelectedTheme(50, 2);
+    CelebrationReward r;
+    r.CelebrationRewardOrigin = CelebrationRewardOrigin::SuperChest;
+    r.rewardType = CelebrationRewardType::specialHelm;
+    r.amount = -1;
+    r.characterType = 4;
+    r.characterThemeIndex = 2;
+    r.helmType = H::twinjet;
+    r.helmPower = Helmet::HelmAbility::Vanity;
+    r.powerupType = PropType::coinmagnet;
+    r.Uid = 9223372036854775807LL;
+    r.rank = 3;
+    r.score = 123456;
+    p.AddPendingReward(r);
+    r.CelebrationRewardOrigin = CelebrationRewardOrigin::NewHighScore;
+    r.rewardType = CelebrationRewardType::highscore;
+    r.Uid = -77;
+    p.AddPendingReward(r);
+    for (Stat s : {Stat::Diamond, Stat::TopRunRank10, Stat::WordyWeekendChallengesCompleted})
+        p.stats().Increment(s);
+    p.stats().Set(Stat::ChestesOpened, -5);
+    p.stats().Set(Stat::GoldSkull, 2147483647);
+    p.collectCoinsDummyData().SetEntries(
+        {{0, "Pal", true, 12}, {1, "Sem;i:co\\lon,", false, -2}, {13, "", true, 2147483647}});
+    for (PropType t : {PropType::helmet, PropType::headstart500, PropType::chest})
+        p.IncreaseUpgradeAmount(t, 3);
+    for (PropType t : {PropType::flypack, PropType::supershoes, PropType::letters}) p.IncreasePowerupTier(t);
+    for (int i = 0; i < 41; i += 5) p.SetAchievementProgress(i, i * 1000 - 7);
+}
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST_F(ProfilePayloadTest, EveryKeyRoundTripsInTableOrderWithValuesOtherThanANewProfiles) {
     const Decoded fresh = Decode(ProfilePayload::Write(profile()));
     FillEveryValue(profile());
@@ -199,6 +278,29 @@ TEST_F(ProfilePayloadTest, EveryKeyRoundTripsInTableOrderWithValuesOtherThanANew
     EXPECT_EQ(loaded.GetPackedTier(PropType::coinmagnet), 100001);
     EXPECT_EQ(loaded.stats()[Stat::KeysCollected], 1);
     ExpectNoErrors();
+}
+
+// The stored copies were written by an earlier version of the writer: a change to the writer may
+// never change a byte of the file.
+TEST_F(ProfilePayloadTest, ARichProfileWritesTheBytesOfTheStoredCopy) {
+    FillRichProfile(profile());
+    const std::vector<std::uint8_t> payload = ProfilePayload::Write(profile());
+    const std::vector<std::uint8_t> container =
+        FileUtil::BuildContainer(payload, std::string(SaveSecret::kDefault));
+    EXPECT_EQ(payload, FileBytes("tests/game/profile/data/rich-profile.payload"));
+    EXPECT_EQ(container, FileBytes("tests/game/profile/data/rich-profile.container"));
+
+    // Buffers kept from one save to the next: what an earlier use left in them never shows.
+    engine::BinaryWriter writer, copy;
+    std::string room = "left over";
+    writer.WriteString("left over");
+    copy.WriteString("left over");
+    for (int i = 0; i < 2; ++i) {
+        ProfilePayload::Write(profile(), writer, room);
+        EXPECT_EQ(writer.bytes(), payload);
+        FileUtil::BuildContainer(writer.bytes(), std::string(SaveSecret::kDefault), copy);
+        EXPECT_EQ(copy.bytes(), container);
+    }
 }
 
 TEST_F(ProfilePayloadTest, MissingEntriesTakeTheirStandInValues) {

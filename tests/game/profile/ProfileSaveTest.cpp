@@ -115,6 +115,38 @@ TEST_F(ProfileSaveTest, AFailedSaveIsLoggedAndLeavesTheProfileDirty) {
     EXPECT_FALSE(p.dirty());
 }
 
+// On the locked data folder the profile's saves go on from the last one: each keeps the generation
+// before it whole in other slots, and the last one is what the next start reads.
+TEST_F(ProfileSaveTest, SavesInQuickSuccessionKeepTheGenerationBeforeThemWhole) {
+    ASSERT_TRUE(world().data.Lock());
+    profile().AddCoins(1);
+    profile().SaveIfDirty();
+    RestartWorld();  // a profile loaded from the folder, as at every start
+    ASSERT_TRUE(world().data.Lock());
+    PlayerInfo& p = profile();
+    const std::string secret = SaveSecret::Get();
+    auto copiesOf = [&](const std::vector<std::uint8_t>& payload) {
+        int n = 0;
+        for (int slot = 0; slot < 5; ++slot)
+            if (const auto bytes = world().data.Read("playerdata." + std::to_string(slot)))
+                n += FileUtil::ReadContainer(*bytes, secret) == payload;
+        return n;
+    };
+    std::vector<std::uint8_t> before = ProfilePayload::Write(p);
+    for (int i = 0; i < 7; ++i) {
+        p.AddCoins(10);
+        p.SaveIfDirty();
+        const std::vector<std::uint8_t> now = ProfilePayload::Write(p);
+        EXPECT_EQ(copiesOf(now), 2) << i;
+        EXPECT_EQ(copiesOf(before), 2) << i;
+        EXPECT_EQ(FileUtil::Load(world().data, PlayerInfo::GetSavePath(), secret), now) << i;
+        before = now;
+    }
+    RestartWorld();
+    EXPECT_EQ(profile().amountOfCoins(), 71);
+    ExpectNoErrors();
+}
+
 TEST_F(ProfileSaveTest, PauseFocusLossQuitAndGameOverSave) {
     Boot();
     struct Moment {
