@@ -86,7 +86,7 @@ bool Animation::CrossFadeQueued(const std::string& name, float fade) {
     for (auto& o : _states)
         if (o.layer == s->layer && o.enabled && o.targetWeight > 0 && o.wrapMode != Wrap::Loop) busy = true;
     if (!busy) return CrossFade(name, fade);
-    _queue.push_back({name, fade, s->layer});
+    _queue.push_back({std::size_t(s - _states.data()), fade, s->layer});
     return true;
 }
 
@@ -181,12 +181,13 @@ void Animation::Update() {
                 busy = true;
         if (busy) continue;
         _queue.erase(_queue.begin() + i);
-        CrossFade(q.name, q.fade);
+        CrossFade(_states[q.state].name, q.fade);
         break;
     }
 }
 
 void Animation::Load(const nlohmann::json& d) {
+    _queue.reserve(4);  // a few clips queued at once take no heap in play
     JsonRead(d, "defaultClip", defaultClip);
     JsonRead(d, "playAutomatically", playAutomatically);
     const nlohmann::json* clips = JsonField(d, "clips");

@@ -73,7 +73,7 @@ public:
 
 private:
     struct Queued {
-        std::string name;
+        std::size_t state;  // into _states, which only ever grows
         float fade;
         int layer;
     };

@@ -37,7 +37,10 @@ namespace {
 // handful of times in a game rather than once per new frame.
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 64;
-constexpr std::size_t kFirstBlockBytes = 16 * 1024;
+constexpr std::size_t kFirstBlockBytes = 8 * 1024;
+// The classes of the frames a game's sequences mostly have (up to 1 KiB) get their first block at the
+// first frame made, so a kind of sequence first started mid-run (the first magnet's pulls) finds one.
+constexpr std::size_t kWarmClasses = 16;
 constexpr std::size_t kLargestBlock = 1024;  // frames
 struct FreeFrame {
     FreeFrame* next;
@@ -46,19 +49,31 @@ FreeFrame* g_free[kClasses] = {};
 std::size_t g_nextBlock[kClasses] = {};  // frames in the class's next block; 0 before its first
 std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
 
+void PushFree(std::size_t c, void* p) {
+    auto* f = static_cast<FreeFrame*>(p);
+    f->next = g_free[c];
+    g_free[c] = f;
+}
+
 // Carves a new block of frames of class `c`: one is returned, the rest go on the class's list.
 void* RefillClass(std::size_t c) {
     const std::size_t bytes = c * kClass;
     std::size_t& count = g_nextBlock[c];
     if (count == 0) count = std::max<std::size_t>(4, kFirstBlockBytes / bytes);
     auto* block = static_cast<std::byte*>(::operator new(count * bytes));
-    for (std::size_t i = 1; i < count; ++i) {
-        auto* f = reinterpret_cast<FreeFrame*>(block + i * bytes);
-        f->next = g_free[c];
-        g_free[c] = f;
-    }
+    for (std::size_t i = 1; i < count; ++i) PushFree(c, block + i * bytes);
     count = std::min(count * 2, kLargestBlock);
     return block;
+}
+
+// Gives the common classes their first block, once, at the first frame made.
+void WarmOnce() {
+    static const bool warmed = [] {
+        for (std::size_t c = 1; c <= kWarmClasses; ++c)
+            if (!g_free[c]) PushFree(c, RefillClass(c));
+        return true;
+    }();
+    (void)warmed;
 }
 }  // namespace
 #endif
@@ -69,6 +84,7 @@ void* Sequence::promise_type::operator new(std::size_t size) { return ::operator
 void Sequence::promise_type::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 #else
 void* Sequence::promise_type::operator new(std::size_t size) {
+    WarmOnce();
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
     if (FreeFrame* f = g_free[c]) {
@@ -85,9 +101,7 @@ void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept
         ::operator delete(p);
         return;
     }
-    auto* f = static_cast<FreeFrame*>(p);
-    f->next = g_free[c];
-    g_free[c] = f;
+    PushFree(c, p);
 }
 #endif
 

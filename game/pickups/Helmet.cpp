@@ -109,6 +109,10 @@ void Helmet::EnsureFound() {
 }
 
 void Helmet::Start() {
+    // The crash effect is off until a helmet first breaks: its parts wake now, not in that frame.
+    if (Character* c = Character::Instance())
+        if (engine::ParticleSystem* crash = c->helmetCrashParticleSystem.get())
+            world().WakeAhead(crash->gameObject());
     Game* game = Game::Instance();
     if (!game) return;
     _game = game;

@@ -334,6 +334,8 @@ private:
     void Save();
     void PayOutDailyWord();
     static void MoveAside(engine::FileStore& store, const std::vector<FileUtil::SlotFile>& files);
+    // Room ahead in the lists a session fills, once the profile is loaded.
+    void ReserveForPlay();
 
     // currencies and scores
     int _amountOfCoins = 0;

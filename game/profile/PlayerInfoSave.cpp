@@ -152,11 +152,19 @@ void PlayerInfo::Load() {
         onCoinsChanged.Invoke();
         onKeysChanged.Invoke();
         FileUtil::Survey(store, _saveSlots, GetSavePath(), secret, kSaveSlots);
+        ReserveForPlay();
         return;
     }
     if (!files.empty()) MoveAside(store, files);
     InitNew();
     FileUtil::Survey(store, _saveSlots, GetSavePath(), secret, kSaveSlots);
+    ReserveForPlay();
+}
+
+void PlayerInfo::ReserveForPlay() {
+    // Boxes won in runs wait here until they are opened in the menu: room for a long session's.
+    constexpr std::size_t kPendingRewardsAhead = 32;
+    _pendingRewards.reserve(_pendingRewards.size() + kPendingRewardsAhead);
 }
 
 void PlayerInfo::MoveAside(engine::FileStore& store, const std::vector<FileUtil::SlotFile>& files) {
