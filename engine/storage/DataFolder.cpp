@@ -252,7 +252,7 @@ std::vector<std::string> DataFolder::List(const std::string& folder, std::string
     std::vector<std::string> names;
     StackPath f;
     if (Compose(folder, true, f) != Composed::Ok) return names;
-    DIR* dir = ::opendir(f.size() ? f.c_str() : ".");
+    DIR* dir = ::opendir(f.c_str());
     if (!dir) return names;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;

@@ -48,12 +48,11 @@ public:
     };
 
     // What one saver's last save of one path left in its slots: the slot of the newest copy and that
-    // copy's time (the path has slot files only), with the slot files' names and the room a copy is
-    // built in. The saver calls
-    // Forget() whenever the files may have changed behind its back (it loaded them, moved copies
-    // aside, another program may have touched them); a failed or partial save, another path, another
-    // store or a store that is not its own forget it by themselves, and the next save then reads the
-    // folder as a save without SaveSlots does.
+    // copy's time (the path then has slot files only), the slot files' names and the room a copy is
+    // built in. The saver calls Forget() whenever the files may have changed behind its back (it
+    // loaded them, moved copies aside, another program may have touched them); a failed or partial
+    // save, another path, another store or a store that is not its own forget it by themselves, and
+    // the next save then reads the folder as a save without SaveSlots does.
     class SaveSlots {
     public:
         void Forget() { _known = false; }
@@ -88,7 +87,8 @@ public:
     // Finds where the next save of `path` goes on from, as a save does at its start (times lying in the
     // future are moved back then), so that the first save made afterwards needs neither the folder's
     // list nor its copies: for a saver that has just read the path's files. `slots` knows nothing
-    // afterwards when the store is not its own, or the newest file is not an intact slot copy.
+    // afterwards when the store is not its own, the newest file is not an intact slot copy, or the
+    // plain file is there too.
     static void Survey(engine::FileStore& store, SaveSlots& slots, const std::string& path,
                        const std::string& secret, int slotCount = kMaxSlots);
     // The payload of the newest intact copy.
