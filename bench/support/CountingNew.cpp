@@ -19,8 +19,8 @@ namespace {
 using Stack = std::array<void*, 32>;
 
 std::atomic<bool> g_tracing{false};
-thread_local bool t_recording = false;           // the trace's own allocations are neither counted nor traced
-thread_local bool t_traced = false;              // this thread's allocations are traced while tracing is on
+thread_local bool t_recording = false;  // the trace's own allocations are neither counted nor traced
+thread_local bool t_traced = false;     // this thread's allocations are traced while tracing is on
 thread_local long long t_allocations = 0;
 std::map<Stack, long long>* g_traces = nullptr;  // the frames kept so far
 std::map<Stack, long long>* g_frame = nullptr;   // the frame being traced

@@ -60,7 +60,7 @@ void* RefillClass(std::size_t c) {
     const std::size_t bytes = c * kClass;
     std::size_t& count = g_nextBlock[c];
     if (count == 0) count = std::max<std::size_t>(4, kFirstBlockBytes / bytes);
-    auto* block = static_cast<std::byte*>(::operator new(count * bytes));
+    auto* block = static_cast<std::byte*>(::operator new(count* bytes));
     for (std::size_t i = 1; i < count; ++i) PushFree(c, block + i * bytes);
     count = std::min(count * 2, kLargestBlock);
     return block;

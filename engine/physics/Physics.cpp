@@ -38,7 +38,7 @@ Physics::Physics() {
     // And for the colliders of a full stretch of track with its coins.
     constexpr std::size_t kCollidersAhead = 2048;
     _entries.reserve(kCollidersAhead);
-    _wide.reserve(64);  // the long volumes (a magnet's field) that no bucket holds
+    _wide.reserve(64);    // the long volumes (a magnet's field) that no bucket holds
     _movers.reserve(16);  // the runner's colliders, switched on and off with its power-ups
     _moverRefs.reserve(16);
 }

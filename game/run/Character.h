@@ -321,7 +321,7 @@ private:
     bool _initialized = false;
     bool _forwardBlocked = false;  // the last MoveForward gained almost nothing of the z it asked for
     float _pressedSeconds = 0;     // how long the runner has been pressed against an obstacle's face
-    std::string _lastHitName;  // the obstacle being sorted, as lastHitTag is its tag
+    std::string _lastHitName;      // the obstacle being sorted, as lastHitTag is its tag
     std::vector<engine::Collider*> _ahead;  // what stands just ahead, kept to reuse its room
     engine::EventHandle _isInGameHandle = 0;
     engine::EventHandle _squeezeHandle = 0;
