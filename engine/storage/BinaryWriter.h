@@ -29,7 +29,6 @@ public:
     // Empties the buffer and keeps its room, so a writer kept between uses stops growing.
     void Clear() { _bytes.clear(); }
     void Reserve(std::size_t capacity) { _bytes.reserve(capacity); }
-    std::size_t capacity() const { return _bytes.capacity(); }
 
     const std::vector<std::uint8_t>& bytes() const { return _bytes; }
     std::size_t size() const { return _bytes.size(); }

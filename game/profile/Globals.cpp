@@ -163,13 +163,6 @@ std::map<std::string, std::string> Globals::convertStringToStringStringDictionar
     return out;
 }
 
-std::string Globals::EscapeText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    AppendEscaped(out, text);
-    return out;
-}
-
 void Globals::AppendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         if (kEscaped.find(c) != std::string_view::npos) out += '\\';

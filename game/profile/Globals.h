@@ -27,14 +27,12 @@ public:
     static std::string GetUserDataPath() { return ""; }
 
     // ---- single values
-    static std::string IntToString(int v) { return std::to_string(v); }
     static void AppendInt(std::string& out, std::int64_t v);
     // Blanks around and a leading sign are allowed; anything else, or a number beyond 32 bits,
     // gives the default.
     static int StringToInt(std::string_view text, int defaultValue);
     // The same rule, with nothing for a text that is not a 32-bit integer.
     static std::optional<int> TryParseInt(std::string_view text);
-    static std::string LongToString(std::int64_t v) { return std::to_string(v); }
     static std::int64_t StringToLong(std::string_view text, std::int64_t defaultValue);
     static std::string BoolToString(bool v) { return std::string(BoolText(v)); }
     static std::string_view BoolText(bool v) { return v ? "True" : "False"; }
@@ -89,7 +87,6 @@ public:
     static std::map<std::string, std::string> convertStringToStringStringDictionary(std::string_view text);
 
     // ---- free text inside separated forms
-    static std::string EscapeText(std::string_view text);
     static void AppendEscaped(std::string& out, std::string_view text);
     static std::string UnescapeText(std::string_view text);
     // Splits at every `separator` that is not escaped; the parts keep their escapes. An empty text
