@@ -212,7 +212,7 @@ void ProfilePayload::Write(const PlayerInfo& p, engine::BinaryWriter& writer, st
     const std::size_t countAt = writer.size();
     writer.WriteInt32(0);  // the number of entries, set at the end
     std::int32_t count = 0;
-    auto entry = [&](Key k, std::string_view v) {
+    auto text = [&](Key k, std::string_view v) {
         writer.WriteString(ToString(k));
         writer.WriteString(v);
         ++count;
@@ -221,11 +221,10 @@ void ProfilePayload::Write(const PlayerInfo& p, engine::BinaryWriter& writer, st
     auto made = [&](Key k, auto&& make) {
         room.clear();
         make(room);
-        entry(k, room);
+        text(k, room);
     };
-    auto text = [&](Key k, std::string_view v) { entry(k, v); };
     auto integer = [&](Key k, std::int64_t v) { made(k, [v](std::string& t) { Globals::AppendInt(t, v); }); };
-    auto flag = [&](Key k, bool v) { entry(k, Globals::BoolText(v)); };
+    auto flag = [&](Key k, bool v) { text(k, Globals::BoolText(v)); };
     auto date = [&](Key k, DateTime v) { made(k, [v](std::string& t) { Globals::AppendDateTime(t, v); }); };
     const TopRunData& top = p._topRunData;
 
