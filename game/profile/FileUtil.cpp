@@ -122,7 +122,7 @@ std::optional<std::vector<std::uint8_t>> FileUtil::ReadContainer(std::span<const
 }
 
 FileUtil::Newest FileUtil::MostRecentSlot(engine::FileStore& store, const std::string& path, int slots,
-                                          const std::string& secret) {
+                                          const std::string& secret, std::string_view intact) {
     std::vector<SlotFile> files = GetFilesForPath(store, path, false, slots);
     if (files.empty()) return {};
     const TimePoint now = store.Now();
@@ -140,9 +140,13 @@ FileUtil::Newest FileUtil::MostRecentSlot(engine::FileStore& store, const std::s
     }
     Newest newest{files.front().slot, files.front().lastWrite};
     newest.plain = std::any_of(files.begin(), files.end(), [](const SlotFile& f) { return f.slot < 0; });
-    for (const SlotFile& f : files) {
+    auto isIntact = [&](const SlotFile& f) {
+        if (f.path == intact) return true;
         const auto bytes = store.Read(f.path);
-        if (bytes && ReadContainer(*bytes, secret)) {
+        return bytes && ReadContainer(*bytes, secret);
+    };
+    for (const SlotFile& f : files) {
+        if (isIntact(f)) {
             newest.slot = f.slot;
             break;
         }
@@ -274,12 +278,12 @@ std::optional<FileUtil::Newest> FileUtil::FromRemembered(engine::FileStore& stor
 }
 
 void FileUtil::Survey(engine::FileStore& store, SaveSlots& slots, const std::string& path,
-                      const std::string& secret, int slotCount) {
+                      const std::string& secret, int slotCount, std::string_view intact) {
     slots.Forget();
     if (path.empty() || !store.writable() || !store.exclusive()) return;
     const int n = std::clamp(slotCount, 1, kMaxSlots);
     UseSlots(store, slots, path, n);
-    Remember(store, slots, MostRecentSlot(store, path, n, secret));
+    Remember(store, slots, MostRecentSlot(store, path, n, secret, intact));
 }
 
 void FileUtil::UseSlots(engine::FileStore& store, SaveSlots& slots, const std::string& path, int count) {

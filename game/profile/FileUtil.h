@@ -27,6 +27,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/storage/BinaryReader.h"
@@ -88,9 +89,10 @@ public:
     // future are moved back then), so that the first save made afterwards needs neither the folder's
     // list nor its copies: for a saver that has just read the path's files. `slots` knows nothing
     // afterwards when the store is not its own, the newest file is not an intact slot copy, or the
-    // plain file is there too.
+    // plain file is there too. `intact` names a copy the saver has just read and found intact: it is
+    // not read again.
     static void Survey(engine::FileStore& store, SaveSlots& slots, const std::string& path,
-                       const std::string& secret, int slotCount = kMaxSlots);
+                       const std::string& secret, int slotCount = kMaxSlots, std::string_view intact = {});
     // The payload of the newest intact copy.
     static std::vector<std::uint8_t> Load(const engine::FileStore& store, const std::string& path,
                                           const std::string& secret,
@@ -134,8 +136,9 @@ private:
         std::optional<engine::FileStore::TimePoint> time;
         bool plain = false;  // the plain file (no slot number) is among the files
     };
+    // The newest file of `path` and the slot of the newest intact copy (`intact`: known to be one).
     static Newest MostRecentSlot(engine::FileStore& store, const std::string& path, int slots,
-                                 const std::string& secret);
+                                 const std::string& secret, std::string_view intact = {});
     // What MostRecentSlot would find, worked out from the remembered slot files alone (their times,
     // moved back as it moves them); nothing when the files are not as the last save left them.
     static std::optional<Newest> FromRemembered(engine::FileStore& store, const SaveSlots& slots);

@@ -151,7 +151,7 @@ void PlayerInfo::Load() {
         _dirty = false;
         onCoinsChanged.Invoke();
         onKeysChanged.Invoke();
-        FileUtil::Survey(store, _saveSlots, GetSavePath(), secret, kSaveSlots);
+        FileUtil::Survey(store, _saveSlots, GetSavePath(), secret, kSaveSlots, file.path);
         ReserveForPlay();
         return;
     }

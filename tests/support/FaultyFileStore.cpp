@@ -19,6 +19,11 @@ bool FaultyFileStore::Spend(std::uint64_t n, std::uint64_t& done) {
     return false;
 }
 
+std::optional<std::vector<std::uint8_t>> FaultyFileStore::Read(const std::string& path) const {
+    ++_reads;
+    return MemoryFileStore::Read(path);
+}
+
 bool FaultyFileStore::Write(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (_stopped) return false;
     ++_writes;

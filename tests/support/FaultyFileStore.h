@@ -13,6 +13,7 @@ class FaultyFileStore : public engine::MemoryFileStore {
 public:
     using engine::MemoryFileStore::Write;
 
+    std::optional<std::vector<std::uint8_t>> Read(const std::string& path) const override;
     bool Write(const std::string& path, std::span<const std::uint8_t> bytes) override;
     bool SetLastWriteTime(const std::string& path, TimePoint t) override;
 
@@ -26,6 +27,7 @@ public:
     std::optional<std::string> failSetTimeOf;  // setting this file's time fails
 
     int writes() const { return _writes; }
+    int reads() const { return _reads; }
     std::uint64_t steps() const { return _steps; }
     bool stopped() const { return _stopped; }
     // The process starts again: no more faults, the files as the stop left them.
@@ -36,6 +38,7 @@ private:
     // many of them happened.
     bool Spend(std::uint64_t n, std::uint64_t& done);
     int _writes = 0;
+    mutable int _reads = 0;
     std::uint64_t _steps = 0;
     bool _stopped = false;
 };

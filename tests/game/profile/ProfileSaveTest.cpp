@@ -115,6 +115,25 @@ TEST_F(ProfileSaveTest, AFailedSaveIsLoggedAndLeavesTheProfileDirty) {
     EXPECT_FALSE(p.dirty());
 }
 
+// A start reads the copy the profile comes from once, and the first save after it reads no copy.
+TEST_F(ProfileSaveTest, AStartReadsItsCopyOnceAndTheSaveAfterItReadsNone) {
+    auto store = std::make_shared<FaultyFileStore>();
+    world().SetFileStore(store);
+    profile().AddCoins(5);
+    const int coins = profile().amountOfCoins();
+    profile().SaveIfDirty();
+    RestartWorld();
+    world().SetFileStore(store);
+    const int before = store->reads();
+    PlayerInfo& p = profile();
+    EXPECT_EQ(p.amountOfCoins(), coins);
+    EXPECT_EQ(store->reads() - before, 1);
+    p.AddCoins(1);
+    p.SaveIfDirty();
+    EXPECT_EQ(store->reads() - before, 1);
+    EXPECT_FALSE(p.dirty());
+}
+
 // On the locked data folder the profile's saves go on from the last one: each keeps the generation
 // before it whole in other slots, and the last one is what the next start reads.
 TEST_F(ProfileSaveTest, SavesInQuickSuccessionKeepTheGenerationBeforeThemWhole) {
