@@ -237,41 +237,43 @@ void FileUtil::Save(engine::FileStore& store, SaveSlots& slots, const std::strin
 }
 
 std::optional<FileUtil::Newest> FileUtil::FromRemembered(engine::FileStore& store, const SaveSlots& slots) {
-    const int n = int(slots._names.size());
+    const std::size_t n = slots._names.size();
     std::array<std::optional<TimePoint>, kMaxSlots> times{};
-    std::array<int, kMaxSlots> oldestFirst{};
-    int count = 0;
-    for (int i = 0; i < n; ++i) {
-        times[std::size_t(i)] = store.GetLastWriteTime(slots._names[std::size_t(i)]);
-        if (!times[std::size_t(i)]) continue;
-        // Oldest first; equal times in the order MostRecentSlot moves a store's list in name order.
-        int at = count++;
-        for (; at > 0 && *times[std::size_t(oldestFirst[std::size_t(at - 1)])] >= *times[std::size_t(i)];
-             --at)
-            oldestFirst[std::size_t(at)] = oldestFirst[std::size_t(at - 1)];
-        oldestFirst[std::size_t(at)] = i;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        times[i] = store.GetLastWriteTime(slots._names[i]);
+        if (times[i]) ++count;
     }
     if (slots._newest < 0) {
         if (count > 0) return std::nullopt;  // a slot file where there was none
         return Newest{};
     }
-    const auto& newestTime = times[std::size_t(slots._newest)];
+    const std::size_t last = std::size_t(slots._newest);
+    const auto& newestTime = times[last];
     if (!newestTime || newestTime != slots._newestTime) return std::nullopt;  // not the copy left there
-    for (int i = 0; i < n; ++i)
-        if (i != slots._newest && times[std::size_t(i)] && *times[std::size_t(i)] >= *newestTime)
+    for (std::size_t i = 0; i < n; ++i)
+        if (i != last && times[i] && *times[i] >= *newestTime)
             return std::nullopt;  // another copy as new or newer
     Newest newest{slots._newest, newestTime};
     const TimePoint now = store.Now();
-    if (*newestTime > now) {  // as MostRecentSlot moves them: oldest first, all by the same span
+    if (*newestTime > now) {
+        // As MostRecentSlot moves them: all by the same span, oldest first, and equal times in the
+        // order it moves a store's list in name order (the later name first).
+        std::array<std::size_t, kMaxSlots> oldestFirst{};
+        for (std::size_t i = 0, k = 0; i < n; ++i)
+            if (times[i]) oldestFirst[k++] = i;
+        std::sort(oldestFirst.begin(), oldestFirst.begin() + count, [&times](std::size_t a, std::size_t b) {
+            return *times[a] != *times[b] ? *times[a] < *times[b] : a > b;
+        });
         const auto delta = (*newestTime - now) + kRepairMargin;
-        for (int k = 0; k < count; ++k) {
-            const std::size_t i = std::size_t(oldestFirst[std::size_t(k)]);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = oldestFirst[k];
             if (!store.SetLastWriteTime(slots._names[i], *times[i] - delta)) {
                 engine::Log::Warning("Could not move back the last-write time of \"" + slots._names[i] +
                                      "\"");
                 break;
             }
-            if (int(i) == slots._newest) newest.time = *times[i] - delta;
+            if (i == last) newest.time = *times[i] - delta;
         }
     }
     return newest;
