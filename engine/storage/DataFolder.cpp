@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/storage/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -196,29 +197,7 @@ bool DataFolder::Exists(const std::string& path) const {
 std::optional<std::vector<std::uint8_t>> DataFolder::Read(const std::string& path) const {
     StackPath f;
     if (Compose(path, false, f) != Composed::Ok) return std::nullopt;
-    const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(st.st_size > 0 ? std::size_t(st.st_size) : 0);
-    std::size_t got = 0;
-    while (true) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 4096);  // a file still growing
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += std::size_t(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return bytes;
+    return ReadWholeFileBytes(f.c_str());
 }
 
 bool DataFolder::Write(const std::string& path, std::span<const std::uint8_t> bytes) {
