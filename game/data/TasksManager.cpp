@@ -44,7 +44,9 @@ TasksManager::TasksManager() : playerinfo(PlayerInfo::Instance()) {
 
 void TasksManager::ReserveCompletedText() {
     Strings& strings = Strings::Instance();
-    if (strings.Language().empty()) return;  // measured again when a run starts
+    // Measured once per language; before one is selected, the first run start measures it.
+    if (strings.Language().empty() || strings.Language() == _completedTextLanguage) return;
+    _completedTextLanguage = strings.Language();
     std::size_t longest = 0;
     for (const auto& [type, t] : TasksData::Instance().taskTemplates)
         for (LanguageKey key : {t.ultraShortDescription, t.ultraShortDescriptionSingle})
