@@ -62,10 +62,10 @@ BENCHMARK(BM_SteadyRunningFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600
 // Steady running is a frame that starts and ends inside a run, the runner alive; the frames of a game
 // over, the screens after it and the start of the next run are counted apart (allocs_per_frame_all
 // covers every frame). Steady frames that wrote the profile are also counted apart
-// (allocs_per_frame_not_saving leaves them out), as a save builds its payload and file paths on the
-// heap. A fixed count of frames keeps the figures the same from one run of the bench to the next. With
-// LANEWAY_ALLOC_TRACE=N in the environment, the N call stacks that allocated most often in steady frames are
-// printed to stderr (a build with -g names their lines).
+// (allocs_per_frame_not_saving leaves them out), so that what a save costs shows on its own. A fixed
+// count of frames keeps the figures the same from one run of the bench to the next. With
+// LANEWAY_ALLOC_TRACE=N in the environment, the N call stacks that allocated most often in steady
+// frames are printed to stderr (a build with -g names their lines).
 bool InSteadyRun() {
     const Game* game = Game::Instance();
     return game && game->IsInGame.Value() && !game->isDead;

@@ -40,7 +40,6 @@ Physics::Physics() {
     _entries.reserve(kCollidersAhead);
     _wide.reserve(64);    // the long volumes (a magnet's field) that no bucket holds
     _movers.reserve(16);  // the runner's colliders, switched on and off with its power-ups
-    _moverRefs.reserve(16);
 }
 
 void Physics::Register(Collider* c) {

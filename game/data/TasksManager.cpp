@@ -1,13 +1,13 @@
 #include "game/data/TasksManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/NumberFormat.h"
 #include "game/data/TasksData.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/rewards/RewardManager.h"
@@ -44,7 +44,9 @@ TasksManager::TasksManager() : playerinfo(PlayerInfo::Instance()) {
 
 void TasksManager::ReserveCompletedText() {
     Strings& strings = Strings::Instance();
-    if (strings.Language().empty()) return;  // measured again when a run starts
+    // Measured once per language; before one is selected, the first run start measures it.
+    if (strings.Language().empty() || strings.Language() == _completedTextLanguage) return;
+    _completedTextLanguage = strings.Language();
     std::size_t longest = 0;
     for (const auto& [type, t] : TasksData::Instance().taskTemplates)
         for (LanguageKey key : {t.ultraShortDescription, t.ultraShortDescriptionSingle})
@@ -290,9 +292,7 @@ void TasksManager::FormatText(std::string_view text, int goal, int left, std::st
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' &&
             (text[i + 1] == '0' || text[i + 1] == '1')) {
-            char digits[16];
-            const int n = text[i + 1] == '0' ? goal : left;
-            out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+            engine::ui::NumberFormat::Append(text[i + 1] == '0' ? goal : left, {}, out);
             i += 2;
         } else {
             out.push_back(text[i]);

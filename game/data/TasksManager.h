@@ -85,4 +85,5 @@ private:
     std::optional<std::array<int, 3>> _currentRunProgress;
     // The completed mission's text, kept with its room from one completion to the next.
     std::string _completedText;
+    std::string _completedTextLanguage;  // the language whose texts _completedText has room for
 };

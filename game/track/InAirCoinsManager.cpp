@@ -34,10 +34,13 @@ void InAirCoinsManager::Start() {
     const Upgrade* row = Upgrades::Instance().Find(PropType::flypack);
     if (!game || !pack || !row || !row->durations || row->durations->empty()) return;
     const float longest = *std::max_element(row->durations->begin(), row->durations->end());
-    const float trail = (longest + pack->flyAheadDuration) * game->TopSpeed() * pack->speedup;
-    const float step = pack->characterChangeTrackLength + stayInTrackDistance;
-    if (step > 0) curve.Reserve(3 * (std::size_t(trail / step) + 1));
-    if (coinDistance > 0) coins.reserve(std::size_t(trail / coinDistance) + 1);
+    ReserveFor((longest + pack->flyAheadDuration) * game->TopSpeed() * pack->speedup,
+               pack->characterChangeTrackLength + stayInTrackDistance);
+}
+
+void InAirCoinsManager::ReserveFor(float length, float step) {
+    if (step > 0) curve.Reserve(3 * (std::size_t(length / step) + 1));  // three keys a step
+    if (coinDistance > 0) coins.reserve(std::size_t(length / coinDistance) + 1);
 }
 
 void InAirCoinsManager::Resolve() {
@@ -55,9 +58,7 @@ void InAirCoinsManager::Spawn(float startZ, float length, float height) {
     curve.Clear();
     int lane = 1;
     const float step = changeLength + stayInTrackDistance;
-    // Room for the whole trail at once: a trail longer than any before reaches the heap once.
-    if (step > 0) curve.Reserve(3 * (std::size_t(length / step) + 1));
-    if (coinDistance > 0) coins.reserve(std::size_t(length / coinDistance) + 1);
+    ReserveFor(length, step);  // a trail longer than any before reaches the heap once, here
     for (float z = startZ; z < startZ + length && step > 0; z += step) {
         curve.AddKey(z, laneX(lane));
         curve.AddKey(z + stayInTrackDistance, laneX(lane));

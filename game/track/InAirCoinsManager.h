@@ -35,5 +35,7 @@ public:
 private:
     engine::Sequence PlaceCoins(float startZ, float length, float height);
     void Resolve();
+    // Room for a trail of `length` whose lane changes come every `step`.
+    void ReserveFor(float length, float step);
     engine::SequenceHandle _placing = 0;
 };

@@ -54,7 +54,6 @@ void SetText(engine::ui::UILabel* label, const std::string& text) {
 
 // The waiting list's first slots: more than a few notices seldom wait at once.
 constexpr std::size_t kWaitingSlots = 8;
-constexpr std::size_t kTextRoom = UISliderInController::kNoticeTextRoom;
 }  // namespace
 
 UISliderInController* UISliderInController::Instance() {
@@ -79,9 +78,8 @@ void UISliderInController::Awake() {
     bundlesPackSlide = FindIn<UISlideInBundlesPack>(self, _names[7], kFields[7]);
     topRunTipSlide = FindIn<UISlideInTopRunTip>(self, _names[8], kFields[8]);
     if (_waiting.empty()) {
-        _waiting.resize(kWaitingSlots);
-        for (Waiting& w : _waiting) w.payload.reserve(kTextRoom);
-        _shownPayload.reserve(kTextRoom);
+        GrowWaiting();
+        _shownPayload.reserve(kNoticeTextRoom);
     }
 }
 
@@ -144,32 +142,29 @@ bool UISliderInController::OnSymbolPickUp(int characterType) {
 
 // --- notices
 
+void UISliderInController::GrowWaiting() {
+    std::vector<Waiting> grown(std::max(kWaitingSlots, _waiting.size() * 2));
+    for (std::size_t i = 0; i < _waitingCount; ++i)
+        grown[i] = std::move(_waiting[(_waitingFirst + i) % _waiting.size()]);
+    for (std::size_t i = _waitingCount; i < grown.size(); ++i) grown[i].payload.reserve(kNoticeTextRoom);
+    _waiting = std::move(grown);
+    _waitingFirst = 0;
+}
+
 UISliderInController::Waiting& UISliderInController::PushWaiting() {
-    if (_waitingCount == _waiting.size()) {
-        std::vector<Waiting> grown(std::max(kWaitingSlots, _waiting.size() * 2));
-        for (std::size_t i = 0; i < _waitingCount; ++i)
-            grown[i] = std::move(_waiting[(_waitingFirst + i) % _waiting.size()]);
-        for (std::size_t i = _waitingCount; i < grown.size(); ++i) grown[i].payload.reserve(kTextRoom);
-        _waiting = std::move(grown);
-        _waitingFirst = 0;
-    }
+    if (_waitingCount == _waiting.size()) GrowWaiting();
     Waiting& slot = _waiting[(_waitingFirst + _waitingCount) % _waiting.size()];
     ++_waitingCount;
     return slot;
 }
 
 void UISliderInController::QueueSlideIn(const SlideIn& slideIn) {
-    Waiting& slot = PushWaiting();
-    slot.type = slideIn.type();
-    slot.payloadInt = slideIn.payloadInt();
-    slot.payload.assign(slideIn.payload());
-    if (!_slideInActive) ShowNextSlideIn();
+    QueueSlideIn(slideIn.type(), slideIn.payload());
 }
 
 void UISliderInController::QueueSlideIn(SlideInType type, std::string_view payload) {
     Waiting& slot = PushWaiting();
     slot.type = type;
-    slot.payloadInt = 0;
     slot.payload.assign(payload);
     if (!_slideInActive) ShowNextSlideIn();
 }

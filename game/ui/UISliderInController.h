@@ -91,11 +91,13 @@ private:
     // slot back with the room of its text, so notices come and go without the heap.
     struct Waiting {
         SlideInType type = SlideInType::Task;
-        int payloadInt = 0;
         std::string payload;
     };
     // The slot a new notice goes in, at the back (the ring grows when it is full).
     Waiting& PushWaiting();
+    // Makes the ring larger, keeping the waiting notices in their order; each new slot's text gets
+    // its room.
+    void GrowWaiting();
 
     std::deque<std::string> _queueMessage;
     std::vector<Waiting> _waiting;
